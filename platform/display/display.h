@@ -1,0 +1,96 @@
+// The seam between the window system and whatever shows it. A backend opens a surface for
+// each top-level window, puts painted pixels on the screen, hands out the next input event
+// (sleeping in poll(2) when asked to wait) and answers the physical key state. Everything
+// above this interface speaks only in WM_* messages.
+#pragma once
+
+#include "core/geometry.h"
+#include "resources/icon_image.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <windows.h>
+
+namespace platform {
+
+enum class EventKind {
+    KeyDown,       // virtualKey, text, alt
+    KeyUp,         // virtualKey, alt
+    MouseMove,     // position
+    ButtonDown,    // position, button, time
+    ButtonUp,      // position, button
+    CloseRequest,  // the window manager asks the window to close
+    Resized,       // size: the new client size
+    FocusIn,       // the top-level window got the keyboard focus
+    FocusOut,      // ... and lost it
+    Exposed,       // the backend repainted from its copy; nothing for the program to do
+};
+
+enum class MouseButton { Left, Right, Middle };
+
+struct DisplayEvent {
+    EventKind kind = EventKind::KeyDown;
+    HWND window = nullptr;  // the top-level window the event belongs to
+    int virtualKey = 0;     // platform virtual-key code
+    std::string text;       // KeyDown: the characters this press produced, in code page 1252
+    bool alt = false;       // Alt was held: the key becomes WM_SYSKEYDOWN / WM_SYSKEYUP
+    bool repeat = false;    // KeyDown: auto-repeat of a key already down
+    Point position;         // mouse: client coordinates of the top-level window, unscaled
+    MouseButton button = MouseButton::Left;
+    std::uint32_t time = 0; // milliseconds, for telling double clicks
+    int width = 0;          // Resized
+    int height = 0;
+};
+
+struct TopLevelWindow {
+    std::string title;      // code page 1252
+    Point position;         // screen position of the client area, or -1,-1 to let the desktop choose
+    int clientWidth = 0;
+    int clientHeight = 0;
+    bool visible = false;
+    bool resizable = true;
+    bool maximizeBox = false;
+    bool minimizeBox = false;
+};
+
+// A painted top-level surface: 32-bit 0xAARRGGBB pixels (Cairo's ARGB32), scaled by scale().
+struct PixelView {
+    const std::uint32_t* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    int stride = 0; // bytes per row
+};
+
+enum class Wait { No, Forever };
+
+class Display {
+public:
+    virtual ~Display() = default;
+
+    virtual void openWindow(HWND window, const TopLevelWindow& description) = 0;
+    virtual void closeWindow(HWND window) = 0;
+    virtual void setTitle(HWND window, const std::string& title) = 0;
+    virtual void setIcons(HWND window, const IconImage* large, const IconImage* small) = 0;
+    virtual void setVisible(HWND window, bool visible) = 0;
+
+    // Integer device pixels per logical pixel; surfaces are painted this much larger.
+    virtual int scale() const = 0;
+    // Puts the damaged part (in surface pixels) of a freshly painted surface on the screen.
+    virtual void present(HWND window, const PixelView& surface, const Rect& damage) = 0;
+
+    // The next input event; with Wait::Forever the backend sleeps until there is one.
+    // Answers false when there is none (Wait::No).
+    virtual bool nextEvent(DisplayEvent& event, Wait wait) = 0;
+    virtual bool isKeyDown(int virtualKey) = 0;
+
+    // Clipboard text in code page 1252.
+    virtual void setClipboardText(const std::string& text) = 0;
+    virtual std::string clipboardText() = 0;
+};
+
+// The display the layer draws on and takes its input from, chosen at start-up.
+Display& display();
+void useDisplay(std::unique_ptr<Display> display);
+
+} // namespace platform
