@@ -1,0 +1,176 @@
+// Canvas over a Cairo context: the user space is the painted window's client area in
+// logical pixels, so every whole-number rectangle lands on whole device pixels at any scale.
+#include "drawing/canvas.h"
+
+#include "drawing/control_font.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+double red(COLORREF color) {
+    return (color & 0xFF) / 255.0;
+}
+double green(COLORREF color) {
+    return ((color >> 8) & 0xFF) / 255.0;
+}
+double blue(COLORREF color) {
+    return ((color >> 16) & 0xFF) / 255.0;
+}
+
+// Icon pixels are straight alpha; Cairo wants premultiplied. Alpha is 0 or 255 in icons made
+// from a mask, but a PNG icon may carry partial alpha, so premultiply properly.
+std::uint32_t premultiplied(std::uint32_t pixel) {
+    const std::uint32_t alpha = pixel >> 24;
+    if (alpha == 255) return pixel;
+    auto channel = [&](int shift) { return ((pixel >> shift) & 0xFF) * alpha / 255 << shift; };
+    return alpha << 24 | channel(16) | channel(8) | channel(0);
+}
+
+} // namespace
+
+Canvas::Canvas(cairo_surface_t* target, int scale, Point origin, Rect clip)
+    : context_(cairo_create(target)), origin_(origin), clip_(clip) {
+    cairo_scale(context_, scale, scale);
+    cairo_rectangle(context_, clip.left, clip.top, clip.width(), clip.height());
+    cairo_clip(context_);
+    cairo_translate(context_, origin.x, origin.y);
+}
+
+Canvas::~Canvas() {
+    cairo_destroy(context_);
+}
+
+Rect Canvas::clipRect() const {
+    return clip_.offset(-origin_.x, -origin_.y);
+}
+
+void Canvas::setColor(COLORREF color) {
+    cairo_set_source_rgb(context_, red(color), green(color), blue(color));
+}
+
+void Canvas::fillRect(const Rect& rect, COLORREF color) {
+    if (rect.empty()) return;
+    setColor(color);
+    cairo_rectangle(context_, rect.left, rect.top, rect.width(), rect.height());
+    cairo_fill(context_);
+}
+
+void Canvas::frameRect(const Rect& rect, COLORREF color) {
+    if (rect.empty()) return;
+    horizontalLine(rect.left, rect.right, rect.top, color);
+    horizontalLine(rect.left, rect.right, rect.bottom - 1, color);
+    verticalLine(rect.left, rect.top, rect.bottom, color);
+    verticalLine(rect.right - 1, rect.top, rect.bottom, color);
+}
+
+void Canvas::roundedPath(double left, double top, double right, double bottom, double radius) {
+    radius = std::min({radius, (right - left) / 2, (bottom - top) / 2});
+    constexpr double quarter = M_PI / 2;
+    cairo_new_sub_path(context_);
+    cairo_arc(context_, right - radius, top + radius, radius, -quarter, 0);
+    cairo_arc(context_, right - radius, bottom - radius, radius, 0, quarter);
+    cairo_arc(context_, left + radius, bottom - radius, radius, quarter, 2 * quarter);
+    cairo_arc(context_, left + radius, top + radius, radius, 2 * quarter, 3 * quarter);
+    cairo_close_path(context_);
+}
+
+void Canvas::fillRoundedRect(const Rect& rect, int radius, COLORREF color) {
+    if (rect.empty()) return;
+    setColor(color);
+    roundedPath(rect.left, rect.top, rect.right, rect.bottom, radius);
+    cairo_fill(context_);
+}
+
+void Canvas::frameRoundedRect(const Rect& rect, int radius, COLORREF color) {
+    if (rect.empty()) return;
+    setColor(color);
+    // The stroke's centre runs half a pixel inside, so the 1-pixel line covers the edge pixels.
+    roundedPath(rect.left + 0.5, rect.top + 0.5, rect.right - 0.5, rect.bottom - 0.5, radius - 0.5);
+    cairo_set_line_width(context_, 1);
+    cairo_stroke(context_);
+}
+
+void Canvas::horizontalLine(int left, int right, int y, COLORREF color) {
+    fillRect({left, y, right, y + 1}, color);
+}
+
+void Canvas::verticalLine(int x, int top, int bottom, COLORREF color) {
+    fillRect({x, top, x + 1, bottom}, color);
+}
+
+void Canvas::dottedFrame(const Rect& rect, COLORREF color) {
+    if (rect.empty()) return;
+    setColor(color);
+    // Walk the edge clockwise so the dots keep their rhythm around the corners.
+    auto dot = [&](int x, int y) { cairo_rectangle(context_, x, y, 1, 1); };
+    int step = 0;
+    for (int x = rect.left; x < rect.right; ++x)
+        if (step++ % 2 == 0) dot(x, rect.top);
+    for (int y = rect.top + 1; y < rect.bottom; ++y)
+        if (step++ % 2 == 0) dot(rect.right - 1, y);
+    for (int x = rect.right - 2; x >= rect.left; --x)
+        if (step++ % 2 == 0) dot(x, rect.bottom - 1);
+    for (int y = rect.bottom - 2; y > rect.top; --y)
+        if (step++ % 2 == 0) dot(rect.left, y);
+    cairo_fill(context_);
+}
+
+void Canvas::drawText(std::string_view codePageText, Point topLeft, COLORREF color,
+                      const Rect& bounds) {
+    if (codePageText.empty() || bounds.empty()) return;
+    const ControlFont& font = controlFont();
+    const double baseline = topLeft.y + font.metrics().ascent;
+    std::vector<cairo_glyph_t> glyphs;
+    glyphs.reserve(codePageText.size());
+    double x = topLeft.x;
+    for (const char character : codePageText) {
+        const auto byte = static_cast<unsigned char>(character);
+        // Glyphs wholly outside the bounds are skipped, so a 32767-character text costs
+        // only what is visible.
+        if (x + font.advance(byte) >= bounds.left && x <= bounds.right)
+            glyphs.push_back({font.glyph(byte), x, baseline});
+        x += font.advance(byte);
+    }
+    cairo_save(context_);
+    cairo_rectangle(context_, bounds.left, bounds.top, bounds.width(), bounds.height());
+    cairo_clip(context_);
+    cairo_set_font_face(context_, font.face());
+    cairo_set_font_size(context_, font.size());
+    cairo_set_font_options(context_, font.options());
+    setColor(color);
+    cairo_show_glyphs(context_, glyphs.data(), static_cast<int>(glyphs.size()));
+    cairo_restore(context_);
+}
+
+void Canvas::drawIcon(const IconImage& icon, const Rect& area) {
+    if (icon.width <= 0 || icon.height <= 0 || area.empty() ||
+        icon.pixels.size() != static_cast<std::size_t>(icon.width) * icon.height)
+        return;
+    const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, icon.width);
+    std::vector<std::uint32_t> data(static_cast<std::size_t>(stride / 4) * icon.height);
+    for (int row = 0; row < icon.height; ++row)
+        for (int column = 0; column < icon.width; ++column)
+            data[static_cast<std::size_t>(row) * (stride / 4) + column] =
+                premultiplied(icon.pixels[static_cast<std::size_t>(row) * icon.width + column]);
+    cairo_surface_t* image =
+        cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(data.data()),
+                                            CAIRO_FORMAT_ARGB32, icon.width, icon.height, stride);
+    const int left = area.left + (area.width() - icon.width) / 2;
+    const int top = area.top + (area.height() - icon.height) / 2;
+    cairo_save(context_);
+    cairo_rectangle(context_, area.left, area.top, area.width(), area.height());
+    cairo_clip(context_);
+    cairo_set_source_surface(context_, image, left, top);
+    // Whole pixels stay whole pixels on a scaled surface instead of blurring.
+    cairo_pattern_set_filter(cairo_get_source(context_), CAIRO_FILTER_NEAREST);
+    cairo_paint(context_);
+    cairo_restore(context_);
+    cairo_surface_destroy(image);
+}
+
+} // namespace platform

@@ -1,0 +1,253 @@
+// Pixel properties of the themed look, painted through a Canvas on a bare Cairo surface the
+// way BeginPaint sets one up: frames lie on their rectangles, fills cover exactly their
+// share, and nothing lands outside the painted window or its clip, at scale 1 and 2.
+#include "drawing/canvas.h"
+#include "drawing/control_font.h"
+#include "drawing/theme.h"
+
+#include "controls/progress_model.h"
+
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+#include <cstdint>
+#include <vector>
+
+namespace platform {
+namespace {
+
+constexpr COLORREF untouched = RGB(255, 0, 255);
+
+std::uint32_t opaque(COLORREF color) {
+    return 0xFF000000u | (color & 0xFF) << 16 | (color & 0xFF00) | (color >> 16 & 0xFF);
+}
+
+// A top-level client area of width x height logical pixels, filled with `untouched`.
+class Surface {
+public:
+    Surface(int width, int height, int scale)
+        : scale_(scale),
+          surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width * scale, height * scale)) {
+        Canvas(surface_, scale, {0, 0}, {0, 0, width, height})
+            .fillRect({0, 0, width, height}, untouched);
+    }
+    ~Surface() { cairo_surface_destroy(surface_); }
+
+    // A canvas for a window whose client area is `window`, clipped to it.
+    Canvas canvasFor(const Rect& window) {
+        return Canvas(surface_, scale_, {window.left, window.top}, window);
+    }
+
+    // Every device pixel of a logical pixel must agree, or the answer is 0.
+    std::uint32_t at(int x, int y) {
+        cairo_surface_flush(surface_);
+        const auto* data = cairo_image_surface_get_data(surface_);
+        const int stride = cairo_image_surface_get_stride(surface_);
+        auto device = [&](int dx, int dy) {
+            return *reinterpret_cast<const std::uint32_t*>(data + dy * stride + dx * 4);
+        };
+        const std::uint32_t first = device(x * scale_, y * scale_);
+        for (int dy = 0; dy < scale_; ++dy)
+            for (int dx = 0; dx < scale_; ++dx)
+                if (device(x * scale_ + dx, y * scale_ + dy) != first) return 0;
+        return first;
+    }
+
+private:
+    int scale_;
+    cairo_surface_t* surface_;
+};
+
+class Drawing : public testing::TestWithParam<int> {};
+
+TEST_P(Drawing, ProgressFillCoversExactlyItsShareOfTheInnerWidth) {
+    const Rect bar{7, 65, 468, 85};
+    for (const int position : {0, 1, 33, 50, 99, 100}) {
+        Surface surface(480, 100, GetParam());
+        const Rect bounds{0, 0, bar.width(), bar.height()};
+        ProgressModel model;
+        model.setPosition(position);
+        const int filled = model.filledWidth(progressInnerRect(bounds).width());
+        {
+            Canvas canvas = surface.canvasFor(bar);
+            paintProgressBar(canvas, bounds, filled);
+        }
+        const int row = bar.top + bar.height() / 2;
+        const int innerLeft = bar.left + 1;
+        EXPECT_EQ(surface.at(bar.left - 1, row), opaque(untouched));
+        EXPECT_EQ(surface.at(bar.left, row), opaque(theme::progressBorder));
+        for (int x = innerLeft; x < bar.right - 1; ++x) {
+            const COLORREF expected =
+                x < innerLeft + filled ? theme::progressFill : theme::progressTrack;
+            ASSERT_EQ(surface.at(x, row), opaque(expected))
+                << "position " << position << " x " << x;
+        }
+        EXPECT_EQ(surface.at(bar.right - 1, row), opaque(theme::progressBorder));
+        EXPECT_EQ(surface.at(bar.right, row), opaque(untouched));
+        EXPECT_EQ(surface.at(innerLeft, bar.top - 1), opaque(untouched));
+        EXPECT_EQ(surface.at(innerLeft, bar.bottom), opaque(untouched));
+    }
+}
+
+TEST_P(Drawing, EditBorderLiesOnItsRectangle) {
+    const Rect edit{16, 24, 196, 44};
+    for (const bool focused : {false, true}) {
+        Surface surface(220, 60, GetParam());
+        {
+            Canvas canvas = surface.canvasFor(edit);
+            paintEditBox(canvas, {0, 0, edit.width(), edit.height()},
+                         {.text = "Alice", .caret = 5, .focused = focused});
+        }
+        const std::uint32_t border = opaque(focused ? theme::accent : theme::editBorder);
+        for (int x = edit.left; x < edit.right; ++x) {
+            ASSERT_EQ(surface.at(x, edit.top), border) << x;
+            ASSERT_EQ(surface.at(x, edit.bottom - 1), border) << x;
+            ASSERT_EQ(surface.at(x, edit.top - 1), opaque(untouched)) << x;
+            ASSERT_EQ(surface.at(x, edit.bottom), opaque(untouched)) << x;
+        }
+        for (int y = edit.top; y < edit.bottom; ++y) {
+            ASSERT_EQ(surface.at(edit.left, y), border) << y;
+            ASSERT_EQ(surface.at(edit.right - 1, y), border) << y;
+            ASSERT_EQ(surface.at(edit.left - 1, y), opaque(untouched)) << y;
+            ASSERT_EQ(surface.at(edit.right, y), opaque(untouched)) << y;
+        }
+        // Inside: the white field, the text near the left, and the caret after it.
+        EXPECT_EQ(surface.at(edit.right - 3, edit.top + 2), opaque(theme::editField));
+        const Rect area =
+            editTextArea({0, 0, edit.width(), edit.height()}).offset(edit.left, edit.top);
+        const int caretX = area.left + controlFont().textWidth("Alice");
+        const std::uint32_t atCaret = surface.at(caretX, edit.top + edit.height() / 2);
+        EXPECT_EQ(atCaret == opaque(theme::text), focused) << "caret only with the focus";
+    }
+}
+
+TEST_P(Drawing, SelectionIsHighlightedOnlyWithTheFocus) {
+    const Rect edit{0, 0, 120, 20};
+    for (const bool focused : {false, true}) {
+        Surface surface(120, 20, GetParam());
+        {
+            Canvas canvas = surface.canvasFor(edit);
+            paintEditBox(canvas, edit,
+                         {.text = "Ren\xE9"
+                                  "e",
+                          .selectionStart = 0,
+                          .selectionEnd = 5,
+                          .caret = 5,
+                          .focused = focused});
+        }
+        const Rect area = editTextArea(edit);
+        // Just inside the selection's left edge, at the top of the line box, no glyph ink.
+        const int y = area.top + (area.height() - controlFont().metrics().lineHeight) / 2;
+        EXPECT_EQ(surface.at(area.left, y), opaque(focused ? theme::selection : theme::editField));
+    }
+}
+
+TEST_P(Drawing, ButtonStatesShowInFaceBorderAndFocusRectangle) {
+    struct Case {
+        ButtonLook look;
+        COLORREF face;
+        COLORREF border;
+        bool focusRectangle;
+    };
+    const std::vector<Case> cases = {
+        {{}, theme::buttonFace, theme::buttonBorder, false},
+        {{.hot = true}, theme::hotButtonFace, theme::accent, false},
+        {{.pressed = true, .hot = true},
+         theme::pressedButtonFace,
+         theme::pressedButtonBorder,
+         false},
+        {{.focused = true}, theme::buttonFace, theme::accent, true},
+        {{.enabled = false, .focused = true},
+         theme::disabledButtonFace,
+         theme::disabledButtonBorder,
+         false},
+    };
+    const Rect button{217, 12, 259, 54};
+    for (const Case& row : cases) {
+        Surface surface(300, 60, GetParam());
+        {
+            Canvas canvas = surface.canvasFor(button);
+            paintPushButton(canvas, {0, 0, button.width(), button.height()}, row.look);
+        }
+        const int middle = button.left + button.width() / 2 + 1;
+        EXPECT_EQ(surface.at(middle, button.top), opaque(row.border));
+        EXPECT_EQ(surface.at(button.left + 10, button.top + 20), opaque(row.face));
+        // The dotted focus rectangle runs 3 pixels inside; its dots alternate.
+        const bool dotted = surface.at(button.left + 3, button.top + 3) == opaque(theme::text) &&
+                            surface.at(button.left + 4, button.top + 3) == opaque(row.face);
+        EXPECT_EQ(dotted, row.focusRectangle);
+        // Rounded: the very corner is neither face nor border.
+        EXPECT_NE(surface.at(button.left, button.top), opaque(row.border));
+        EXPECT_NE(surface.at(button.left, button.top), opaque(row.face));
+        EXPECT_EQ(surface.at(button.left - 1, button.top + 20), opaque(untouched));
+    }
+}
+
+TEST_P(Drawing, IconIsDrawnCentredAtItsOwnSize) {
+    IconImage icon{.width = 4, .height = 2, .pixels = std::vector<std::uint32_t>(8, 0xFF102030)};
+    icon.pixels[0] = 0x00FFFFFF; // a transparent corner shows the face behind
+    const Rect button{20, 10, 62, 52};
+    Surface surface(80, 60, GetParam());
+    {
+        Canvas canvas = surface.canvasFor(button);
+        paintPushButton(canvas, {0, 0, 42, 42}, {.icon = &icon});
+    }
+    // Content is the 40 x 40 inside the border: the icon starts 18 and 19 pixels into it.
+    const int left = button.left + 1 + 18;
+    const int top = button.top + 1 + 19;
+    EXPECT_EQ(surface.at(left, top), opaque(theme::buttonFace));
+    EXPECT_EQ(surface.at(left + 1, top), 0xFF102030u);
+    EXPECT_EQ(surface.at(left + 3, top + 1), 0xFF102030u);
+    EXPECT_EQ(surface.at(left + 4, top + 1), opaque(theme::buttonFace));
+    EXPECT_EQ(surface.at(left, top + 2), opaque(theme::buttonFace));
+}
+
+TEST_P(Drawing, GroupBoxFrameIsEtchedAndBrokenByItsCaption) {
+    const Rect box{7, 5, 207, 55};
+    Surface surface(220, 60, GetParam());
+    {
+        Canvas canvas = surface.canvasFor(box);
+        paintGroupBox(canvas, {0, 0, box.width(), box.height()}, "Your Name", RGB(240, 240, 240),
+                      true);
+    }
+    const int frameTop = box.top + controlFont().metrics().lineHeight / 2;
+    const int pastCaption = box.left + 8 + controlFont().textWidth("Your Name") + 4;
+    EXPECT_EQ(surface.at(pastCaption, frameTop), opaque(theme::etchShadow));
+    EXPECT_EQ(surface.at(pastCaption, frameTop + 1), opaque(theme::etchHighlight));
+    EXPECT_EQ(surface.at(box.left + 4, frameTop), opaque(theme::etchShadow));
+    EXPECT_EQ(surface.at(box.left + 7, frameTop), opaque(RGB(240, 240, 240))) << "caption gap";
+    EXPECT_EQ(surface.at(box.left, box.bottom - 2), opaque(theme::etchShadow));
+    EXPECT_EQ(surface.at(box.right - 1, box.bottom - 1), opaque(theme::etchHighlight));
+    // The inside is left alone: the edit box it frames paints there.
+    EXPECT_EQ(surface.at(box.left + 20, box.top + 30), opaque(untouched));
+}
+
+TEST_P(Drawing, TextStaysInsideItsBoundsAndTheClip) {
+    Surface surface(100, 30, GetParam());
+    const Rect window{10, 5, 60, 25};
+    {
+        Canvas canvas = surface.canvasFor(window);
+        EXPECT_EQ(canvas.clipRect(), (Rect{0, 0, 50, 20}));
+        // Asked to draw far past the window: only the window changes.
+        canvas.drawText("Zo\xEB and Ren\xE9"
+                        "e and more",
+                        {-4, 2}, theme::text, {-100, -100, 200, 200});
+        canvas.fillRect({-50, 15, 500, 500}, RGB(0, 0, 255));
+    }
+    int ink = 0;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 100; ++x) {
+            const bool inside = window.contains({x, y});
+            const bool changed = surface.at(x, y) != opaque(untouched);
+            if (!inside) {
+                ASSERT_FALSE(changed) << x << "," << y;
+            }
+            if (inside && y < window.top + 15 && changed) ++ink;
+        }
+    EXPECT_GT(ink, 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, Drawing, testing::Values(1, 2));
+
+} // namespace
+} // namespace platform
