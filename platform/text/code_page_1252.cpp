@@ -96,7 +96,8 @@ std::optional<std::string> fromUtf8Strict(std::string_view utf8) {
 std::string toUtf8(std::string_view codePageText) {
     std::string out;
     out.reserve(codePageText.size() * 2);
-    for (const char byte : codePageText) appendUtf8(out, toUnicode(static_cast<unsigned char>(byte)));
+    for (const char byte : codePageText)
+        appendUtf8(out, toUnicode(static_cast<unsigned char>(byte)));
     return out;
 }
 

@@ -1,0 +1,35 @@
+// The program's main line: the window, its form, Escape, the loop. Start reading here.
+#include "app/handlers.h"
+#include "framework/app_window.h"
+
+#include <windows.h>
+
+namespace {
+
+enum ControlKind { editBox = 0, pushButton = 1 };
+constexpr int heartIcon = 114;
+
+} // namespace
+
+void quitApplication(AppWindow& window) {
+    window.quit();
+}
+
+int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int) {
+    AppWindow window(hInstance, 110, 111, "Classname");
+    window.create("Velmora 2 - Quillbrook Development", 485, 125, 0);
+
+    // The form; the order fixes the indices the score handler reads and the Tab order.
+    window.addGroupBox("Your Name", 7, 5, 200, 50);
+    window.addEdit("", 16, 24, 180, 20);
+    window.addGroupBox("Partner's name", 267, 5, 200, 50);
+    window.addEdit("", 277, 24, 180, 20);
+    window.addButton("", 217, 12, 42, 42, testCompatibility);
+    window.setButtonIcon(0, heartIcon);
+    window.addProgressBar(7, 65, 461, 20);
+    window.focusControl(editBox, 0);
+
+    window.addKeyHandler(VK_ESCAPE, quitApplication);
+    window.run();
+    return 0;
+}

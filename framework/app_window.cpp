@@ -1,0 +1,141 @@
+// AppWindow's life: construction registers the window class and enters the object in
+// windowRegistry; createWindow makes the top-level window; run is the program's one message
+// loop, polling the registered keys after every message.
+#include "app_window.h"
+
+#include <algorithm>
+#include <commctrl.h>
+#include <cstring>
+#include <objbase.h>
+
+std::vector<AppWindow*> windowRegistry;
+AppWindow* currentWindow = nullptr;
+
+namespace {
+
+constexpr DWORD defaultWindowStyle =
+    0x10CE0000; // visible, caption, system menu, sizing frame, minimise box
+
+// Copies at most capacity - 1 characters and always terminates: a longer text keeps its start.
+void copyText(char (&destination)[AppWindow::textCapacity], const char* source) {
+    const char* text = source ? source : "";
+    const std::size_t length = strnlen(text, AppWindow::textCapacity - 1);
+    std::memcpy(destination, text, length);
+    destination[length] = '\0';
+}
+
+HICON loadClassIcon(HINSTANCE instance, int iconId) {
+    return iconId != 0 ? LoadIconA(instance, MAKEINTRESOURCEA(iconId))
+                       : LoadIconA(nullptr, IDI_APPLICATION);
+}
+
+} // namespace
+
+AppWindow::AppWindow(HINSTANCE module, int iconId, int smallIconId, const char* name)
+    : keyCodes(), editHandles(), groupBoxHandles(), progressBarHandles() {
+    InitCommonControls();
+    CoInitialize(nullptr);
+
+    trayIconShown = false;
+    hwnd = nullptr;
+    copyText(className, name);
+    hInstance = module;
+    copyText(title, "Please use setTitle(char*) to set window title");
+
+    buttonCapacity = 32;
+    messageCapacity = 5;
+    checkCapacity = 5;
+    buttonHandles.assign(buttonCapacity, nullptr);
+    checkIds.assign(checkCapacity, 0);
+    messageIds.assign(messageCapacity, 0);
+    checkStates.assign(checkCapacity, 0);
+    buttonIds.assign(buttonCapacity, 0);
+    std::fill(std::begin(buttonHandlers), std::end(buttonHandlers), nullptr);
+    std::fill(std::begin(keyHandlers), std::end(keyHandlers), nullptr);
+    std::fill(std::begin(messageHandlers), std::end(messageHandlers), nullptr);
+    trayLeftClickHandler = nullptr;
+    trayRightClickHandler = nullptr;
+    buttonCount = 0;
+    editCount = 0;
+    groupBoxCount = 0;
+    selectedDate = SYSTEMTIME{};
+    lastMessage = MSG{};
+
+    windowClass = WNDCLASSEXA{};
+    windowClass.cbSize = sizeof(WNDCLASSEXA);
+    windowClass.style = CS_DBLCLKS;
+    windowClass.lpfnWndProc = windowProc;
+    windowClass.cbClsExtra = 0;
+    windowClass.cbWndExtra = 0;
+    windowClass.hInstance = hInstance;
+    windowClass.hIcon = loadClassIcon(hInstance, iconId);
+    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    // A system colour index plus one in place of a brush: the button-face colour.
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
+    windowClass.lpszMenuName = nullptr;
+    windowClass.lpszClassName = className;
+    windowClass.hIconSm = loadClassIcon(hInstance, smallIconId);
+
+    height = 100;
+    width = 500;
+
+    if (!RegisterClassExA(&windowClass)) throw "We kunnen de windowclasse niet registreren.";
+    windowRegistry.push_back(this);
+}
+
+AppWindow::~AppWindow() {
+    UnregisterClassA(className, instance());
+    // A registry that kept a dead object's address would hand it to the window procedure.
+    std::erase(windowRegistry, this);
+    if (currentWindow == this) currentWindow = nullptr;
+}
+
+void AppWindow::setTitle(const char* newTitle) {
+    copyText(title, newTitle);
+}
+
+void AppWindow::setSize(int newWidth, int newHeight) {
+    width = newWidth;
+    height = newHeight;
+}
+
+HWND AppWindow::createWindow(int styleToggle) {
+    hwnd = CreateWindowExA(0, className, title,
+                           static_cast<DWORD>(styleToggle) ^ defaultWindowStyle, CW_USEDEFAULT,
+                           CW_USEDEFAULT, width, height, nullptr, nullptr, hInstance, nullptr);
+    return hwnd;
+}
+
+int AppWindow::create(const char* newTitle, int newWidth, int newHeight, int styleToggle) {
+    setTitle(newTitle);
+    setSize(newWidth, newHeight);
+    createWindow(styleToggle);
+    return 0;
+}
+
+void AppWindow::addKeyHandler(int virtualKey, WindowHandler handler) {
+    const std::size_t slot = keyCodes.size();
+    // Past the table's end nothing is registered, rather than writing beyond it.
+    if (slot >= keyCapacity) return;
+    keyHandlers[slot] = handler;
+    keyCodes.push_back(virtualKey);
+}
+
+int AppWindow::run() {
+    for (;;) {
+        if (GetMessageA(&lastMessage, nullptr, 0, 0) == 0)
+            return static_cast<int>(lastMessage.wParam);
+        if (!IsDialogMessageA(hwnd, &lastMessage)) {
+            TranslateMessage(&lastMessage);
+            DispatchMessageA(&lastMessage);
+        }
+        // Read the length afresh each time: a handler may register another key.
+        for (std::size_t i = 0; i < keyCodes.size(); ++i)
+            if (GetAsyncKeyState(keyCodes[i]) & 0x8000) keyHandlers[i](*this);
+        if (lastMessage.message == WM_CLOSE) return 0;
+    }
+}
+
+void AppWindow::quit() {
+    PostQuitMessage(0);
+}

@@ -1,0 +1,99 @@
+// AppWindow: one registered window class, its one top-level window, the child controls in
+// it, the handler tables the application fills, and the message loop. Start reading at the
+// constructor in app_window.cpp; messages are routed by windowProc in window_proc.cpp and
+// controls are made in controls.cpp.
+#pragma once
+
+#include <string>
+#include <vector>
+#include <windows.h>
+
+class AppWindow;
+
+// A handler receives the AppWindow being served; a null handler marks an empty slot.
+using WindowHandler = void (*)(AppWindow&);
+
+class AppWindow {
+public:
+    AppWindow(HINSTANCE module, int iconId, int smallIconId, const char* name);
+    ~AppWindow();
+    // windowRegistry holds the object's address.
+    AppWindow(const AppWindow&) = delete;
+    AppWindow& operator=(const AppWindow&) = delete;
+
+    // ---- window and loop (app_window.cpp) ----
+    void setTitle(const char* newTitle);
+    void setSize(int newWidth, int newHeight);
+    HWND createWindow(int styleToggle);
+    int create(const char* newTitle, int newWidth, int newHeight, int styleToggle);
+    void addKeyHandler(int virtualKey, WindowHandler handler);
+    int run();
+    void quit();
+    HWND handle() const { return hwnd; }
+    HINSTANCE instance() const { return hInstance; }
+    int buttonSlots() const { return buttonCapacity; }
+    int checkSlots() const { return checkCapacity; }
+
+    // ---- window procedure (window_proc.cpp) ----
+    void removeTrayIcon();
+
+    // ---- child controls (controls.cpp) ----
+    int addButton(std::string caption, int x, int y, int controlWidth, int controlHeight,
+                  WindowHandler handler);
+    int addGroupBox(std::string caption, int x, int y, int controlWidth, int controlHeight);
+    int addEdit(std::string text, int x, int y, int controlWidth, int controlHeight);
+    int addProgressBar(int x, int y, int controlWidth, int controlHeight);
+    LRESULT setProgress(unsigned int index, int position);
+    std::string getText(int index, int bufferSize);
+    void setButtonIcon(int index, int iconId);
+    void focusControl(int kind, int index);
+
+    friend struct WindowRouting;
+    // Tests reach the tables that no operation of this program fills.
+    friend struct AppWindowTestAccess;
+
+    static constexpr int keyCapacity = 32;
+    static constexpr int textCapacity = 64;
+
+private:
+    HWND createControl(const char* controlClass, const char* text, DWORD style, int x, int y,
+                       int controlWidth, int controlHeight, int id);
+
+    std::vector<int> buttonIds;
+    std::vector<int> checkIds;
+    std::vector<int> messageIds;
+    std::vector<unsigned char> checkStates;
+    WindowHandler buttonHandlers[32];
+    WindowHandler keyHandlers[keyCapacity];
+    WindowHandler messageHandlers[32];
+    WindowHandler trayLeftClickHandler;
+    WindowHandler trayRightClickHandler;
+    std::vector<int> keyCodes;
+    bool trayIconShown;
+    SYSTEMTIME selectedDate;
+    HWND hwnd;
+    std::vector<HWND> buttonHandles;
+    std::vector<HWND> editHandles;
+    std::vector<HWND> groupBoxHandles;
+    std::vector<HWND> progressBarHandles;
+    WNDCLASSEXA windowClass;
+    MSG lastMessage;
+    HINSTANCE hInstance;
+    char className[textCapacity];
+    char title[textCapacity];
+    int height;
+    int width;
+    int editCount;
+    int groupBoxCount;
+    int buttonCount;
+    int messageCapacity;
+    int checkCapacity;
+    int buttonCapacity;
+};
+
+// Every live AppWindow, in construction order.
+extern std::vector<AppWindow*> windowRegistry;
+// The AppWindow the window procedure is serving.
+extern AppWindow* currentWindow;
+
+LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

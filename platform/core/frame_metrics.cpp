@@ -1,0 +1,56 @@
+// Sizing frame 4 + padded border 4 on every side, caption 23 on top: the platform's default
+// theme at 96 DPI. Child windows have no frame of their own here; controls draw their borders.
+#include "frame_metrics.h"
+
+namespace platform {
+namespace {
+
+constexpr int captionHeight = 23;
+constexpr int sizingFrame = 4 + 4;
+constexpr int fixedFrame = 3;
+constexpr int thinBorder = 1;
+
+} // namespace
+
+Rect frameThickness(DWORD style) {
+    if (style & WS_CHILD) return {};
+    int border = 0;
+    if (style & WS_THICKFRAME)
+        border = sizingFrame;
+    else if (style & WS_DLGFRAME)
+        border = fixedFrame;
+    else if (style & WS_BORDER)
+        border = thinBorder;
+    const bool caption = (style & WS_CAPTION) == WS_CAPTION;
+    return {border, border + (caption ? captionHeight : 0), border, border};
+}
+
+} // namespace platform
+
+using namespace platform;
+
+BOOL WINAPI AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL, DWORD) {
+    if (!rect) return FALSE;
+    const Rect frame = frameThickness(style);
+    rect->left -= frame.left;
+    rect->top -= frame.top;
+    rect->right += frame.right;
+    rect->bottom += frame.bottom;
+    return TRUE;
+}
+
+int WINAPI GetSystemMetrics(int index) {
+    switch (index) {
+    case 0: return 1920;          // SM_CXSCREEN
+    case 1: return 1080;          // SM_CYSCREEN
+    case 4: return captionHeight; // SM_CYCAPTION
+    case SM_CXICON:
+    case SM_CYICON: return 32;
+    case SM_CXSMICON:
+    case SM_CYSMICON: return 16;
+    case 32:           // SM_CXSIZEFRAME
+    case 33:           // SM_CYSIZEFRAME
+    case 92: return 4; // SM_CXPADDEDBORDER
+    default: return 0;
+    }
+}

@@ -1,0 +1,171 @@
+// Display events become messages in this one place. Keys go to the focused window (or the
+// top-level window when nothing has the focus), the pointer to the topmost visible child
+// under it unless a window has captured the mouse, and the window manager's close request
+// becomes WM_SYSCOMMAND SC_CLOSE, whose default processing sends WM_CLOSE.
+#include "input.h"
+
+#include "message_queue.h"
+#include "paint.h"
+#include "window.h"
+
+#include <cstdlib>
+
+namespace platform {
+namespace {
+
+// The platform's default double-click time and distance.
+constexpr std::uint32_t doubleClickMilliseconds = 500;
+constexpr int doubleClickDistance = 4;
+
+struct InputState {
+    DWORD nextKeyTime = 1;
+    WPARAM buttonsDown = 0;
+    struct {
+        HWND window = nullptr;
+        MouseButton button = MouseButton::Left;
+        std::uint32_t time = 0;
+        Point position;
+        bool valid = false;
+    } lastPress;
+};
+
+InputState& state() {
+    static InputState instance;
+    return instance;
+}
+
+// The deepest visible, enabled window under a point given in the window's client coordinates;
+// a child that answers HTTRANSPARENT (a group box) lets the point through to what lies below.
+HWND windowAt(HWND handle, Point point) {
+    Window* window = findWindow(handle);
+    if (!window) return nullptr;
+    for (auto child = window->children.rbegin(); child != window->children.rend(); ++child) {
+        Window* candidate = findWindow(*child);
+        if (!candidate || !(candidate->style & WS_VISIBLE) || !candidate->rect.contains(point))
+            continue;
+        const Point inChild{point.x - candidate->rect.left - candidate->clientArea.left,
+                            point.y - candidate->rect.top - candidate->clientArea.top};
+        if (SendMessageA(*child, WM_NCHITTEST, 0, MAKELPARAM(point.x, point.y)) == HTTRANSPARENT)
+            continue;
+        if (candidate->style & WS_DISABLED) return nullptr;
+        return windowAt(*child, inChild);
+    }
+    return handle;
+}
+
+Point toClient(HWND handle, Point inTopLevel) {
+    const Point origin = clientOriginInTopLevel(*findWindow(handle));
+    return {inTopLevel.x - origin.x, inTopLevel.y - origin.y};
+}
+
+WPARAM modifierFlags() {
+    WPARAM flags = state().buttonsDown;
+    if (GetKeyState(VK_SHIFT) < 0) flags |= MK_SHIFT;
+    if (GetKeyState(VK_CONTROL) < 0) flags |= MK_CONTROL;
+    return flags;
+}
+
+WPARAM buttonFlag(MouseButton button) {
+    return button == MouseButton::Left    ? MK_LBUTTON
+           : button == MouseButton::Right ? MK_RBUTTON
+                                          : 0x10;
+}
+
+UINT buttonMessage(MouseButton button, bool down) {
+    switch (button) {
+    case MouseButton::Left: return down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+    case MouseButton::Right: return down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+    default: return down ? 0x0207 : 0x0208; // WM_MBUTTONDOWN, WM_MBUTTONUP
+    }
+}
+
+bool isDoubleClick(HWND target, const DisplayEvent& event) {
+    const auto& last = state().lastPress;
+    Window* window = findWindow(target);
+    return last.valid && last.window == target && last.button == event.button && window &&
+           (window->windowClass->style & CS_DBLCLKS) &&
+           event.time - last.time <= doubleClickMilliseconds &&
+           std::abs(event.position.x - last.position.x) <= doubleClickDistance &&
+           std::abs(event.position.y - last.position.y) <= doubleClickDistance;
+}
+
+void queueMouse(const DisplayEvent& event) {
+    if (!findWindow(event.window)) return;
+    HWND target = GetCapture();
+    if (!target) target = windowAt(event.window, event.position);
+    if (!target) return;
+    const Point client = toClient(target, event.position);
+    const LPARAM where = MAKELPARAM(client.x, client.y);
+    UINT message = WM_MOUSEMOVE;
+    if (event.kind == EventKind::ButtonDown) {
+        const bool doubled = isDoubleClick(target, event);
+        state().buttonsDown |= buttonFlag(event.button);
+        message = buttonMessage(event.button, true);
+        if (doubled && event.button == MouseButton::Left) message = WM_LBUTTONDBLCLK;
+        // A double click ends the sequence: a third press starts a new one.
+        state().lastPress = {target, event.button, event.time, event.position, !doubled};
+    } else if (event.kind == EventKind::ButtonUp) {
+        state().buttonsDown &= ~buttonFlag(event.button);
+        message = buttonMessage(event.button, false);
+    }
+    queueInput(MSG{
+        target, message, modifierFlags(), where, event.time, {event.position.x, event.position.y}});
+}
+
+void queueKey(const DisplayEvent& event) {
+    Window* top = findWindow(event.window);
+    if (!top) return;
+    HWND focus = GetFocus();
+    HWND target = isDescendantOf(focus, event.window) ? focus : event.window;
+    const bool down = event.kind == EventKind::KeyDown;
+    // lParam: repeat count 1, bit 29 with Alt, bit 30 when the key was already down,
+    // bit 31 on release.
+    LPARAM flags = 1;
+    if (event.alt) flags |= LPARAM{1} << 29;
+    if (!down || event.repeat) flags |= LPARAM{1} << 30;
+    if (!down) flags |= LPARAM{1} << 31;
+    const bool system = event.alt || event.virtualKey == VK_F10;
+    const UINT message =
+        down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
+    const DWORD time = state().nextKeyTime++;
+    if (down && !event.text.empty()) rememberKeyText(time, event.text);
+    queueInput(MSG{target, message, static_cast<WPARAM>(event.virtualKey), flags, time, {}});
+}
+
+void resize(const DisplayEvent& event) {
+    Window* window = findWindow(event.window);
+    if (!window || (window->clientWidth() == event.width && window->clientHeight() == event.height))
+        return;
+    const Rect frame{window->clientArea.left, window->clientArea.top,
+                     window->rect.width() - window->clientArea.right,
+                     window->rect.height() - window->clientArea.bottom};
+    MoveWindow(event.window, window->rect.left, window->rect.top,
+               event.width + frame.left + frame.right, event.height + frame.top + frame.bottom,
+               TRUE);
+}
+
+} // namespace
+
+void deliver(const DisplayEvent& event) {
+    switch (event.kind) {
+    case EventKind::KeyDown:
+    case EventKind::KeyUp: queueKey(event); break;
+    case EventKind::MouseMove:
+    case EventKind::ButtonDown:
+    case EventKind::ButtonUp: queueMouse(event); break;
+    case EventKind::CloseRequest:
+        if (IsWindow(event.window))
+            queueInput(MSG{event.window, WM_SYSCOMMAND, SC_CLOSE, 0, event.time, {}});
+        break;
+    case EventKind::Resized: resize(event); break;
+    case EventKind::FocusIn: SendMessageA(event.window, WM_ACTIVATE, WA_ACTIVE, 0); break;
+    case EventKind::FocusOut: SendMessageA(event.window, WM_ACTIVATE, WA_INACTIVE, 0); break;
+    case EventKind::Exposed: break;
+    }
+}
+
+void resetInput() {
+    state() = InputState{};
+}
+
+} // namespace platform

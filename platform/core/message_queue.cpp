@@ -1,0 +1,191 @@
+// The message queue. Retrieval order: posted messages, then the quit message once nothing
+// posted is left, then input, then WM_PAINT for a window that needs it; only then is the
+// display asked to wait, sleeping in poll(2). Sent messages never enter the queue: they call
+// the window procedure at once, nested on the caller's stack.
+#include "message_queue.h"
+
+#include "display/display.h"
+#include "input.h"
+#include "paint.h"
+#include "window.h"
+
+#include <algorithm>
+#include <deque>
+
+namespace platform {
+namespace {
+
+// The platform refuses to post more than this many messages to one queue.
+constexpr std::size_t postedLimit = 10000;
+constexpr std::size_t rememberedKeyTexts = 64;
+
+struct Queue {
+    std::deque<MSG> posted;
+    std::deque<MSG> input;
+    bool quitRequested = false;
+    int quitCode = 0;
+    std::deque<std::pair<DWORD, std::string>> keyTexts;
+};
+
+Queue& queue() {
+    static Queue instance;
+    return instance;
+}
+
+bool matches(const MSG& message, HWND filter, UINT first, UINT last) {
+    if (filter && !isDescendantOf(message.hwnd, filter)) return false;
+    if (first == 0 && last == 0) return true;
+    return message.message >= first && message.message <= last;
+}
+
+bool takeFrom(std::deque<MSG>& messages, MSG& out, HWND filter, UINT first, UINT last,
+              bool remove) {
+    const auto found = std::find_if(messages.begin(), messages.end(), [&](const MSG& message) {
+        return matches(message, filter, first, last);
+    });
+    if (found == messages.end()) return false;
+    out = *found;
+    if (remove) messages.erase(found);
+    return true;
+}
+
+// One pass of retrieval; answers false when nothing is there to retrieve.
+bool retrieveWaiting(MSG& out, HWND filter, UINT first, UINT last, bool remove) {
+    Queue& q = queue();
+    if (takeFrom(q.posted, out, filter, first, last, remove)) return true;
+    if (q.quitRequested) {
+        out = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(q.quitCode), 0, 0, {}};
+        if (remove) q.quitRequested = false;
+        return true;
+    }
+    DisplayEvent event;
+    while (display().nextEvent(event, Wait::No))
+        deliver(event);
+    if (takeFrom(q.posted, out, filter, first, last, remove)) return true;
+    if (takeFrom(q.input, out, filter, first, last, remove)) return true;
+    if (first == 0 || (first <= WM_PAINT && WM_PAINT <= last)) {
+        if (HWND window = windowNeedingPaint(filter)) {
+            out = MSG{window, WM_PAINT, 0, 0, 0, {}};
+            return true;
+        }
+    }
+    return false;
+}
+
+bool retrieve(MSG& out, HWND filter, UINT first, UINT last, bool remove, Wait wait) {
+    while (!retrieveWaiting(out, filter, first, last, remove)) {
+        presentPaintedAreas();
+        if (wait == Wait::No) return false;
+        DisplayEvent event;
+        if (display().nextEvent(event, Wait::Forever)) deliver(event);
+    }
+    return true;
+}
+
+// Characters for a key message that no display event produced (one a program posted).
+std::string charactersForKey(WPARAM virtualKey) {
+    const bool shift = GetKeyState(VK_SHIFT) < 0;
+    if (virtualKey >= 'A' && virtualKey <= 'Z')
+        return std::string(1, static_cast<char>(shift ? virtualKey : virtualKey + 32));
+    if (virtualKey >= '0' && virtualKey <= '9')
+        return std::string(1, static_cast<char>(virtualKey));
+    switch (virtualKey) {
+    case VK_SPACE: return " ";
+    case VK_BACK: return "\b";
+    case VK_TAB: return "\t";
+    case VK_RETURN: return "\r";
+    case VK_ESCAPE: return "\x1b";
+    default: return {};
+    }
+}
+
+} // namespace
+
+void queueInput(const MSG& message) {
+    auto& input = queue().input;
+    // Pointer motion coalesces, as on the platform: only the latest position matters.
+    if (message.message == WM_MOUSEMOVE && !input.empty() && input.back().message == WM_MOUSEMOVE &&
+        input.back().hwnd == message.hwnd) {
+        input.back() = message;
+        return;
+    }
+    input.push_back(message);
+}
+
+void rememberKeyText(DWORD keyMessageTime, std::string text) {
+    auto& texts = queue().keyTexts;
+    texts.emplace_back(keyMessageTime, std::move(text));
+    if (texts.size() > rememberedKeyTexts) texts.pop_front();
+}
+
+void discardMessagesFor(HWND window) {
+    auto& q = queue();
+    auto addressedTo = [window](const MSG& message) { return message.hwnd == window; };
+    std::erase_if(q.posted, addressedTo);
+    std::erase_if(q.input, addressedTo);
+}
+
+void resetQueue() {
+    queue() = Queue{};
+}
+
+} // namespace platform
+
+using namespace platform;
+
+BOOL WINAPI PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (window && !IsWindow(window)) return FALSE;
+    auto& posted = queue().posted;
+    if (posted.size() >= postedLimit) return FALSE;
+    posted.push_back(MSG{window, message, wParam, lParam, 0, {}});
+    return TRUE;
+}
+
+LRESULT WINAPI SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    Window* target = findWindow(window);
+    if (!target) return 0;
+    return target->procedure(window, message, wParam, lParam);
+}
+
+BOOL WINAPI GetMessageA(LPMSG message, HWND window, UINT filterMin, UINT filterMax) {
+    if (!message || (window && !IsWindow(window))) return -1;
+    retrieve(*message, window, filterMin, filterMax, true, Wait::Forever);
+    return message->message != WM_QUIT;
+}
+
+BOOL WINAPI PeekMessageA(LPMSG message, HWND window, UINT filterMin, UINT filterMax,
+                         UINT removeMessage) {
+    if (!message || (window && !IsWindow(window))) return FALSE;
+    return retrieve(*message, window, filterMin, filterMax, (removeMessage & PM_REMOVE) != 0,
+                    Wait::No);
+}
+
+void WINAPI PostQuitMessage(int exitCode) {
+    queue().quitRequested = true;
+    queue().quitCode = exitCode;
+}
+
+LRESULT WINAPI DispatchMessageA(const MSG* message) {
+    if (!message || !message->hwnd) return 0;
+    return SendMessageA(message->hwnd, message->message, message->wParam, message->lParam);
+}
+
+BOOL WINAPI TranslateMessage(const MSG* message) {
+    if (!message || (message->message != WM_KEYDOWN && message->message != WM_SYSKEYDOWN))
+        return FALSE;
+    auto& texts = queue().keyTexts;
+    const auto remembered = std::find_if(texts.begin(), texts.end(), [&](const auto& entry) {
+        return message->time != 0 && entry.first == message->time;
+    });
+    const std::string characters =
+        remembered != texts.end() ? remembered->second : charactersForKey(message->wParam);
+    if (characters.empty()) return FALSE;
+    const UINT characterMessage = message->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
+    // The characters go to the front of the queue, so the next retrieval returns them.
+    auto& posted = queue().posted;
+    for (auto character = characters.rbegin(); character != characters.rend(); ++character)
+        posted.push_front(MSG{message->hwnd, characterMessage,
+                              static_cast<unsigned char>(*character), message->lParam,
+                              message->time, message->pt});
+    return TRUE;
+}

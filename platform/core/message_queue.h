@@ -1,0 +1,18 @@
+// The thread's message queue, as the rest of the core feeds it: input turned into messages,
+// characters that TranslateMessage makes, and the flush when a window is destroyed.
+#pragma once
+
+#include <string>
+#include <windows.h>
+
+namespace platform {
+
+// Queues a message made from display input; it waits behind the posted messages.
+void queueInput(const MSG& message);
+// The characters a key press produced, for TranslateMessage to find by the message's time.
+void rememberKeyText(DWORD keyMessageTime, std::string text);
+// Forgets the queued messages of a destroyed window.
+void discardMessagesFor(HWND window);
+void resetQueue();
+
+} // namespace platform

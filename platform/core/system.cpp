@@ -1,0 +1,58 @@
+// The small system services: the module handle, system colours, the stock cursor, the
+// common-controls and component-runtime start-up calls, and the notification area, which
+// our displays do not have.
+#include "module.h"
+
+#include <commctrl.h>
+#include <objbase.h>
+#include <shellapi.h>
+#include <windows.h>
+
+namespace platform {
+
+// The address the platform loads a program at; any non-null value would do.
+HINSTANCE mainModule() {
+    return reinterpret_cast<HINSTANCE>(std::uintptr_t{0x00400000});
+}
+
+} // namespace platform
+
+using namespace platform;
+
+HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName) {
+    return moduleName ? nullptr : mainModule();
+}
+
+DWORD WINAPI GetSysColor(int index) {
+    switch (index) {
+    case COLOR_WINDOW: return RGB(255, 255, 255);
+    case COLOR_WINDOWTEXT:
+    case COLOR_BTNTEXT: return RGB(0, 0, 0);
+    case COLOR_HIGHLIGHT: return RGB(0, 120, 215);
+    case COLOR_HIGHLIGHTTEXT: return RGB(255, 255, 255);
+    case COLOR_BTNFACE: return RGB(240, 240, 240);
+    default: return RGB(240, 240, 240);
+    }
+}
+
+HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR name) {
+    // Only the stock cursors exist; the displays draw their own arrow and I-beam.
+    if (instance || !IS_INTRESOURCE(name)) return nullptr;
+    const auto id = reinterpret_cast<std::uintptr_t>(name);
+    if (id != 32512 && id != 32513) return nullptr;
+    return reinterpret_cast<HCURSOR>(std::uintptr_t{0x10000} + id);
+}
+
+// The progress bar class exists from the start here, so there is nothing left to set up.
+void WINAPI InitCommonControls(void) {}
+
+HRESULT WINAPI CoInitialize(LPVOID) {
+    thread_local bool initialised = false;
+    if (initialised) return S_FALSE;
+    initialised = true;
+    return S_OK;
+}
+
+BOOL WINAPI Shell_NotifyIconA(DWORD, NOTIFYICONDATAA*) {
+    return FALSE;
+}

@@ -1,0 +1,52 @@
+// For tests only: drives our Win32 layer on the headless display. Input is a script of
+// events that the display hands out one at a time whenever the program would otherwise
+// wait; when the script runs dry while the program waits, the waiting call throws
+// std::runtime_error instead of hanging.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <windows.h>
+
+namespace win32testing {
+
+// Starts afresh: no windows, no program classes, nothing queued, focus and capture cleared,
+// no key down, an empty script on a new headless display.
+void reset();
+
+// ---- the input script --------------------------------------------------------------------
+void keyDown(int virtualKey, std::string codePageText = {});
+void keyUp(int virtualKey);
+void pressKey(int virtualKey);                // down, then up
+void altKey(int virtualKey);                  // down and up with Alt held: WM_SYSKEYDOWN/UP
+void typeText(std::string_view codePageText); // each character pressed and released
+void mouseMove(HWND topLevel, int x, int y);  // client coordinates of the top-level window
+void mouseDown(HWND topLevel, int x, int y);
+void mouseUp(HWND topLevel, int x, int y);
+void click(HWND topLevel, int x, int y);
+void doubleClick(HWND topLevel, int x, int y);
+void closeRequest(HWND topLevel); // the window manager asks the window to close
+void resize(HWND topLevel, int clientWidth, int clientHeight);
+void focusOut(HWND topLevel);
+void focusIn(HWND topLevel);
+void then(std::function<void()> action); // runs when its turn comes
+std::size_t stepsLeft();
+
+// ---- state the tests set directly --------------------------------------------------------
+void setKeyDown(int virtualKey, bool down); // what GetAsyncKeyState reports
+void failNextWindowCreation();              // the next CreateWindowExA answers null
+
+// ---- what the display shows --------------------------------------------------------------
+bool isShown(HWND topLevel); // open on the display and visible
+std::string shownTitle(HWND topLevel);
+int shownClientWidth(HWND topLevel);
+int shownClientHeight(HWND topLevel);
+int shownIconWidth(HWND topLevel, bool small); // 0 without an icon
+int presentCount(HWND topLevel);
+// 0xRRGGBB at a point of the top-level window's client area, as last painted.
+std::uint32_t pixelAt(HWND topLevel, int x, int y);
+bool writePng(HWND topLevel, const std::string& path);
+
+} // namespace win32testing

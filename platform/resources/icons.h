@@ -1,0 +1,14 @@
+// What the rest of the layer knows about icon handles: the image behind an HICON that
+// LoadIconA or LoadImageA handed out, or null for any other value, so that drawing code can
+// check a handle before it uses it. Handles are never freed; the images never move.
+#pragma once
+
+#include "icon_image.h"
+
+#include <windows.h>
+
+namespace platform {
+
+const IconImage* findIcon(HICON icon);
+
+} // namespace platform

@@ -1,0 +1,42 @@
+// The Linux program's start-up code: choose a display, then call WinMain the way the
+// platform's runtime does and end the process with its result. An exception that nothing
+// catches ends the process as the platform's runtime does: no unwinding, the runtime's
+// message on standard error, exit code 3.
+#include "core/module.h"
+#include "display/display.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string>
+#include <unistd.h>
+#include <windows.h>
+
+namespace {
+
+[[noreturn]] void abnormalTermination() {
+    static const char message[] = "\nabnormal program termination\n";
+    [[maybe_unused]] const auto written = write(STDERR_FILENO, message, sizeof message - 1);
+    _exit(3);
+}
+
+bool chooseDisplay(std::string& error) {
+    error = "no display backend is available yet";
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::set_terminate(abnormalTermination);
+    std::string error;
+    if (!chooseDisplay(error)) {
+        std::fprintf(stderr, "velmora: %s\n", error.c_str());
+        return 1;
+    }
+    // The platform hands WinMain the command line after the program name.
+    std::string commandLine;
+    for (int i = 1; i < argc; ++i)
+        commandLine += (i > 1 ? " " : "") + std::string(argv[i]);
+    return WinMain(platform::mainModule(), nullptr, commandLine.data(), SW_SHOWDEFAULT);
+}

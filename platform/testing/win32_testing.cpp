@@ -1,0 +1,189 @@
+// The test-only driver of the layer; see win32_testing.h.
+#include <win32_testing.h>
+
+#include "core/focus.h"
+#include "core/input.h"
+#include "core/message_queue.h"
+#include "core/surface.h"
+#include "core/window.h"
+#include "display/headless_display.h"
+
+namespace win32testing {
+namespace {
+
+using platform::DisplayEvent;
+using platform::EventKind;
+using platform::HeadlessDisplay;
+
+HeadlessDisplay& headless() {
+    auto* found = dynamic_cast<HeadlessDisplay*>(&platform::display());
+    if (!found) {
+        platform::useDisplay(std::make_unique<HeadlessDisplay>());
+        found = static_cast<HeadlessDisplay*>(&platform::display());
+    }
+    return *found;
+}
+
+std::uint32_t clock = 1000;
+
+void add(DisplayEvent event) {
+    event.time = clock += 10;
+    headless().addStep({std::move(event), {}});
+}
+
+DisplayEvent keyEvent(EventKind kind, int virtualKey, std::string text = {}, bool alt = false) {
+    DisplayEvent event;
+    event.kind = kind;
+    event.virtualKey = virtualKey;
+    event.text = std::move(text);
+    event.alt = alt;
+    event.window =
+        platform::topLevelWindows().empty() ? nullptr : platform::topLevelWindows().front();
+    return event;
+}
+
+DisplayEvent pointerEvent(EventKind kind, HWND topLevel, int x, int y) {
+    DisplayEvent event;
+    event.kind = kind;
+    event.window = topLevel;
+    event.position = {x, y};
+    return event;
+}
+
+DisplayEvent windowEvent(EventKind kind, HWND topLevel) {
+    DisplayEvent event;
+    event.kind = kind;
+    event.window = topLevel;
+    return event;
+}
+
+int virtualKeyFor(char character) {
+    if (character >= 'a' && character <= 'z') return character - 'a' + 'A';
+    if ((character >= 'A' && character <= 'Z') || (character >= '0' && character <= '9'))
+        return character;
+    return character == ' ' ? VK_SPACE : 0;
+}
+
+const HeadlessDisplay::ShownWindow* shown(HWND topLevel) {
+    return headless().shown(topLevel);
+}
+
+} // namespace
+
+void reset() {
+    platform::resetWindows();
+    platform::resetClasses();
+    platform::resetQueue();
+    platform::resetInput();
+    platform::resetFocus();
+    platform::useDisplay(std::make_unique<HeadlessDisplay>());
+}
+
+// Key events name the first top-level window; the core sends keys to the focused window.
+void keyDown(int virtualKey, std::string codePageText) {
+    add(keyEvent(EventKind::KeyDown, virtualKey, std::move(codePageText)));
+}
+void keyUp(int virtualKey) {
+    add(keyEvent(EventKind::KeyUp, virtualKey));
+}
+void pressKey(int virtualKey) {
+    keyDown(virtualKey);
+    keyUp(virtualKey);
+}
+void altKey(int virtualKey) {
+    add(keyEvent(EventKind::KeyDown, virtualKey, {}, true));
+    add(keyEvent(EventKind::KeyUp, virtualKey, {}, true));
+}
+void typeText(std::string_view codePageText) {
+    for (const char character : codePageText) {
+        keyDown(virtualKeyFor(character), std::string(1, character));
+        keyUp(virtualKeyFor(character));
+    }
+}
+void mouseMove(HWND topLevel, int x, int y) {
+    add(pointerEvent(EventKind::MouseMove, topLevel, x, y));
+}
+void mouseDown(HWND topLevel, int x, int y) {
+    add(pointerEvent(EventKind::ButtonDown, topLevel, x, y));
+}
+void mouseUp(HWND topLevel, int x, int y) {
+    add(pointerEvent(EventKind::ButtonUp, topLevel, x, y));
+}
+void click(HWND topLevel, int x, int y) {
+    mouseDown(topLevel, x, y);
+    mouseUp(topLevel, x, y);
+}
+void doubleClick(HWND topLevel, int x, int y) {
+    click(topLevel, x, y);
+    click(topLevel, x, y);
+}
+void closeRequest(HWND topLevel) {
+    add(windowEvent(EventKind::CloseRequest, topLevel));
+}
+void resize(HWND topLevel, int clientWidth, int clientHeight) {
+    DisplayEvent event = windowEvent(EventKind::Resized, topLevel);
+    event.width = clientWidth;
+    event.height = clientHeight;
+    add(event);
+}
+void focusOut(HWND topLevel) {
+    add(windowEvent(EventKind::FocusOut, topLevel));
+}
+void focusIn(HWND topLevel) {
+    add(windowEvent(EventKind::FocusIn, topLevel));
+}
+void then(std::function<void()> action) {
+    headless().addStep({{}, std::move(action)});
+}
+std::size_t stepsLeft() {
+    return headless().stepsLeft();
+}
+
+void setKeyDown(int virtualKey, bool down) {
+    headless().setKeyDown(virtualKey, down);
+}
+void failNextWindowCreation() {
+    platform::failNextWindowCreation();
+}
+
+bool isShown(HWND topLevel) {
+    return shown(topLevel) && shown(topLevel)->description.visible;
+}
+std::string shownTitle(HWND topLevel) {
+    return shown(topLevel) ? shown(topLevel)->description.title : std::string{};
+}
+int shownClientWidth(HWND topLevel) {
+    return shown(topLevel) ? shown(topLevel)->description.clientWidth : 0;
+}
+int shownClientHeight(HWND topLevel) {
+    return shown(topLevel) ? shown(topLevel)->description.clientHeight : 0;
+}
+int shownIconWidth(HWND topLevel, bool small) {
+    const auto* window = shown(topLevel);
+    const platform::IconImage* icon = !window ? nullptr
+                                      : small ? window->smallIcon
+                                              : window->largeIcon;
+    return icon ? icon->width : 0;
+}
+int presentCount(HWND topLevel) {
+    return shown(topLevel) ? shown(topLevel)->presentCount : 0;
+}
+
+std::uint32_t pixelAt(HWND topLevel, int x, int y) {
+    platform::Window* window = platform::findWindow(topLevel);
+    if (!window || !window->surface) return 0;
+    const platform::PixelView view = window->surface->pixels();
+    const int scale = window->surface->scale();
+    if (x < 0 || y < 0 || x * scale >= view.width || y * scale >= view.height) return 0;
+    const auto* row = reinterpret_cast<const std::uint8_t*>(view.pixels) + y * scale * view.stride;
+    return reinterpret_cast<const std::uint32_t*>(row)[x * scale] & 0xFFFFFF;
+}
+
+bool writePng(HWND topLevel, const std::string& path) {
+    platform::Window* window = platform::findWindow(topLevel);
+    if (!window || !window->surface) return false;
+    return cairo_surface_write_to_png(window->surface->cairo(), path.c_str()) ==
+           CAIRO_STATUS_SUCCESS;
+}
+
+} // namespace win32testing
