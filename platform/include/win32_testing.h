@@ -34,6 +34,12 @@ void focusIn(HWND topLevel);
 void then(std::function<void()> action); // runs when its turn comes
 std::size_t stepsLeft();
 
+// Runs the program's side of the script without blocking: dispatches whatever is queued
+// (through IsDialogMessageA first when a dialog window is given, as a message loop does),
+// then hands out the next step, until the script is done and nothing is left to retrieve.
+// The observer, if any, sees each message before it is dispatched.
+void pump(HWND dialog = nullptr, const std::function<void(const MSG&)>& observe = {});
+
 // ---- state the tests set directly --------------------------------------------------------
 void setKeyDown(int virtualKey, bool down); // what GetAsyncKeyState reports
 void failNextWindowCreation();              // the next CreateWindowExA answers null

@@ -139,6 +139,22 @@ std::size_t stepsLeft() {
     return headless().stepsLeft();
 }
 
+void pump(HWND dialog, const std::function<void(const MSG&)>& observe) {
+    for (;;) {
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message == WM_QUIT) return;
+            if (observe) observe(message);
+            if (dialog && IsDialogMessageA(dialog, &message)) continue;
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+        if (headless().stepsLeft() == 0) return;
+        DisplayEvent event;
+        if (headless().nextEvent(event, platform::Wait::Forever)) platform::deliver(event);
+    }
+}
+
 void setKeyDown(int virtualKey, bool down) {
     headless().setKeyDown(virtualKey, down);
 }

@@ -1,0 +1,95 @@
+// Input: keys go to the focused window and become characters through TranslateMessage,
+// clicks go to the child under the pointer in its own coordinates, and key state follows
+// the display.
+#include "recording.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::vector<Recorded> pumpAll() {
+    std::vector<Recorded> delivered;
+    win32testing::pump(nullptr, [&](const MSG& message) {
+        if (message.message != WM_PAINT)
+            delivered.push_back({message.hwnd, message.message, message.wParam, message.lParam});
+    });
+    return delivered;
+}
+
+TEST_F(LayerTest, TypedTextBecomesCharactersForTheFocusedWindow) {
+    HWND window = createTopLevel();
+    HWND child = createChild(window, 0, 0, 50, 20);
+    SetFocus(child);
+    win32testing::typeText("A\xEB");
+    std::vector<std::pair<UINT, WPARAM>> seen;
+    for (const Recorded& entry : pumpAll()) {
+        EXPECT_EQ(entry.window, child);
+        seen.emplace_back(entry.message, entry.wParam);
+    }
+    const std::vector<std::pair<UINT, WPARAM>> expected = {{WM_KEYDOWN, 'A'}, {WM_CHAR, 'A'},
+                                                           {WM_KEYUP, 'A'},   {WM_KEYDOWN, 0},
+                                                           {WM_CHAR, 0xEB},   {WM_KEYUP, 0}};
+    EXPECT_EQ(seen, expected);
+}
+
+TEST_F(LayerTest, ClicksGoToTheChildUnderThePointerInItsCoordinates) {
+    HWND window = createTopLevel();
+    HWND left = createChild(window, 10, 10, 50, 20);
+    HWND right = createChild(window, 100, 10, 50, 20);
+    struct Case {
+        int x, y;
+        HWND target;
+        int targetX, targetY;
+    };
+    const Case cases[] = {{15, 12, left, 5, 2}, {149, 29, right, 49, 19}, {80, 40, window, 80, 40}};
+    for (const Case& each : cases) {
+        win32testing::click(window, each.x, each.y);
+        const auto delivered = pumpAll();
+        ASSERT_EQ(delivered.size(), 2U);
+        EXPECT_EQ(delivered[0].message, static_cast<UINT>(WM_LBUTTONDOWN));
+        EXPECT_EQ(delivered[0].window, each.target);
+        EXPECT_EQ(LOWORD(delivered[0].lParam), each.targetX);
+        EXPECT_EQ(HIWORD(delivered[0].lParam), each.targetY);
+    }
+}
+
+TEST_F(LayerTest, CaptureKeepsTheMouseAndDoubleClicksNeedTheClassStyle) {
+    HWND window = createTopLevel();
+    HWND child = createChild(window, 10, 10, 50, 20);
+    SetCapture(child);
+    win32testing::mouseUp(window, 300, 60);
+    auto delivered = pumpAll();
+    ASSERT_EQ(delivered.size(), 1U);
+    EXPECT_EQ(delivered[0].window, child);
+    EXPECT_EQ(static_cast<SHORT>(LOWORD(delivered[0].lParam)), 290);
+    ReleaseCapture();
+
+    win32testing::doubleClick(window, 20, 20);
+    delivered = pumpAll();
+    ASSERT_EQ(delivered.size(), 4U);
+    EXPECT_EQ(delivered[2].message, static_cast<UINT>(WM_LBUTTONDBLCLK));
+}
+
+TEST_F(LayerTest, KeyStateFollowsTheScript) {
+    HWND window = createTopLevel();
+    EXPECT_EQ(GetAsyncKeyState(VK_ESCAPE), 0);
+    win32testing::keyDown(VK_ESCAPE);
+    const MSG message = nextInput();
+    EXPECT_EQ(message.hwnd, window);
+    EXPECT_NE(GetAsyncKeyState(VK_ESCAPE) & 0x8000, 0);
+    win32testing::setKeyDown(VK_ESCAPE, false);
+    EXPECT_EQ(GetAsyncKeyState(VK_ESCAPE), 0);
+}
+
+TEST_F(LayerTest, FocusComesBackToTheChildWhenTheWindowIsActivatedAgain) {
+    HWND window = createTopLevel();
+    HWND child = createChild(window, 0, 0, 10, 10);
+    SetFocus(child);
+    win32testing::focusOut(window);
+    win32testing::then([&] { EXPECT_EQ(GetFocus(), nullptr); });
+    win32testing::focusIn(window);
+    pumpAll();
+    EXPECT_EQ(GetFocus(), child);
+}
+
+} // namespace
