@@ -112,11 +112,21 @@ void queueMouse(const DisplayEvent& event) {
         target, message, modifierFlags(), where, event.time, {event.position.x, event.position.y}});
 }
 
+// Keys go to the focused window when it lies in the window the display names, else to that
+// window itself; an event naming no window is for whichever window has the focus.
+HWND keyTarget(HWND topLevel) {
+    const HWND focus = GetFocus();
+    if (!topLevel) {
+        const auto windows = topLevelWindows();
+        return focus ? focus : windows.empty() ? nullptr : windows.front();
+    }
+    if (!IsWindow(topLevel)) return nullptr;
+    return isDescendantOf(focus, topLevel) ? focus : topLevel;
+}
+
 void queueKey(const DisplayEvent& event) {
-    Window* top = findWindow(event.window);
-    if (!top) return;
-    HWND focus = GetFocus();
-    HWND target = isDescendantOf(focus, event.window) ? focus : event.window;
+    const HWND target = keyTarget(event.window);
+    if (!target) return;
     const bool down = event.kind == EventKind::KeyDown;
     // lParam: repeat count 1, bit 29 with Alt, bit 30 when the key was already down,
     // bit 31 on release.

@@ -4,21 +4,13 @@
 // message on standard error, exit code 3.
 #include "core/module.h"
 #include "display/display.h"
+#include "runtime/termination.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <exception>
 #include <string>
-#include <unistd.h>
 #include <windows.h>
 
 namespace {
-
-[[noreturn]] void abnormalTermination() {
-    static const char message[] = "\nabnormal program termination\n";
-    [[maybe_unused]] const auto written = write(STDERR_FILENO, message, sizeof message - 1);
-    _exit(3);
-}
 
 bool chooseDisplay(std::string& error) {
     error = "no display backend is available yet";
@@ -28,7 +20,7 @@ bool chooseDisplay(std::string& error) {
 } // namespace
 
 int main(int argc, char** argv) {
-    std::set_terminate(abnormalTermination);
+    platform::installAbnormalTermination();
     std::string error;
     if (!chooseDisplay(error)) {
         std::fprintf(stderr, "velmora: %s\n", error.c_str());

@@ -79,7 +79,7 @@ void reset() {
     platform::useDisplay(std::make_unique<HeadlessDisplay>());
 }
 
-// Key events name the first top-level window; the core sends keys to the focused window.
+// Key events name no window: they go to whichever window has the focus when they arrive.
 void keyDown(int virtualKey, std::string codePageText) {
     add(keyEvent(EventKind::KeyDown, virtualKey, std::move(codePageText)));
 }

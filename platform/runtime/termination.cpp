@@ -1,0 +1,22 @@
+// The runtime's end for an uncaught exception; see termination.h.
+#include "termination.h"
+
+#include <exception>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+[[noreturn]] void abnormalTermination() {
+    static const char message[] = "\nabnormal program termination\n";
+    [[maybe_unused]] const auto written = write(STDERR_FILENO, message, sizeof message - 1);
+    _exit(3);
+}
+
+} // namespace
+
+void installAbnormalTermination() {
+    std::set_terminate(abnormalTermination);
+}
+
+} // namespace platform
