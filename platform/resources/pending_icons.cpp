@@ -4,9 +4,15 @@
 
 namespace platform {
 
-const IconImage* findIcon(HICON) { return nullptr; }
+const IconImage* findIcon(HICON) {
+    return nullptr;
+}
 
 } // namespace platform
 
-HICON WINAPI LoadIconA(HINSTANCE, LPCSTR) { return nullptr; }
-HANDLE WINAPI LoadImageA(HINSTANCE, LPCSTR, UINT, int, int, UINT) { return nullptr; }
+HICON WINAPI LoadIconA(HINSTANCE, LPCSTR) {
+    return nullptr;
+}
+HANDLE WINAPI LoadImageA(HINSTANCE, LPCSTR, UINT, int, int, UINT) {
+    return nullptr;
+}

@@ -1,0 +1,67 @@
+// LoadIconA and LoadImageA (IMAGE_ICON): icons of the program's own module come from its
+// compiled resource file; with no module, only the stock application icon exists. LoadIconA
+// keeps the chosen image's own size where the platform would stretch it to SM_CXICON, so that
+// a display can scale the window's large and small icons from their real pixels.
+#include "compiled_resource_file.h"
+#include "core/module.h"
+#include "icon_handles.h"
+#include "icon_loader.h"
+#include "icon_scaling.h"
+#include "stock_icons.h"
+
+namespace platform {
+
+namespace {
+
+// Icons are at most 256 pixels a side; refusing more keeps a mistaken size from allocating
+// gigabytes.
+constexpr int largestRequestedSide = 256;
+constexpr std::uint16_t applicationIconNumber = 32512; // IDI_APPLICATION
+
+const std::optional<ResourceFile>& moduleResources() {
+    static const std::optional<ResourceFile> file = ResourceFile::read(compiledResourceFile());
+    return file;
+}
+
+// The platform's large icon size stands in for a dimension given as 0.
+IconSize withSystemSize(IconSize size) {
+    return {size.width ? size.width : GetSystemMetrics(SM_CXICON),
+            size.height ? size.height : GetSystemMetrics(SM_CYICON)};
+}
+
+bool isRequestableSize(IconSize size) {
+    return size.width >= 0 && size.width <= largestRequestedSide && size.height >= 0 &&
+           size.height <= largestRequestedSide;
+}
+
+// `size` 0 in a dimension keeps the loaded image's own.
+HICON loadIcon(HINSTANCE module, LPCSTR name, IconSize size) {
+    if (!IS_INTRESOURCE(name) || !isRequestableSize(size)) return nullptr;
+    const std::uint16_t number = LOWORD(name);
+    const IconKey key{module, number, size.width, size.height};
+
+    if (module == nullptr) {
+        if (number != applicationIconNumber) return nullptr;
+        return keepIcon(key, [size] { return std::optional(fitIcon(applicationIcon(), size)); });
+    }
+    if (module != mainModule() || !moduleResources()) return nullptr;
+    return keepIcon(key, [number, size] {
+        return loadIconResource(*moduleResources(), number, withSystemSize(size), size);
+    });
+}
+
+} // namespace
+
+} // namespace platform
+
+HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR name) {
+    return platform::loadIcon(instance, name, {0, 0});
+}
+
+HANDLE WINAPI LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int width, int height,
+                         UINT flags) {
+    if (type != IMAGE_ICON) return nullptr;
+    const platform::IconSize size{width, height};
+    return platform::loadIcon(instance, name,
+                              (flags & LR_DEFAULTSIZE) ? platform::withSystemSize(size) : size);
+}
