@@ -34,6 +34,8 @@ InputState& state() {
     return instance;
 }
 
+} // namespace
+
 // The deepest visible, enabled window under a point given in the window's client coordinates;
 // a child that answers HTTRANSPARENT (a group box) lets the point through to what lies below.
 HWND windowAt(HWND handle, Point point) {
@@ -52,6 +54,8 @@ HWND windowAt(HWND handle, Point point) {
     }
     return handle;
 }
+
+namespace {
 
 Point toClient(HWND handle, Point inTopLevel) {
     const Point origin = clientOriginInTopLevel(*findWindow(handle));
@@ -90,9 +94,12 @@ bool isDoubleClick(HWND target, const DisplayEvent& event) {
 }
 
 void queueMouse(const DisplayEvent& event) {
-    if (!findWindow(event.window)) return;
+    // An event naming no window is for the first top-level window.
+    const auto windows = topLevelWindows();
+    const HWND topLevel = event.window ? event.window : windows.empty() ? nullptr : windows.front();
+    if (!findWindow(topLevel)) return;
     HWND target = GetCapture();
-    if (!target) target = windowAt(event.window, event.position);
+    if (!target) target = windowAt(topLevel, event.position);
     if (!target) return;
     const Point client = toClient(target, event.position);
     const LPARAM where = MAKELPARAM(client.x, client.y);

@@ -22,7 +22,9 @@ void keyUp(int virtualKey);
 void pressKey(int virtualKey);                // down, then up
 void altKey(int virtualKey);                  // down and up with Alt held: WM_SYSKEYDOWN/UP
 void typeText(std::string_view codePageText); // each character pressed and released
-void mouseMove(HWND topLevel, int x, int y);  // client coordinates of the top-level window
+// Pointer positions are client coordinates of the top-level window; a null window stands
+// for the first top-level window there is when the event arrives.
+void mouseMove(HWND topLevel, int x, int y);
 void mouseDown(HWND topLevel, int x, int y);
 void mouseUp(HWND topLevel, int x, int y);
 void click(HWND topLevel, int x, int y);
@@ -54,5 +56,7 @@ int presentCount(HWND topLevel);
 // 0xRRGGBB at a point of the top-level window's client area, as last painted.
 std::uint32_t pixelAt(HWND topLevel, int x, int y);
 bool writePng(HWND topLevel, const std::string& path);
+// The window a click at this point of the top-level window's client area would reach.
+HWND windowUnder(HWND topLevel, int x, int y);
 
 } // namespace win32testing

@@ -202,4 +202,8 @@ bool writePng(HWND topLevel, const std::string& path) {
            CAIRO_STATUS_SUCCESS;
 }
 
+HWND windowUnder(HWND topLevel, int x, int y) {
+    return platform::windowAt(topLevel, {x, y});
+}
+
 } // namespace win32testing

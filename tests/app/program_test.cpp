@@ -1,28 +1,8 @@
-// The whole program, WinMain itself, on the headless display: how it starts and every way it
-// ends. Checks that need the running program are scripted steps, run while it waits.
-#include "framework/app_window.h"
+// The whole program on the headless display: how it starts and every way it ends.
+#include "program_fixture.h"
 #include "runtime/termination.h"
 
-#include <gtest/gtest.h>
-#include <win32_testing.h>
-
 namespace {
-
-class ProgramTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        win32testing::reset();
-        windowRegistry.clear();
-        currentWindow = nullptr;
-    }
-    static int runProgram() {
-        char noArguments[] = "";
-        return WinMain(GetModuleHandleA(nullptr), nullptr, noArguments, SW_SHOWDEFAULT);
-    }
-    static HWND mainWindow() {
-        return windowRegistry.empty() ? nullptr : windowRegistry.front()->handle();
-    }
-};
 
 TEST_F(ProgramTest, StartsWithItsTitledWindowAndEscapeEndsItWithZero) {
     HWND shown = nullptr;
