@@ -1,0 +1,204 @@
+// The one place where X events become DisplayEvents: a table of handlers indexed by event
+// type, as st and dwm keep theirs. An event type without a handler, or an event for a window
+// that is not ours, is dropped.
+#include "x11_backend.h"
+
+namespace platform::x11 {
+namespace {
+
+std::optional<MouseButton> mouseButtonOf(unsigned int button) {
+    switch (button) {
+    case Button1: return MouseButton::Left;
+    case Button2: return MouseButton::Middle;
+    case Button3: return MouseButton::Right;
+    default: return std::nullopt; // the wheel and extra buttons mean nothing to the program
+    }
+}
+
+// Focus that only follows the pointer (no window manager, PointerRoot) or comes and goes
+// with a keyboard grab is not the window's focus, as st decides too.
+bool isRealFocusChange(const XFocusChangeEvent& change) {
+    return change.mode != NotifyGrab && change.mode != NotifyUngrab &&
+           change.detail != NotifyPointer;
+}
+
+} // namespace
+
+const std::array<X11Display::Handler, LASTEvent> X11Display::handlers = [] {
+    std::array<Handler, LASTEvent> table{};
+    table[KeyPress] = &X11Display::onKeyPress;
+    table[KeyRelease] = &X11Display::onKeyRelease;
+    table[ButtonPress] = &X11Display::onButton;
+    table[ButtonRelease] = &X11Display::onButton;
+    table[MotionNotify] = &X11Display::onMotion;
+    table[FocusIn] = &X11Display::onFocusChange;
+    table[FocusOut] = &X11Display::onFocusChange;
+    table[Expose] = &X11Display::onExpose;
+    table[ConfigureNotify] = &X11Display::onConfigure;
+    table[ClientMessage] = &X11Display::onClientMessage;
+    table[DestroyNotify] = &X11Display::onDestroy;
+    table[SelectionRequest] = &X11Display::onSelectionRequest;
+    table[SelectionClear] = &X11Display::onSelectionClear;
+    table[MappingNotify] = &X11Display::onMappingChange;
+    return table;
+}();
+
+void X11Display::translate(XEvent& event) {
+    // The input method must see the first key already, so it opens before filtering.
+    if (event.type == KeyPress) prepareInputMethod();
+    // Filtering may clear the keycode, so the key is named first.
+    const int pressedKey = event.type == KeyPress ? virtualKeyOf(event.xkey) : 0;
+    // A dead key, or the keys of a compose sequence, belong to the input method. It answers
+    // with the composed text on a key event of its own (keycode 0): the press of the last key.
+    if (XFilterEvent(&event, None)) {
+        if (event.type == KeyPress) composingKey = pressedKey;
+        return;
+    }
+    if (event.type < 0 || event.type >= LASTEvent || !handlers[event.type]) return;
+    (this->*handlers[event.type])(event);
+}
+
+void X11Display::onKeyPress(XEvent& native) {
+    XKeyEvent& key = native.xkey;
+    const TopLevel* top = find(key.window);
+    if (!top) return;
+    lastInputTime = key.time;
+    DisplayEvent event;
+    event.kind = EventKind::KeyDown;
+    event.window = top->handle;
+    event.virtualKey = key.keycode == 0 ? composingKey : virtualKeyOf(key);
+    event.text =
+        typedText(event.virtualKey, key.state, InputMethod::typedBy(top->inputContext, key));
+    // The state is from before this press, so Alt's own press carries no Mod1 yet.
+    event.alt = (key.state & Mod1Mask) != 0 || event.virtualKey == VK_MENU;
+    event.repeat = key.keycode != 0 && keysDown.test(key.keycode);
+    keysDown.set(key.keycode);
+    queue(std::move(event));
+}
+
+void X11Display::onKeyRelease(XEvent& native) {
+    XKeyEvent& key = native.xkey;
+    const TopLevel* top = find(key.window);
+    if (!top) return;
+    lastInputTime = key.time;
+    keysDown.reset(key.keycode);
+    DisplayEvent event;
+    event.kind = EventKind::KeyUp;
+    event.window = top->handle;
+    event.virtualKey = virtualKeyOf(key);
+    event.alt = (key.state & Mod1Mask) != 0;
+    queue(std::move(event));
+}
+
+void X11Display::onButton(XEvent& native) {
+    const XButtonEvent& button = native.xbutton;
+    const TopLevel* top = find(button.window);
+    const auto which = mouseButtonOf(button.button);
+    if (!top || !which) return;
+    lastInputTime = button.time;
+    DisplayEvent event;
+    event.kind = native.type == ButtonPress ? EventKind::ButtonDown : EventKind::ButtonUp;
+    event.window = top->handle;
+    event.position = logicalPoint(button.x, button.y);
+    event.button = *which;
+    event.time = static_cast<std::uint32_t>(button.time);
+    queue(std::move(event));
+}
+
+void X11Display::onMotion(XEvent& native) {
+    const XMotionEvent& motion = native.xmotion;
+    const TopLevel* top = find(motion.window);
+    if (!top) return;
+    DisplayEvent event;
+    event.kind = EventKind::MouseMove;
+    event.window = top->handle;
+    event.position = logicalPoint(motion.x, motion.y);
+    event.time = static_cast<std::uint32_t>(motion.time);
+    queue(std::move(event));
+}
+
+void X11Display::onFocusChange(XEvent& native) {
+    const XFocusChangeEvent& change = native.xfocus;
+    const TopLevel* top = find(change.window);
+    if (!top || !isRealFocusChange(change)) return;
+    DisplayEvent event;
+    event.window = top->handle;
+    if (native.type == FocusIn) {
+        event.kind = focusGained;
+        if (top->inputContext) XSetICFocus(top->inputContext);
+    } else {
+        event.kind = focusLost;
+        if (top->inputContext) XUnsetICFocus(top->inputContext);
+        // Keys released while another window has the focus never reach us.
+        keysDown.reset();
+    }
+    queue(std::move(event));
+}
+
+void X11Display::onExpose(XEvent& native) {
+    const XExposeEvent& expose = native.xexpose;
+    const TopLevel* top = find(expose.window);
+    if (!top) return;
+    top->image->put(top->window,
+                    {expose.x, expose.y, expose.x + expose.width, expose.y + expose.height});
+    if (expose.count > 0) return; // more of the same exposure follows
+    DisplayEvent event;
+    event.kind = EventKind::Exposed;
+    event.window = top->handle;
+    queue(std::move(event));
+}
+
+void X11Display::onConfigure(XEvent& native) {
+    const XConfigureEvent& configure = native.xconfigure;
+    TopLevel* top = find(configure.window);
+    if (!top || (configure.width == top->width && configure.height == top->height)) return;
+    top->width = configure.width;
+    top->height = configure.height;
+    DisplayEvent event;
+    event.kind = EventKind::Resized;
+    event.window = top->handle;
+    // Rounded up, so that the program's surface covers the whole window.
+    event.width = (configure.width + scale() - 1) / scale();
+    event.height = (configure.height + scale() - 1) / scale();
+    queue(std::move(event));
+}
+
+void X11Display::onClientMessage(XEvent& native) {
+    const XClientMessageEvent& message = native.xclient;
+    const TopLevel* top = find(message.window);
+    const bool closeRequest =
+        message.message_type == connection->atom(WmProtocols) && message.format == 32 &&
+        static_cast<Atom>(message.data.l[0]) == connection->atom(WmDeleteWindow);
+    if (!top || !closeRequest) return;
+    DisplayEvent event;
+    event.kind = EventKind::CloseRequest;
+    event.window = top->handle;
+    queue(std::move(event));
+}
+
+// closeWindow forgets a window before destroying it, so a window we still know was destroyed
+// by another client (xdotool windowclose, say): the program is asked to close, as it would be
+// by the window manager, instead of living on without a window.
+void X11Display::onDestroy(XEvent& native) {
+    const TopLevel* top = find(native.xdestroywindow.window);
+    if (!top) return;
+    DisplayEvent event;
+    event.kind = EventKind::CloseRequest;
+    event.window = top->handle;
+    queue(std::move(event));
+}
+
+void X11Display::onSelectionRequest(XEvent& native) {
+    clipboard.answer(native.xselectionrequest);
+}
+
+void X11Display::onSelectionClear(XEvent& native) {
+    if (native.xselectionclear.selection == connection->atom(ClipboardSelection)) clipboard.lose();
+}
+
+void X11Display::onMappingChange(XEvent& native) {
+    XRefreshKeyboardMapping(&native.xmapping);
+    if (native.xmapping.request == MappingKeyboard) keyState.readMapping(connection->display);
+}
+
+} // namespace platform::x11

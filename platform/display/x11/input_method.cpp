@@ -1,0 +1,80 @@
+// Opening the input method needs a locale that Xlib supports: the environment's, or
+// C.UTF-8 when that is the bare C locale, whose compose table would know no dead keys.
+// Only LC_CTYPE is set; the layer's text stays in code page 1252 whatever the locale.
+#include "input_method.h"
+
+#include "latin1.h"
+#include "text/code_page_1252.h"
+
+#include <clocale>
+#include <cstring>
+
+namespace platform::x11 {
+namespace {
+
+void chooseLocale() {
+    const char* chosen = std::setlocale(LC_CTYPE, "");
+    const bool bare = !chosen || std::strcmp(chosen, "C") == 0 || std::strcmp(chosen, "POSIX") == 0;
+    if (bare || !XSupportsLocale()) std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+} // namespace
+
+InputMethod::~InputMethod() {
+    if (method) XCloseIM(method);
+}
+
+bool InputMethod::open(::Display* display) {
+    if (tried) return method != nullptr;
+    tried = true;
+    chooseLocale();
+    XSetLocaleModifiers("");
+    method = XOpenIM(display, nullptr, nullptr, nullptr);
+    if (!method) {
+        // XMODIFIERS may name an input method server that is not running: use Xlib's own.
+        XSetLocaleModifiers("@im=none");
+        method = XOpenIM(display, nullptr, nullptr, nullptr);
+    }
+    return method != nullptr;
+}
+
+XIC InputMethod::createContext(::Display* display, Window window) {
+    if (!method) return nullptr;
+    XIC context = XCreateIC(method, XNInputStyle, XIMPreeditNothing | XIMStatusNothing,
+                            XNClientWindow, window, XNFocusWindow, window, nullptr);
+    if (!context) return nullptr;
+    // The input method may want events of its own on the window.
+    long wanted = 0;
+    XGetICValues(context, XNFilterEvents, &wanted, nullptr);
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display, window, &attributes);
+    XSelectInput(display, window, attributes.your_event_mask | wanted);
+    return context;
+}
+
+void InputMethod::destroyContext(XIC context) {
+    if (context) XDestroyIC(context);
+}
+
+std::string InputMethod::typedBy(XIC context, XKeyEvent& event) {
+    std::string text(64, '\0');
+    KeySym keysym = NoSymbol;
+    if (!context) {
+        const int length =
+            XLookupString(&event, text.data(), static_cast<int>(text.size()), &keysym, nullptr);
+        text.resize(static_cast<std::size_t>(length));
+        return codePageFromLatin1(text);
+    }
+    Status status = 0;
+    int length = Xutf8LookupString(context, &event, text.data(), static_cast<int>(text.size()),
+                                   &keysym, &status);
+    if (status == XBufferOverflow) {
+        text.resize(static_cast<std::size_t>(length));
+        length = Xutf8LookupString(context, &event, text.data(), length, &keysym, &status);
+    }
+    if (status != XLookupChars && status != XLookupBoth) return {};
+    text.resize(static_cast<std::size_t>(length));
+    return codepage::fromUtf8(text);
+}
+
+} // namespace platform::x11

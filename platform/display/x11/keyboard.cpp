@@ -1,0 +1,202 @@
+// The keysym -> virtual key table. Keys are named by the keysym of their first level (the
+// unshifted one), as the platform names a key by its position, not by what Shift makes of
+// it; only keypad keys follow Num Lock, as they do on the platform.
+#include "keyboard.h"
+
+#include <algorithm>
+#include <span>
+#include <utility>
+
+namespace platform::x11 {
+namespace {
+
+// Platform values of keys that our windows.h leaves out because the program never names them.
+enum ExtraVirtualKey : int {
+    MiddleButton = 0x04,
+    Clear = 0x0C,
+    Pause = 0x13,
+    CapsLock = 0x14,
+    Snapshot = 0x2C,
+    LeftWindows = 0x5B,
+    RightWindows = 0x5C,
+    Applications = 0x5D,
+    Numpad0 = 0x60,
+    Multiply = 0x6A,
+    Add = 0x6B,
+    Separator = 0x6C,
+    Subtract = 0x6D,
+    Decimal = 0x6E,
+    Divide = 0x6F,
+    NumLock = 0x90,
+    ScrollLock = 0x91,
+    OemSemicolon = 0xBA,
+    OemPlus = 0xBB,
+    OemComma = 0xBC,
+    OemMinus = 0xBD,
+    OemPeriod = 0xBE,
+    OemSlash = 0xBF,
+    OemBackquote = 0xC0,
+    OemOpenBracket = 0xDB,
+    OemBackslash = 0xDC,
+    OemCloseBracket = 0xDD,
+    OemQuote = 0xDE,
+    OemAngleBracket = 0xE2,
+};
+
+constexpr std::pair<KeySym, int> namedKeys[] = {
+    {XK_BackSpace, VK_BACK},
+    {XK_Tab, VK_TAB},
+    {XK_ISO_Left_Tab, VK_TAB}, // Shift+Tab on most layouts
+    {XK_Return, VK_RETURN},
+    {XK_KP_Enter, VK_RETURN},
+    {XK_Escape, VK_ESCAPE},
+    {XK_space, VK_SPACE},
+    {XK_Shift_L, VK_SHIFT},
+    {XK_Shift_R, VK_SHIFT},
+    {XK_Control_L, VK_CONTROL},
+    {XK_Control_R, VK_CONTROL},
+    {XK_Alt_L, VK_MENU},
+    {XK_Alt_R, VK_MENU},
+    {XK_Meta_L, VK_MENU},
+    {XK_Meta_R, VK_MENU},
+    {XK_Prior, VK_PRIOR},
+    {XK_Next, VK_NEXT},
+    {XK_End, VK_END},
+    {XK_Home, VK_HOME},
+    {XK_Left, VK_LEFT},
+    {XK_Up, VK_UP},
+    {XK_Right, VK_RIGHT},
+    {XK_Down, VK_DOWN},
+    {XK_Insert, VK_INSERT},
+    {XK_Delete, VK_DELETE},
+    {XK_KP_Prior, VK_PRIOR},
+    {XK_KP_Next, VK_NEXT},
+    {XK_KP_End, VK_END},
+    {XK_KP_Home, VK_HOME},
+    {XK_KP_Left, VK_LEFT},
+    {XK_KP_Up, VK_UP},
+    {XK_KP_Right, VK_RIGHT},
+    {XK_KP_Down, VK_DOWN},
+    {XK_KP_Insert, VK_INSERT},
+    {XK_KP_Delete, VK_DELETE},
+    {XK_KP_Begin, Clear},
+    {XK_KP_Multiply, Multiply},
+    {XK_KP_Add, Add},
+    {XK_KP_Separator, Separator},
+    {XK_KP_Subtract, Subtract},
+    {XK_KP_Decimal, Decimal},
+    {XK_KP_Divide, Divide},
+    {XK_Pause, Pause},
+    {XK_Caps_Lock, CapsLock},
+    {XK_Print, Snapshot},
+    {XK_Super_L, LeftWindows},
+    {XK_Super_R, RightWindows},
+    {XK_Menu, Applications},
+    {XK_Num_Lock, NumLock},
+    {XK_Scroll_Lock, ScrollLock},
+    {XK_semicolon, OemSemicolon},
+    {XK_equal, OemPlus},
+    {XK_comma, OemComma},
+    {XK_minus, OemMinus},
+    {XK_period, OemPeriod},
+    {XK_slash, OemSlash},
+    {XK_grave, OemBackquote},
+    {XK_bracketleft, OemOpenBracket},
+    {XK_backslash, OemBackslash},
+    {XK_bracketright, OemCloseBracket},
+    {XK_apostrophe, OemQuote},
+    {XK_less, OemAngleBracket},
+};
+
+constexpr std::pair<KeySym, int> sidedKeys[] = {
+    {XK_Shift_L, VK_LSHIFT},     {XK_Shift_R, VK_RSHIFT}, {XK_Control_L, VK_LCONTROL},
+    {XK_Control_R, VK_RCONTROL}, {XK_Alt_L, VK_LMENU},    {XK_Alt_R, VK_RMENU},
+};
+
+int lookUp(std::span<const std::pair<KeySym, int>> table, KeySym keysym) {
+    const auto found = std::find_if(table.begin(), table.end(),
+                                    [keysym](const auto& entry) { return entry.first == keysym; });
+    return found == table.end() ? 0 : found->second;
+}
+
+int virtualKeyOfKeysym(KeySym keysym) {
+    if (keysym >= XK_a && keysym <= XK_z) return 'A' + static_cast<int>(keysym - XK_a);
+    if (keysym >= XK_A && keysym <= XK_Z) return 'A' + static_cast<int>(keysym - XK_A);
+    if (keysym >= XK_0 && keysym <= XK_9) return '0' + static_cast<int>(keysym - XK_0);
+    if (keysym >= XK_F1 && keysym <= XK_F24) return VK_F1 + static_cast<int>(keysym - XK_F1);
+    if (keysym >= XK_KP_0 && keysym <= XK_KP_9) return Numpad0 + static_cast<int>(keysym - XK_KP_0);
+    return lookUp(namedKeys, keysym);
+}
+
+} // namespace
+
+int virtualKeyOf(const XKeyEvent& event) {
+    XKeyEvent copy = event;
+    KeySym keysym = XLookupKeysym(&copy, 0);
+    // A keypad key is a digit or a cursor key depending on Num Lock, which only the
+    // state-aware lookup knows.
+    if (IsKeypadKey(keysym)) XLookupString(&copy, nullptr, 0, &keysym, nullptr);
+    return virtualKeyOfKeysym(keysym);
+}
+
+std::string typedText(int virtualKey, unsigned int modifiers, std::string_view codePageText) {
+    const bool control = (modifiers & ControlMask) != 0;
+    switch (virtualKey) {
+    case VK_BACK: return control ? "" : "\b";
+    case VK_TAB: return control ? "" : "\t";
+    case VK_RETURN: return control ? "" : "\r";
+    case VK_ESCAPE: return "\x1B";
+    default: break;
+    }
+    std::string text;
+    for (const char character : codePageText) {
+        const auto byte = static_cast<unsigned char>(character);
+        const bool controlCode = byte < 0x20 || byte == 0x7F;
+        const bool controlLetter = control && byte >= 0x01 && byte <= 0x1F;
+        if (!controlCode || controlLetter) text += character;
+    }
+    return text;
+}
+
+void KeyState::readMapping(::Display* display) {
+    int firstKeycode = 0;
+    int lastKeycode = 0;
+    XDisplayKeycodes(display, &firstKeycode, &lastKeycode);
+    int keysymsPerKeycode = 0;
+    KeySym* keysyms = XGetKeyboardMapping(display, static_cast<KeyCode>(firstKeycode),
+                                          lastKeycode - firstKeycode + 1, &keysymsPerKeycode);
+    ofKeycode = {};
+    if (!keysyms) return;
+    for (int keycode = firstKeycode; keycode <= lastKeycode; ++keycode) {
+        KeySym keysym = keysyms[(keycode - firstKeycode) * keysymsPerKeycode];
+        ofKeycode[keycode].common = static_cast<std::uint8_t>(virtualKeyOfKeysym(keysym));
+        ofKeycode[keycode].sided = static_cast<std::uint8_t>(lookUp(sidedKeys, keysym));
+    }
+    XFree(keysyms);
+}
+
+bool KeyState::isDown(::Display* display, int virtualKey) const {
+    if (virtualKey <= 0 || virtualKey > 0xFF) return false;
+    if (virtualKey == VK_LBUTTON || virtualKey == VK_RBUTTON || virtualKey == MiddleButton) {
+        Window rootWindow = 0;
+        Window child = 0;
+        int rootX = 0, rootY = 0, x = 0, y = 0;
+        unsigned int buttons = 0;
+        XQueryPointer(display, DefaultRootWindow(display), &rootWindow, &child, &rootX, &rootY, &x,
+                      &y, &buttons);
+        const unsigned int mask = virtualKey == VK_LBUTTON     ? Button1Mask
+                                  : virtualKey == MiddleButton ? Button2Mask
+                                                               : Button3Mask;
+        return (buttons & mask) != 0;
+    }
+    char keymap[32] = {};
+    XQueryKeymap(display, keymap);
+    for (int keycode = 0; keycode < 256; ++keycode) {
+        const bool down = (keymap[keycode / 8] >> (keycode % 8)) & 1;
+        const VirtualKeys& keys = ofKeycode[keycode];
+        if (down && (keys.common == virtualKey || keys.sided == virtualKey)) return true;
+    }
+    return false;
+}
+
+} // namespace platform::x11

@@ -1,0 +1,37 @@
+// X keys as the platform's virtual keys: which virtual key a key event stands for, the text
+// it types in code page 1252, and the physical state of a virtual key read from the
+// server's keymap, whichever window has the focus.
+#pragma once
+
+#include "xlib.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace platform::x11 {
+
+// 0 for a key the platform has no virtual key for; it may still type text.
+int virtualKeyOf(const XKeyEvent& event);
+
+// The typed characters, kept as the platform's TranslateMessage would make them: Backspace,
+// Tab, Enter and Escape give their control character, Ctrl+letter its control code, and no
+// other control character (X's DEL for the Delete key, say) gets through.
+std::string typedText(int virtualKey, unsigned int modifiers, std::string_view codePageText);
+
+class KeyState {
+public:
+    // Reads the keyboard mapping; again whenever the server announces a new one.
+    void readMapping(::Display* display);
+    bool isDown(::Display* display, int virtualKey) const;
+
+private:
+    struct VirtualKeys {
+        std::uint8_t common = 0; // VK_SHIFT for either Shift key
+        std::uint8_t sided = 0;  // VK_LSHIFT or VK_RSHIFT
+    };
+    std::array<VirtualKeys, 256> ofKeycode{};
+};
+
+} // namespace platform::x11

@@ -1,0 +1,86 @@
+// The X11 display backend: one X window per top-level window, whose client area it is.
+// x11_display.cpp holds the Display operations and the event loop; event_table.cpp turns
+// X events into DisplayEvents, and nothing else does.
+#pragma once
+
+#include "clipboard.h"
+#include "connection.h"
+#include "input_method.h"
+#include "keyboard.h"
+#include "window_image.h"
+
+#include <array>
+#include <bitset>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace platform::x11 {
+
+class X11Display final : public Display {
+public:
+    explicit X11Display(std::unique_ptr<Connection> connection);
+    ~X11Display() override;
+
+    void openWindow(HWND window, const TopLevelWindow& description) override;
+    void closeWindow(HWND window) override;
+    void setTitle(HWND window, const std::string& title) override;
+    void setIcons(HWND window, const IconImage* large, const IconImage* small) override;
+    void setVisible(HWND window, bool visible) override;
+    int scale() const override { return connection->scale; }
+    void present(HWND window, const PixelView& surface, const Rect& damage) override;
+    bool nextEvent(DisplayEvent& event, Wait wait) override;
+    bool isKeyDown(int virtualKey) override;
+    void setClipboardText(const std::string& text) override;
+    std::string clipboardText() override;
+
+private:
+    struct TopLevel {
+        HWND handle = nullptr;
+        Window window = 0;
+        int width = 0; // device pixels
+        int height = 0;
+        XIC inputContext = nullptr;
+        std::unique_ptr<WindowImage> image;
+    };
+    using Handler = void (X11Display::*)(XEvent&);
+    static const std::array<Handler, LASTEvent> handlers;
+
+    TopLevel* find(HWND handle);
+    TopLevel* find(Window window);
+    void prepareInputMethod();
+    // Waits for the connection to become readable; answers false when the time ran out.
+    bool waitForServer(int timeoutMilliseconds);
+    void translate(XEvent& event);
+    void queue(DisplayEvent event) { pending.push_back(std::move(event)); }
+    Point logicalPoint(int x, int y) const;
+    // The owner's answer to our last request, or nothing when it did not come in time.
+    std::optional<XSelectionEvent> awaitClipboardReply();
+
+    // The handlers of event_table.cpp, one for each X event type we take.
+    void onKeyPress(XEvent& event);
+    void onKeyRelease(XEvent& event);
+    void onButton(XEvent& event);
+    void onMotion(XEvent& event);
+    void onFocusChange(XEvent& event);
+    void onExpose(XEvent& event);
+    void onConfigure(XEvent& event);
+    void onClientMessage(XEvent& event);
+    void onDestroy(XEvent& event);
+    void onSelectionRequest(XEvent& event);
+    void onSelectionClear(XEvent& event);
+    void onMappingChange(XEvent& event);
+
+    std::unique_ptr<Connection> connection;
+    std::vector<std::unique_ptr<TopLevel>> windows;
+    std::deque<DisplayEvent> pending;
+    KeyState keyState;
+    InputMethod inputMethod;
+    Clipboard clipboard;
+    std::bitset<256> keysDown;        // to tell auto-repeat from a fresh press
+    int composingKey = 0;             // the last key press the input method kept
+    Time lastInputTime = CurrentTime; // ICCCM wants a real timestamp for selection requests
+};
+
+} // namespace platform::x11

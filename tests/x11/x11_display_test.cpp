@@ -1,0 +1,587 @@
+// The X11 display backend against a real X server: a private Xvfb, driven through the
+// Display interface like the core drives it, inspected from a second X client (properties,
+// pixels read back with XGetImage), fed real input through XTEST (xdotool) and a real
+// clipboard peer (xclip).
+// gtest first: Xlib's None and Bool macros would rewrite names inside it.
+#include <gtest/gtest.h>
+
+#include "display/x11/x11_display.h"
+#include "display/x11/xlib.h"
+#include "xvfb_server.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <future>
+#include <thread>
+#include <tuple>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using namespace platform;
+using velmora::testing::XvfbServer;
+
+constexpr int virtualKeyF12 = VK_F1 + 11;
+
+// ---- fixture -----------------------------------------------------------------------------
+
+XvfbServer* server = nullptr;
+
+class X11DisplayTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { server = new XvfbServer(); }
+    static void TearDownTestSuite() {
+        delete server;
+        server = nullptr;
+    }
+
+    void SetUp() override {
+        observer = XOpenDisplay(server->name().c_str());
+        ASSERT_NE(observer, nullptr);
+        std::string error;
+        display = openX11Display(error);
+        ASSERT_NE(display, nullptr) << error;
+    }
+    void TearDown() override {
+        display.reset();
+        XCloseDisplay(observer);
+    }
+
+    static HWND handle(std::uintptr_t number) { return reinterpret_cast<HWND>(number); }
+
+    // Opens a visible window and waits until the server has mapped it.
+    Window openShownWindow(HWND window, const std::string& title, int width, int height) {
+        TopLevelWindow description;
+        description.title = title;
+        description.position = {-1, -1};
+        description.clientWidth = width;
+        description.clientHeight = height;
+        description.visible = true;
+        display->openWindow(window, description);
+        eventsUntil([](const DisplayEvent& event) { return event.kind == EventKind::Exposed; });
+        return windowTitled(title);
+    }
+
+    // The events up to and including the first that `last` accepts (bounded, never hangs).
+    std::vector<DisplayEvent> eventsUntil(const std::function<bool(const DisplayEvent&)>& last) {
+        std::vector<DisplayEvent> events;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < deadline) {
+            DisplayEvent event;
+            if (!display->nextEvent(event, Wait::No)) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                continue;
+            }
+            events.push_back(event);
+            if (last(event)) return events;
+        }
+        ADD_FAILURE() << "the expected event did not come";
+        return events;
+    }
+
+    Window windowTitled(const std::string& codePageTitle) {
+        Window rootWindow = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        XQueryTree(observer, DefaultRootWindow(observer), &rootWindow, &parent, &children, &count);
+        Window found = 0;
+        for (unsigned int i = 0; i < count; ++i)
+            if (readProperty(children[i], XA_WM_NAME).bytes == latin1(codePageTitle))
+                found = children[i];
+        XFree(children);
+        return found;
+    }
+
+    static std::string latin1(const std::string& codePageText) {
+        std::string out;
+        for (char c : codePageText)
+            out += static_cast<unsigned char>(c) == 0x80 ? '?' : c;
+        return out;
+    }
+
+    struct Property {
+        std::string bytes;                // format 8
+        std::vector<unsigned long> longs; // format 32
+    };
+
+    Property readProperty(Window window, Atom property) {
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, remaining = 0;
+        unsigned char* data = nullptr;
+        Property read;
+        if (XGetWindowProperty(observer, window, property, 0, 1 << 20, False, AnyPropertyType,
+                               &type, &format, &count, &remaining, &data) != Success ||
+            !data)
+            return read;
+        if (format == 8) read.bytes.assign(reinterpret_cast<const char*>(data), count);
+        // Xlib hands format-32 items out as longs, sign-extended: keep their 32 bits.
+        const auto* longs = reinterpret_cast<const unsigned long*>(data);
+        if (format == 32)
+            for (unsigned long i = 0; i < count; ++i)
+                read.longs.push_back(longs[i] & 0xFFFFFFFF);
+        XFree(data);
+        return read;
+    }
+
+    Atom atom(const char* name) { return XInternAtom(observer, name, False); }
+
+    std::uint32_t pixelOnScreen(Window window, int x, int y) {
+        XImage* image = XGetImage(observer, window, x, y, 1, 1, AllPlanes, ZPixmap);
+        const auto pixel = static_cast<std::uint32_t>(XGetPixel(image, 0, 0)) & 0xFFFFFF;
+        XDestroyImage(image);
+        return pixel;
+    }
+
+    // A round trip on the backend's own connection: the server has then handled everything
+    // the backend sent before, and the observer sees its effects.
+    void settle() { display->isKeyDown(VK_SHIFT); }
+
+    void focus(Window window) {
+        XSetInputFocus(observer, window, RevertToParent, CurrentTime);
+        XSync(observer, False);
+        eventsUntil([](const DisplayEvent& event) { return event.kind == x11::focusGained; });
+    }
+
+    static void run(const std::string& command) {
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    }
+
+    ::Display* observer = nullptr;
+    std::unique_ptr<platform::Display> display;
+};
+
+// A surface the way the core keeps one: 0xAARRGGBB words, rows of `stride` bytes.
+struct Surface {
+    int width;
+    int height;
+    std::vector<std::uint32_t> pixels;
+    Surface(int w, int h, std::uint32_t colour)
+        : width(w), height(h), pixels(static_cast<std::size_t>(w) * h, colour) {}
+    PixelView view() const { return {pixels.data(), width, height, width * 4}; }
+    void fill(const Rect& area, std::uint32_t colour) {
+        for (int y = area.top; y < area.bottom; ++y)
+            for (int x = area.left; x < area.right; ++x)
+                pixels[y * width + x] = colour;
+    }
+};
+
+// ---- opening ------------------------------------------------------------------------------
+
+TEST(X11DisplayOpen, AnswersOneLineReasonWhenTheDisplayCannotBeOpened) {
+    const char* previous = std::getenv("DISPLAY");
+    const std::string saved = previous ? previous : "";
+    setenv("DISPLAY", ":4095", 1);
+    std::string error;
+    EXPECT_EQ(openX11Display(error), nullptr);
+    EXPECT_NE(error.find(":4095"), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos);
+    setenv("DISPLAY", saved.c_str(), 1);
+}
+
+// ---- the window ---------------------------------------------------------------------------
+
+TEST_F(X11DisplayTest, WindowCarriesTitleClassProtocolsHintsAndIcons) {
+    TopLevelWindow description;
+    description.title = "Zo\xEB loves \x80";
+    description.position = {-1, -1};
+    description.clientWidth = 469;
+    description.clientHeight = 86;
+    description.visible = false;
+    description.resizable = true;
+    description.minimizeBox = true;
+    description.maximizeBox = false;
+    display->openWindow(handle(1), description);
+    settle();
+    const Window window = windowTitled(description.title);
+    ASSERT_NE(window, 0u);
+
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(observer, window, &attributes);
+    EXPECT_EQ(attributes.width, 469);
+    EXPECT_EQ(attributes.height, 86);
+    EXPECT_EQ(attributes.map_state, IsUnmapped);
+
+    EXPECT_EQ(readProperty(window, atom("_NET_WM_NAME")).bytes, "Zo\xC3\xAB loves \xE2\x82\xAC");
+    EXPECT_EQ(readProperty(window, XA_WM_NAME).bytes, "Zo\xEB loves ?");
+    EXPECT_EQ(readProperty(window, XA_WM_CLASS).bytes,
+              std::string("x11_display_test\0X11_display_test\0", 34));
+    EXPECT_EQ(readProperty(window, atom("WM_PROTOCOLS")).longs,
+              std::vector<unsigned long>{atom("WM_DELETE_WINDOW")});
+    const auto motif = readProperty(window, atom("_MOTIF_WM_HINTS")).longs;
+    ASSERT_EQ(motif.size(), 5u);
+    EXPECT_EQ(motif[1] & 16, 0u) << "no maximise function";
+    EXPECT_EQ(motif[2] & 64, 0u) << "no maximise button";
+    EXPECT_NE(motif[1] & 2, 0u) << "resizable";
+    EXPECT_NE(motif[2] & 32, 0u) << "minimise button";
+    EXPECT_EQ(readProperty(window, atom("_NET_WM_PID")).longs,
+              std::vector<unsigned long>{static_cast<unsigned long>(getpid())});
+
+    IconImage large{2, 1, {0xFF102030, 0x80405060}};
+    IconImage small{1, 1, {0x00000000}};
+    display->setIcons(handle(1), &large, &small);
+    settle();
+    EXPECT_EQ(readProperty(window, atom("_NET_WM_ICON")).longs,
+              (std::vector<unsigned long>{2, 1, 0xFF102030, 0x80405060, 1, 1, 0}));
+
+    IconImage broken{4, 4, {1, 2, 3}};
+    display->setIcons(handle(1), &broken, nullptr);
+    settle();
+    EXPECT_TRUE(readProperty(window, atom("_NET_WM_ICON")).longs.empty());
+
+    display->setTitle(handle(1), "Bob");
+    display->setVisible(handle(1), true);
+    eventsUntil([](const DisplayEvent& event) { return event.kind == EventKind::Exposed; });
+    EXPECT_EQ(windowTitled("Bob"), window);
+    XGetWindowAttributes(observer, window, &attributes);
+    EXPECT_EQ(attributes.map_state, IsViewable);
+}
+
+TEST_F(X11DisplayTest, CallsForUnknownWindowsAndBadSurfacesAreHarmless) {
+    const Window window = openShownWindow(handle(1), "Harmless", 40, 30);
+    display->present(handle(1), PixelView{}, {0, 0, 40, 30});
+    display->present(handle(1), PixelView{nullptr, -5, 7, 0}, {0, 0, 40, 30});
+    Surface surface(40, 30, 0xFF00FF00);
+    display->present(handle(1), surface.view(), {-100, -100, 1000, 1000});
+    display->present(handle(99), surface.view(), {0, 0, 40, 30});
+    display->setTitle(handle(99), "nobody");
+    display->setVisible(handle(99), true);
+    display->closeWindow(handle(99));
+    settle();
+    EXPECT_EQ(pixelOnScreen(window, 39, 29), 0x00FF00u);
+}
+
+// ---- drawing ------------------------------------------------------------------------------
+
+TEST_F(X11DisplayTest, PresentPutsOnlyTheDamageAndExposeRepaintsFromTheCopy) {
+    const Window window = openShownWindow(handle(1), "Drawing", 60, 40);
+    Surface surface(60, 40, 0xFF336699);
+    display->present(handle(1), surface.view(), {0, 0, 60, 40});
+    settle();
+    EXPECT_EQ(pixelOnScreen(window, 0, 0), 0x336699u);
+    EXPECT_EQ(pixelOnScreen(window, 59, 39), 0x336699u);
+
+    surface.fill({0, 0, 60, 40}, 0xFFFF0000);
+    display->present(handle(1), surface.view(), {10, 10, 20, 15});
+    settle();
+    EXPECT_EQ(pixelOnScreen(window, 10, 10), 0xFF0000u);
+    EXPECT_EQ(pixelOnScreen(window, 19, 14), 0xFF0000u);
+    EXPECT_EQ(pixelOnScreen(window, 20, 14), 0x336699u) << "outside the damage";
+    EXPECT_EQ(pixelOnScreen(window, 9, 10), 0x336699u) << "outside the damage";
+
+    // Another client scribbles over the window, then the server exposes it.
+    GC scribble = XCreateGC(observer, window, 0, nullptr);
+    XSetForeground(observer, scribble, 0x000000);
+    XFillRectangle(observer, window, scribble, 0, 0, 60, 40);
+    XFreeGC(observer, scribble);
+    XClearArea(observer, window, 0, 0, 0, 0, True);
+    XSync(observer, False);
+    eventsUntil([](const DisplayEvent& event) { return event.kind == EventKind::Exposed; });
+    settle();
+    EXPECT_EQ(pixelOnScreen(window, 0, 0), 0x336699u);
+    EXPECT_EQ(pixelOnScreen(window, 15, 12), 0xFF0000u);
+}
+
+TEST_F(X11DisplayTest, ResizeAndTheCloseProtocolBecomeEvents) {
+    const Window window = openShownWindow(handle(1), "Resizing", 60, 40);
+    XResizeWindow(observer, window, 300, 200);
+    XSync(observer, False);
+    auto events = eventsUntil([](const DisplayEvent& e) { return e.kind == EventKind::Resized; });
+    EXPECT_EQ(events.back().window, handle(1));
+    EXPECT_EQ(events.back().width, 300);
+    EXPECT_EQ(events.back().height, 200);
+
+    XEvent message{};
+    message.xclient.type = ClientMessage;
+    message.xclient.window = window;
+    message.xclient.message_type = atom("WM_PROTOCOLS");
+    message.xclient.format = 32;
+    message.xclient.data.l[0] = static_cast<long>(atom("WM_DELETE_WINDOW"));
+    message.xclient.data.l[1] = CurrentTime;
+    XSendEvent(observer, window, False, NoEventMask, &message);
+    XSync(observer, False);
+    events = eventsUntil([](const DisplayEvent& e) { return e.kind == EventKind::CloseRequest; });
+    EXPECT_EQ(events.back().window, handle(1));
+
+    // Destroyed by someone else: the program is asked to close rather than left windowless.
+    XDestroyWindow(observer, window);
+    XSync(observer, False);
+    events = eventsUntil([](const DisplayEvent& e) { return e.kind == EventKind::CloseRequest; });
+    EXPECT_EQ(events.back().window, handle(1));
+    display->closeWindow(handle(1));
+}
+
+// ---- input ------------------------------------------------------------------------------
+
+struct KeyCase {
+    const char* keys; // xdotool key arguments
+    std::vector<int> virtualKeys;
+    std::vector<std::string> texts;
+    std::vector<bool> alts;
+};
+
+// Puts keysyms on free keycodes, as a layout that has those keys would (xdotool would
+// otherwise bind them for one key press and unbind them before we look the key up).
+void addKeysToLayout(::Display* display, const std::vector<KeySym>& keysyms) {
+    int first = 0, last = 0, perKeycode = 0;
+    XDisplayKeycodes(display, &first, &last);
+    KeySym* mapping =
+        XGetKeyboardMapping(display, static_cast<KeyCode>(first), last - first + 1, &perKeycode);
+    std::size_t next = 0;
+    for (int keycode = last; keycode >= first && next < keysyms.size(); --keycode) {
+        if (mapping[(keycode - first) * perKeycode] != NoSymbol) continue;
+        KeySym keysym = keysyms[next++];
+        XChangeKeyboardMapping(display, keycode, 1, &keysym, 1);
+    }
+    XFree(mapping);
+    XSync(display, False);
+}
+
+TEST_F(X11DisplayTest, KeysBecomeVirtualKeysAndCodePageText) {
+    addKeysToLayout(observer,
+                    {XK_eacute, XK_EuroSign, XK_Greek_alpha, XK_dead_acute, XK_dead_diaeresis});
+    const Window window = openShownWindow(handle(1), "Keys", 60, 40);
+    focus(window);
+    const KeyCase cases[] = {
+        {"a", {'A'}, {"a"}, {false}},
+        {"shift+a", {VK_SHIFT, 'A'}, {"", "A"}, {false, false}},
+        {"7", {'7'}, {"7"}, {false}},
+        {"Tab", {VK_TAB}, {"\t"}, {false}},
+        {"shift+Tab", {VK_SHIFT, VK_TAB}, {"", "\t"}, {false, false}},
+        {"BackSpace", {VK_BACK}, {"\b"}, {false}},
+        {"Return", {VK_RETURN}, {"\r"}, {false}},
+        {"KP_Enter", {VK_RETURN}, {"\r"}, {false}},
+        {"Escape", {VK_ESCAPE}, {"\x1B"}, {false}},
+        {"Delete", {VK_DELETE}, {""}, {false}},
+        {"Home End Left Right Up Down",
+         {VK_HOME, VK_END, VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN},
+         {"", "", "", "", "", ""},
+         {false, false, false, false, false, false}},
+        {"F1 F10", {VK_F1, VK_F10}, {"", ""}, {false, false}},
+        {"alt+F4", {VK_MENU, VK_F4}, {"", ""}, {true, true}},
+        {"ctrl+v", {VK_CONTROL, 'V'}, {"", "\x16"}, {false, false}},
+        {"space", {VK_SPACE}, {" "}, {false}},
+        {"eacute", {0}, {"\xE9"}, {false}},
+        {"EuroSign", {0}, {"\x80"}, {false}},
+        {"Greek_alpha", {0}, {"?"}, {false}},
+        {"dead_acute e", {'E'}, {"\xE9"}, {false}},
+        {"dead_diaeresis o", {'O'}, {"\xF6"}, {false}},
+    };
+    for (const KeyCase& keyCase : cases) {
+        SCOPED_TRACE(keyCase.keys);
+        // F12 marks the end of what this case typed.
+        run(std::string("xdotool key ") + keyCase.keys + " F12");
+        const auto events = eventsUntil([](const DisplayEvent& event) {
+            return event.kind == EventKind::KeyUp && event.virtualKey == virtualKeyF12;
+        });
+        std::vector<int> virtualKeys;
+        std::vector<std::string> texts;
+        std::vector<bool> alts;
+        for (const DisplayEvent& event : events) {
+            if (event.kind != EventKind::KeyDown || event.virtualKey == virtualKeyF12) continue;
+            EXPECT_EQ(event.window, handle(1));
+            EXPECT_FALSE(event.repeat);
+            virtualKeys.push_back(event.virtualKey);
+            texts.push_back(event.text);
+            alts.push_back(event.alt);
+        }
+        EXPECT_EQ(virtualKeys, keyCase.virtualKeys);
+        EXPECT_EQ(texts, keyCase.texts);
+        EXPECT_EQ(alts, keyCase.alts);
+    }
+}
+
+TEST_F(X11DisplayTest, PointerBecomesMouseEventsAtClientCoordinates) {
+    const Window window = openShownWindow(handle(1), "Pointer", 80, 60);
+    run("xdotool mousemove --window " + std::to_string(window) +
+        " 10 20 click 1 mousemove --window " + std::to_string(window) + " 30 40 click 3 click 2");
+    const auto events = eventsUntil([](const DisplayEvent& event) {
+        return event.kind == EventKind::ButtonUp && event.button == MouseButton::Middle;
+    });
+    std::vector<std::tuple<EventKind, int, int>> seen;
+    std::vector<MouseButton> buttons;
+    for (const DisplayEvent& event : events) {
+        EXPECT_EQ(event.window, handle(1));
+        if (event.kind == EventKind::MouseMove) {
+            if (seen.empty() || std::get<0>(seen.back()) != EventKind::MouseMove)
+                seen.emplace_back(event.kind, event.position.x, event.position.y);
+            else
+                seen.back() = {event.kind, event.position.x, event.position.y};
+            continue;
+        }
+        EXPECT_NE(event.time, 0u);
+        seen.emplace_back(event.kind, event.position.x, event.position.y);
+        if (event.kind == EventKind::ButtonDown) buttons.push_back(event.button);
+    }
+    const std::vector<std::tuple<EventKind, int, int>> expected = {
+        {EventKind::MouseMove, 10, 20},  {EventKind::ButtonDown, 10, 20},
+        {EventKind::ButtonUp, 10, 20},   {EventKind::MouseMove, 30, 40},
+        {EventKind::ButtonDown, 30, 40}, {EventKind::ButtonUp, 30, 40},
+        {EventKind::ButtonDown, 30, 40}, {EventKind::ButtonUp, 30, 40},
+    };
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(buttons, (std::vector{MouseButton::Left, MouseButton::Right, MouseButton::Middle}));
+}
+
+TEST_F(X11DisplayTest, KeyStateIsPhysicalWhicheverWindowHasTheFocus) {
+    openShownWindow(handle(1), "Key state", 40, 30);
+    XSetInputFocus(observer, PointerRoot, RevertToPointerRoot, CurrentTime);
+    XSync(observer, False);
+    const auto eventually = [this](int virtualKey, bool down) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (display->isKeyDown(virtualKey) != down)
+            if (std::chrono::steady_clock::now() > deadline) return false;
+        return true;
+    };
+    run("xdotool keydown shift keydown a");
+    EXPECT_TRUE(eventually(VK_SHIFT, true));
+    EXPECT_TRUE(display->isKeyDown(VK_LSHIFT));
+    EXPECT_TRUE(display->isKeyDown('A'));
+    EXPECT_FALSE(display->isKeyDown(VK_RSHIFT));
+    EXPECT_FALSE(display->isKeyDown(VK_CONTROL));
+    run("xdotool keyup a keyup shift");
+    EXPECT_TRUE(eventually(VK_SHIFT, false));
+    EXPECT_FALSE(display->isKeyDown('A'));
+    EXPECT_FALSE(display->isKeyDown(-1));
+    EXPECT_FALSE(display->isKeyDown(0x1000));
+}
+
+// ---- clipboard ----------------------------------------------------------------------------
+
+TEST_F(X11DisplayTest, ClipboardIsServedToOtherClientsInEachTarget) {
+    openShownWindow(handle(1), "Copy", 40, 30);
+    display->setClipboardText("Zo\xEB \x80");
+    EXPECT_EQ(display->clipboardText(), "Zo\xEB \x80");
+    const struct {
+        const char* target;
+        std::string expected;
+    } cases[] = {
+        {"UTF8_STRING", "Zo\xC3\xAB \xE2\x82\xAC"},
+        {"STRING", "Zo\xEB ?"},
+        {"TARGETS", "TARGETS\nUTF8_STRING\nSTRING\n"},
+    };
+    for (const auto& targetCase : cases) {
+        SCOPED_TRACE(targetCase.target);
+        // xclip waits for our answer, which we give inside nextEvent: keep pumping meanwhile.
+        auto reading = std::async(std::launch::async, [&] {
+            std::string command =
+                std::string("xclip -selection clipboard -o -t ") + targetCase.target;
+            FILE* pipe = popen(command.c_str(), "r");
+            std::string out;
+            char buffer[256];
+            for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+                out.append(buffer, n);
+            pclose(pipe);
+            return out;
+        });
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (reading.wait_for(std::chrono::milliseconds(2)) != std::future_status::ready &&
+               std::chrono::steady_clock::now() < deadline) {
+            DisplayEvent event;
+            display->nextEvent(event, Wait::No);
+        }
+        ASSERT_EQ(reading.wait_for(std::chrono::seconds(0)), std::future_status::ready);
+        EXPECT_EQ(reading.get(), targetCase.expected);
+    }
+}
+
+TEST_F(X11DisplayTest, ClipboardOfAnotherClientArrivesInTheCodePage) {
+    openShownWindow(handle(1), "Paste", 40, 30);
+    display->setClipboardText("ours");
+    // xclip takes the selection from us in a process of its own, serves one request, leaves.
+    run("printf '\\303\\205sa \\342\\234\\223' | xclip -selection clipboard -i -loops 1");
+    std::string pasted = "ours";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (pasted == "ours" && std::chrono::steady_clock::now() < deadline)
+        pasted = display->clipboardText();
+    EXPECT_EQ(pasted, "\xC5sa ?");
+    EXPECT_EQ(display->clipboardText(), "") << "no owner any more";
+}
+
+// ---- HiDPI ----------------------------------------------------------------------------------
+
+TEST_F(X11DisplayTest, HighDensityScreenDoublesTheWindowAndHalvesThePointer) {
+    const Window root = DefaultRootWindow(observer);
+    const std::string resources = "Xft.dpi:\t192\n";
+    XChangeProperty(observer, root, XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(resources.data()),
+                    static_cast<int>(resources.size()));
+    XSync(observer, False);
+    std::string error;
+    display = openX11Display(error);
+    XDeleteProperty(observer, root, XA_RESOURCE_MANAGER);
+    XSync(observer, False);
+    ASSERT_NE(display, nullptr) << error;
+    EXPECT_EQ(display->scale(), 2);
+
+    const Window window = openShownWindow(handle(1), "Sharp", 100, 50);
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(observer, window, &attributes);
+    EXPECT_EQ(attributes.width, 200);
+    EXPECT_EQ(attributes.height, 100);
+    run("xdotool mousemove --window " + std::to_string(window) + " 41 61 click 1");
+    auto events = eventsUntil([](const DisplayEvent& e) { return e.kind == EventKind::ButtonUp; });
+    EXPECT_EQ(events.back().position, (Point{20, 30}));
+    XResizeWindow(observer, window, 301, 200);
+    XSync(observer, False);
+    events = eventsUntil([](const DisplayEvent& e) { return e.kind == EventKind::Resized; });
+    EXPECT_EQ(events.back().width, 151);
+    EXPECT_EQ(events.back().height, 100);
+}
+
+// ---- several windows ----------------------------------------------------------------------
+
+TEST_F(X11DisplayTest, TwoWindowsKeepTheirOwnPixelsAndEvents) {
+    const Window first = openShownWindow(handle(1), "First", 50, 50);
+    TopLevelWindow description;
+    description.title = "Second";
+    description.position = {200, 100};
+    description.clientWidth = 50;
+    description.clientHeight = 50;
+    description.visible = true;
+    display->openWindow(handle(2), description);
+    eventsUntil([](const DisplayEvent& event) { return event.kind == EventKind::Exposed; });
+    const Window second = windowTitled("Second");
+    Surface red(50, 50, 0xFFFF0000);
+    Surface blue(50, 50, 0xFF0000FF);
+    display->present(handle(1), red.view(), {0, 0, 50, 50});
+    display->present(handle(2), blue.view(), {0, 0, 50, 50});
+    settle();
+    EXPECT_EQ(pixelOnScreen(first, 25, 25), 0xFF0000u);
+    EXPECT_EQ(pixelOnScreen(second, 25, 25), 0x0000FFu);
+
+    run("xdotool mousemove --window " + std::to_string(second) + " 5 5 click 1");
+    auto events = eventsUntil([](const DisplayEvent& e) { return e.kind == EventKind::ButtonUp; });
+    EXPECT_EQ(events.back().window, handle(2));
+    display->closeWindow(handle(2));
+    run("xdotool mousemove --window " + std::to_string(first) + " 5 5 click 1");
+    events = eventsUntil([](const DisplayEvent& e) { return e.kind == EventKind::ButtonUp; });
+    EXPECT_EQ(events.back().window, handle(1));
+}
+
+// ---- losing the server --------------------------------------------------------------------
+
+TEST(X11DisplayLoss, LosingTheServerEndsTheProcessWithOneLine) {
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(
+        {
+            XvfbServer doomed;
+            std::string error;
+            auto display = openX11Display(error);
+            TopLevelWindow description;
+            description.title = "Doomed";
+            description.clientWidth = 10;
+            description.clientHeight = 10;
+            description.visible = true;
+            display->openWindow(reinterpret_cast<HWND>(1), description);
+            doomed.kill();
+            DisplayEvent event;
+            while (true)
+                display->nextEvent(event, Wait::Forever);
+        },
+        ::testing::ExitedWithCode(1), "^[^\n]*lost the connection to the X server :[0-9]+\n$");
+}
+
+} // namespace
