@@ -160,4 +160,11 @@ std::size_t EditModel::indexAt(const std::vector<int>& caretOffsets, int x) {
     return static_cast<std::size_t>(nearest - caretOffsets.begin());
 }
 
+std::size_t EditModel::characterAt(const std::vector<int>& caretOffsets, int x) {
+    if (caretOffsets.size() < 2) return 0;
+    const auto after = std::upper_bound(caretOffsets.begin(), caretOffsets.end(), x);
+    const auto cell = std::max<std::ptrdiff_t>(0, after - caretOffsets.begin() - 1);
+    return std::min(static_cast<std::size_t>(cell), caretOffsets.size() - 2);
+}
+
 } // namespace platform

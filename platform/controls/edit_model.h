@@ -68,6 +68,8 @@ public:
 
     // The caret position nearest to x (the left one on a tie).
     static std::size_t indexAt(const std::vector<int>& caretOffsets, int x);
+    // The character whose cell holds x; left of the first or right of the last, that one.
+    static std::size_t characterAt(const std::vector<int>& caretOffsets, int x);
 
 private:
     void eraseSelection();

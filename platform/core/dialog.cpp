@@ -1,7 +1,122 @@
-// IsDialogMessageA: the dialog keyboard interface for a top-level window with controls.
-// (Tab navigation and the Enter and Escape commands arrive with the controls.)
-#include <windows.h>
+// IsDialogMessageA: the dialog keyboard interface for a top-level window with controls, as
+// the platform gives it to a window that is not a dialog. Tab and Shift+Tab move the focus
+// among the tab stops, Enter and Escape become WM_COMMAND, and every other message of the
+// window's tree is translated and dispatched here, so the caller must not do it again.
+#include "window.h"
 
-BOOL WINAPI IsDialogMessageA(HWND, LPMSG) {
-    return FALSE;
+#include <vector>
+
+namespace platform {
+namespace {
+
+enum class Direction { Forward, Backward };
+
+bool isEnabledTree(HWND window) {
+    for (HWND current = window; current; current = GetParent(current))
+        if (!IsWindowEnabled(current)) return false;
+    return true;
+}
+
+// Every visible, enabled WS_TABSTOP descendant, in creation order, depth first.
+void collectTabStops(HWND parent, std::vector<HWND>& tabStops) {
+    const Window* window = findWindow(parent);
+    if (!window) return;
+    for (HWND child : window->children) {
+        const Window* control = findWindow(child);
+        if (!control || !IsWindowVisible(child)) continue;
+        if ((control->style & WS_TABSTOP) && isEnabledTree(child)) tabStops.push_back(child);
+        collectTabStops(child, tabStops);
+    }
+}
+
+// The tab stop after (or before) the one holding the focus, wrapping round at either end.
+// With the focus outside every tab stop, Tab starts at the first and Shift+Tab at the last.
+HWND nextTabStop(HWND dialog, HWND focus, Direction direction) {
+    std::vector<HWND> tabStops;
+    collectTabStops(dialog, tabStops);
+    if (tabStops.empty()) return nullptr;
+    const std::size_t count = tabStops.size();
+    for (std::size_t index = 0; index < count; ++index) {
+        if (!focus || !isDescendantOf(focus, tabStops[index])) continue;
+        return direction == Direction::Forward ? tabStops[(index + 1) % count]
+                                               : tabStops[(index + count - 1) % count];
+    }
+    return direction == Direction::Forward ? tabStops.front() : tabStops.back();
+}
+
+// The descendant with this control id, or null.
+HWND findControl(HWND parent, int id) {
+    const Window* window = findWindow(parent);
+    if (!window) return nullptr;
+    for (HWND child : window->children) {
+        if (GetDlgCtrlID(child) == id) return child;
+        if (HWND found = findControl(child, id)) return found;
+    }
+    return nullptr;
+}
+
+// Like the platform's dialog manager, a tab stop reached by the keyboard that can select
+// (an edit box) gets all its text selected.
+void moveFocus(HWND dialog, HWND focus, Direction direction) {
+    const HWND next = nextTabStop(dialog, focus, direction);
+    if (!next) return;
+    SetFocus(next);
+    if (IsWindow(next) && GetFocus() == next &&
+        (SendMessageA(next, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL))
+        SendMessageA(next, EM_SETSEL, 0, -1);
+}
+
+// Sends the command for a button id to the window, unless its control exists but is disabled.
+// lParam is that control, or null when the window has none with the id.
+void sendCommand(HWND dialog, int id) {
+    const HWND control = findControl(dialog, id);
+    if (control && !IsWindowEnabled(control)) return;
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(control));
+}
+
+// Enter: a focused push button is the one pressed; otherwise the window's default button
+// (DM_GETDEFID, which DefWindowProcA answers with 0), otherwise IDOK.
+void pressEnter(HWND dialog, HWND focus, LRESULT dialogCode) {
+    if (dialogCode & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) {
+        if (IsWindowEnabled(focus))
+            SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(focus), BN_CLICKED),
+                         reinterpret_cast<LPARAM>(focus));
+        return;
+    }
+    const LRESULT defaultId = SendMessageA(dialog, DM_GETDEFID, 0, 0);
+    sendCommand(dialog, HIWORD(defaultId) == DC_HASDEFID ? LOWORD(defaultId) : IDOK);
+}
+
+// Answers whether the key was taken here; a key not taken is translated and dispatched.
+bool handleKey(HWND dialog, const MSG& message) {
+    const HWND focus = GetFocus();
+    const bool focusInside = focus && isDescendantOf(focus, dialog) && focus != dialog;
+    const LRESULT dialogCode = focusInside ? SendMessageA(focus, WM_GETDLGCODE, message.wParam,
+                                                          reinterpret_cast<LPARAM>(&message))
+                                           : 0;
+    if (dialogCode & DLGC_WANTALLKEYS) return false;
+    switch (message.wParam) {
+    case VK_TAB:
+        if (dialogCode & DLGC_WANTTAB) return false;
+        moveFocus(dialog, focusInside ? focus : nullptr,
+                  GetKeyState(VK_SHIFT) < 0 ? Direction::Backward : Direction::Forward);
+        return true;
+    case VK_RETURN: pressEnter(dialog, focus, dialogCode); return true;
+    case VK_ESCAPE: sendCommand(dialog, IDCANCEL); return true;
+    default: return false;
+    }
+}
+
+} // namespace
+} // namespace platform
+
+using namespace platform;
+
+BOOL WINAPI IsDialogMessageA(HWND dialog, LPMSG message) {
+    if (!message || !IsWindow(dialog) || !message->hwnd || !isDescendantOf(message->hwnd, dialog))
+        return FALSE;
+    if (message->message == WM_KEYDOWN && handleKey(dialog, *message)) return TRUE;
+    TranslateMessage(message);
+    DispatchMessageA(message);
+    return TRUE;
 }

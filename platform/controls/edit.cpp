@@ -1,0 +1,284 @@
+// The "Edit" class, single line: typing, deleting, caret movement and selection with keys
+// and mouse, the clipboard, the text limit and horizontal scrolling, over an EditModel.
+// Every change to the text goes through finishTextChange, which tells the parent.
+#include "controls/control_support.h"
+#include "controls/edit_model.h"
+#include "controls/system_classes.h"
+#include "core/control_state.h"
+#include "display/display.h"
+#include "drawing/control_font.h"
+#include "drawing/theme.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+namespace platform {
+
+namespace {
+
+struct EditState : ControlState {
+    EditModel model;
+    bool focused = false;
+    bool mouseSelecting = false; // the left button went down in it; the mouse is captured
+};
+
+// Ctrl+letter characters that the platform's edit box takes as commands.
+constexpr unsigned char selectAllCharacter = 0x01; // Ctrl+A
+constexpr unsigned char copyCharacter = 0x03;      // Ctrl+C
+constexpr unsigned char pasteCharacter = 0x16;     // Ctrl+V
+constexpr unsigned char cutCharacter = 0x18;       // Ctrl+X
+constexpr unsigned char backspaceCharacter = 0x08;
+
+Selection selectionFromShift() {
+    return GetKeyState(VK_SHIFT) < 0 ? Selection::Extend : Selection::Collapse;
+}
+
+Rect textArea(HWND window) {
+    return editTextArea(clientBounds(window));
+}
+
+void scrollToCaret(HWND window, EditState& state) {
+    state.model.keepCaretVisible(controlFont().caretOffsets(state.model.text()),
+                                 textArea(window).width());
+}
+
+// After the caret or selection moved: scroll and repaint.
+void showCaretMove(HWND window, EditState& state) {
+    scrollToCaret(window, state);
+    InvalidateRect(window, nullptr, FALSE);
+}
+
+// After the text changed: EN_UPDATE before the new text is on the screen, EN_CHANGE after.
+void finishTextChange(HWND window, EditState& state) {
+    showCaretMove(window, state);
+    if (!notifyParent(window, EN_UPDATE)) return;
+    UpdateWindow(window);
+    notifyParent(window, EN_CHANGE);
+}
+
+void insert(HWND window, EditState& state, std::string_view offered) {
+    const Insertion result = state.model.replaceSelection(offered);
+    if (result.changed) {
+        finishTextChange(window, state);
+        if (!IsWindow(window)) return;
+    }
+    if (result.cut) notifyParent(window, EN_MAXTEXT);
+}
+
+std::size_t indexAtMouse(HWND window, const EditState& state, LPARAM lParam) {
+    const int x = mousePosition(lParam).x - textArea(window).left + state.model.scroll();
+    return EditModel::indexAt(controlFont().caretOffsets(state.model.text()), x);
+}
+
+// ---- messages ----------------------------------------------------------------------------
+
+LRESULT onCreate(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto state = std::make_unique<EditState>();
+    const auto* creation = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+    if (creation && creation->lpszName && !IS_INTRESOURCE(creation->lpszName))
+        state->model.setText(creation->lpszName);
+    setControlState(window, std::move(state));
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+LRESULT onCopy(const EditState& state) {
+    if (state.model.hasSelection()) display().setClipboardText(state.model.selectedText());
+    return 0;
+}
+
+LRESULT onClear(HWND window, EditState& state) {
+    if (state.model.hasSelection() && state.model.deleteForward()) finishTextChange(window, state);
+    return 0;
+}
+
+LRESULT onCut(HWND window, EditState& state) {
+    onCopy(state);
+    return onClear(window, state);
+}
+
+LRESULT onPaste(HWND window, EditState& state) {
+    insert(window, state, display().clipboardText());
+    return 0;
+}
+
+LRESULT onChar(HWND window, EditState& state, WPARAM character) {
+    switch (character) {
+    case backspaceCharacter:
+        if (state.model.deleteBackward()) finishTextChange(window, state);
+        return 0;
+    case selectAllCharacter:
+        state.model.selectAll();
+        showCaretMove(window, state);
+        return 0;
+    case copyCharacter: return onCopy(state);
+    case cutCharacter: return onCut(window, state);
+    case pasteCharacter: return onPaste(window, state);
+    default: {
+        // Other control characters (Enter, Tab, Escape...) are refused by the model.
+        const char byte = static_cast<char>(character & 0xFF);
+        insert(window, state, std::string_view(&byte, 1));
+        return 0;
+    }
+    }
+}
+
+LRESULT onKeyDown(HWND window, EditState& state, WPARAM virtualKey) {
+    switch (virtualKey) {
+    case VK_LEFT: state.model.moveCaret(Movement::Left, selectionFromShift()); break;
+    case VK_RIGHT: state.model.moveCaret(Movement::Right, selectionFromShift()); break;
+    case VK_HOME: state.model.moveCaret(Movement::Home, selectionFromShift()); break;
+    case VK_END: state.model.moveCaret(Movement::End, selectionFromShift()); break;
+    case VK_DELETE:
+        if (state.model.deleteForward()) finishTextChange(window, state);
+        return 0;
+    default: return 0;
+    }
+    showCaretMove(window, state);
+    return 0;
+}
+
+LRESULT onButtonDown(HWND window, EditState& state, WPARAM keys, LPARAM lParam) {
+    if (GetFocus() != window) {
+        SetFocus(window);
+        // Whoever lost the focus told its parent, which may have destroyed this box.
+        if (!IsWindow(window)) return 0;
+    }
+    state.model.placeCaret(indexAtMouse(window, state, lParam),
+                           (keys & MK_SHIFT) ? Selection::Extend : Selection::Collapse);
+    state.mouseSelecting = true;
+    SetCapture(window);
+    showCaretMove(window, state);
+    return 0;
+}
+
+LRESULT onDoubleClick(HWND window, EditState& state, LPARAM lParam) {
+    const int x = mousePosition(lParam).x - textArea(window).left + state.model.scroll();
+    state.model.selectWordAt(
+        EditModel::characterAt(controlFont().caretOffsets(state.model.text()), x));
+    showCaretMove(window, state);
+    return 0;
+}
+
+LRESULT onMouseMove(HWND window, EditState& state, LPARAM lParam) {
+    if (!state.mouseSelecting) return 0;
+    state.model.placeCaret(indexAtMouse(window, state, lParam), Selection::Extend);
+    showCaretMove(window, state);
+    return 0;
+}
+
+LRESULT onButtonUp(EditState& state) {
+    if (!state.mouseSelecting) return 0;
+    // Cleared first: ReleaseCapture sends WM_CAPTURECHANGED back here.
+    state.mouseSelecting = false;
+    ReleaseCapture();
+    return 0;
+}
+
+LRESULT onSetFocus(HWND window, EditState& state) {
+    state.focused = true;
+    InvalidateRect(window, nullptr, FALSE);
+    notifyParent(window, EN_SETFOCUS);
+    return 0;
+}
+
+LRESULT onKillFocus(HWND window, EditState& state) {
+    state.focused = false;
+    InvalidateRect(window, nullptr, FALSE);
+    if (state.mouseSelecting) {
+        state.mouseSelecting = false;
+        ReleaseCapture();
+    }
+    notifyParent(window, EN_KILLFOCUS);
+    return 0;
+}
+
+LRESULT onSetText(HWND window, EditState& state, LPARAM lParam) {
+    const auto* text = reinterpret_cast<const char*>(lParam);
+    state.model.setText(text ? text : "");
+    finishTextChange(window, state);
+    return TRUE;
+}
+
+LRESULT onGetText(const EditState& state, WPARAM bufferSize, LPARAM lParam) {
+    auto* buffer = reinterpret_cast<char*>(lParam);
+    if (!buffer || bufferSize == 0) return 0;
+    const std::size_t count = std::min<std::size_t>(state.model.text().size(), bufferSize - 1);
+    std::memcpy(buffer, state.model.text().data(), count);
+    buffer[count] = '\0';
+    return static_cast<LRESULT>(count);
+}
+
+// wParam and lParam may point at DWORDs that receive the start and the end.
+LRESULT onGetSelection(const EditState& state, WPARAM wParam, LPARAM lParam) {
+    const auto start = static_cast<DWORD>(state.model.selectionStart());
+    const auto end = static_cast<DWORD>(state.model.selectionEnd());
+    if (auto* startOut = reinterpret_cast<DWORD*>(wParam)) *startOut = start;
+    if (auto* endOut = reinterpret_cast<DWORD*>(lParam)) *endOut = end;
+    return MAKELONG(std::min<DWORD>(start, 0xFFFF), std::min<DWORD>(end, 0xFFFF));
+}
+
+// A start of -1 only drops the selection; an end of -1 means the end of the text.
+LRESULT onSetSelection(HWND window, EditState& state, WPARAM start, LPARAM end) {
+    if (static_cast<int>(start) == -1) {
+        state.model.placeCaret(state.model.caret(), Selection::Collapse);
+    } else {
+        const std::size_t last = state.model.text().size();
+        state.model.select(start, static_cast<int>(end) < 0 ? last : static_cast<std::size_t>(end));
+    }
+    showCaretMove(window, state);
+    return 0;
+}
+
+LRESULT onPaint(HWND window, const EditState& state) {
+    const EditModel& model = state.model;
+    const EditLook look{.text = model.text(),
+                        .selectionStart = model.selectionStart(),
+                        .selectionEnd = model.selectionEnd(),
+                        .caret = model.caret(),
+                        .scroll = model.scroll(),
+                        .enabled = IsWindowEnabled(window) != FALSE,
+                        .focused = state.focused};
+    paintWith(window,
+              [&](Canvas& canvas, const Rect& bounds) { paintEditBox(canvas, bounds, look); });
+    return 0;
+}
+
+} // namespace
+
+LRESULT CALLBACK editProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) return onCreate(window, message, wParam, lParam);
+    auto* state = controlStateAs<EditState>(window);
+    if (!state) return DefWindowProcA(window, message, wParam, lParam);
+
+    switch (message) {
+    case WM_CHAR: return onChar(window, *state, wParam);
+    case WM_KEYDOWN: return onKeyDown(window, *state, wParam);
+    case WM_LBUTTONDOWN: return onButtonDown(window, *state, wParam, lParam);
+    case WM_LBUTTONDBLCLK: return onDoubleClick(window, *state, lParam);
+    case WM_MOUSEMOVE: return onMouseMove(window, *state, lParam);
+    case WM_LBUTTONUP: return onButtonUp(*state);
+    case WM_CAPTURECHANGED: state->mouseSelecting = false; return 0;
+    case WM_SETFOCUS: return onSetFocus(window, *state);
+    case WM_KILLFOCUS: return onKillFocus(window, *state);
+    case WM_COPY: return onCopy(*state);
+    case WM_CUT: return onCut(window, *state);
+    case WM_PASTE: return onPaste(window, *state);
+    case WM_CLEAR: return onClear(window, *state);
+    case WM_SETTEXT: return onSetText(window, *state, lParam);
+    case WM_GETTEXT: return onGetText(*state, wParam, lParam);
+    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(state->model.text().size());
+    case EM_LIMITTEXT: state->model.setLimit(wParam); return 0;
+    case EM_GETLIMITTEXT: return static_cast<LRESULT>(state->model.limit());
+    case EM_GETSEL: return onGetSelection(*state, wParam, lParam);
+    case EM_SETSEL: return onSetSelection(window, *state, wParam, lParam);
+    case WM_GETDLGCODE: return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+    case WM_SIZE:
+    case WM_ENABLE: showCaretMove(window, *state); return 0;
+    case WM_ERASEBKGND: return 1; // WM_PAINT covers every pixel it owns
+    case WM_PAINT: return onPaint(window, *state);
+    default: return DefWindowProcA(window, message, wParam, lParam);
+    }
+}
+
+} // namespace platform

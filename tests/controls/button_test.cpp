@@ -1,0 +1,181 @@
+// The "Button" class driven through the real queue: mouse press, drag and release, Space,
+// BM_CLICK, the icon image, and the group box that is never clicked.
+#include "control_fixture.h"
+
+#include "drawing/theme.h"
+
+#include <commctrl.h>
+
+namespace controls_test {
+namespace {
+
+using namespace win32testing;
+namespace theme = platform::theme;
+
+// The form's button as the input form places it: x 217..259, y 12..54.
+constexpr int inside = 238;
+constexpr int insideY = 33;
+constexpr int outside = 300;
+// A point of the face that neither the border nor the focus rectangle touches.
+constexpr int faceX = 222;
+constexpr int faceY = 20;
+
+enum class Look { Normal, Hot, Pressed };
+
+std::uint32_t faceOf(Look look) {
+    switch (look) {
+    case Look::Hot: return rgb(theme::hotButtonFace);
+    case Look::Pressed: return rgb(theme::pressedButtonFace);
+    default: return rgb(theme::buttonFace);
+    }
+}
+
+struct MouseStep {
+    const char* name;
+    std::function<void()> input;
+    int clicks; // BN_CLICKED so far
+    bool captured;
+    Look look;
+};
+
+class Buttons : public ControlFixture {
+protected:
+    void SetUp() override {
+        ControlFixture::SetUp();
+        button = add("Button", "", WS_TABSTOP | BS_PUSHBUTTON, 217, 12, 42, 42, 1000);
+        ASSERT_NE(button, nullptr);
+    }
+
+    void run(const std::vector<MouseStep>& steps) {
+        commands.clear();
+        for (const MouseStep& step : steps) {
+            step.input();
+            pump();
+            EXPECT_EQ(count(BN_CLICKED), step.clicks) << step.name;
+            EXPECT_EQ(GetCapture() == button, step.captured) << step.name;
+            EXPECT_EQ(pixel(faceX, faceY), faceOf(step.look)) << step.name;
+        }
+    }
+
+    HWND button = nullptr;
+};
+
+TEST_F(Buttons, MousePressDragAndReleaseFollowTheTable) {
+    auto press = [this] { mouseDown(form, inside, insideY); };
+    auto dragOut = [this] { mouseMove(form, outside, insideY); };
+    run({
+        {"press inside", press, 0, true, Look::Pressed},
+        {"drag out", dragOut, 0, true, Look::Normal},
+        {"drag back in", [this] { mouseMove(form, inside, insideY); }, 0, true, Look::Pressed},
+        {"release inside", [this] { mouseUp(form, inside, insideY); }, 1, false, Look::Hot},
+    });
+    run({
+        {"press inside", press, 0, true, Look::Pressed},
+        {"drag out", dragOut, 0, true, Look::Normal},
+        {"release outside", [this] { mouseUp(form, outside, insideY); }, 0, false, Look::Normal},
+    });
+    run({
+        {"press on the form", [this] { mouseDown(form, outside, insideY); }, 0, false,
+         Look::Normal},
+        {"release on the button", [this] { mouseUp(form, inside, insideY); }, 0, false,
+         Look::Normal},
+    });
+}
+
+TEST_F(Buttons, ClickSendsTheCommandWithIdCodeAndHandle) {
+    click(form, inside, insideY);
+    pump();
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0], (Command{1000, BN_CLICKED, button}));
+    EXPECT_EQ(GetFocus(), button) << "a click gives the button the focus";
+}
+
+TEST_F(Buttons, SpaceClicksOnReleaseAndBmClickClicksAtOnce) {
+    struct Case {
+        const char* name;
+        std::function<void()> input;
+        int clicksBeforeRelease;
+        int clicks;
+    };
+    const std::vector<Case> cases = {
+        {"Space", [] { pressKey(VK_SPACE); }, 0, 1},
+        {"Space held shows pressed, release clicks", [] { keyDown(VK_SPACE, " "); }, 0, 1},
+        {"another key", [] { typeText("b"); }, 0, 0},
+    };
+    for (const Case& row : cases) {
+        commands.clear();
+        SetFocus(button);
+        row.input();
+        pump();
+        if (GetAsyncKeyState(VK_SPACE) < 0) {
+            EXPECT_EQ(pixel(faceX, faceY), faceOf(Look::Pressed)) << row.name;
+            EXPECT_EQ(count(BN_CLICKED), row.clicksBeforeRelease) << row.name;
+            keyUp(VK_SPACE);
+            pump();
+        }
+        EXPECT_EQ(count(BN_CLICKED), row.clicks) << row.name;
+        EXPECT_EQ(pixel(faceX, faceY), faceOf(Look::Normal)) << row.name;
+    }
+
+    commands.clear();
+    keyDown(VK_SPACE, " ");
+    pump();
+    SetFocus(form); // losing the focus while pushed cancels the click
+    keyUp(VK_SPACE);
+    pump();
+    EXPECT_EQ(count(BN_CLICKED), 0);
+
+    EXPECT_EQ(SendMessageA(button, BM_CLICK, 0, 0), 0);
+    EXPECT_EQ(count(BN_CLICKED), 1);
+    EnableWindow(button, FALSE);
+    SendMessageA(button, BM_CLICK, 0, 0);
+    EXPECT_EQ(count(BN_CLICKED), 1) << "a disabled button sends nothing";
+    EXPECT_EQ(SendMessageA(button, WM_GETDLGCODE, 0, 0), DLGC_UNDEFPUSHBUTTON | DLGC_BUTTON);
+}
+
+TEST_F(Buttons, GroupBoxIsNeverClickedAndLetsTheMouseThrough) {
+    const HWND groupBox = add("Button", "Your Name", BS_GROUPBOX, 7, 5, 200, 50);
+    ASSERT_NE(groupBox, nullptr);
+    EXPECT_EQ(SendMessageA(groupBox, WM_NCHITTEST, 0, 0), HTTRANSPARENT);
+    EXPECT_EQ(SendMessageA(groupBox, WM_GETDLGCODE, 0, 0), DLGC_STATIC);
+    click(form, 100, 50);
+    keyDown(VK_SPACE, " ");
+    keyUp(VK_SPACE);
+    pump();
+    SendMessageA(groupBox, BM_CLICK, 0, 0);
+    SetFocus(groupBox);
+    pressKey(VK_SPACE);
+    pump();
+    EXPECT_EQ(count(BN_CLICKED), 0);
+    EXPECT_EQ(formMouseDowns, 1) << "the click fell through to the form";
+    EXPECT_EQ(text(groupBox), "Your Name");
+}
+
+TEST_F(Buttons, SetImageAnswersThePreviousIconAndAnUnknownHandleDrawsNothing) {
+    SetWindowLongA(button, GWL_STYLE, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_ICON);
+    const auto first = reinterpret_cast<HICON>(std::uintptr_t{0x1234});
+    const auto second = reinterpret_cast<HICON>(std::uintptr_t{0x5678});
+    EXPECT_EQ(SendMessageA(button, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(first)), 0);
+    EXPECT_EQ(SendMessageA(button, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(second)),
+              reinterpret_cast<LRESULT>(first));
+    EXPECT_EQ(SendMessageA(button, BM_GETIMAGE, IMAGE_ICON, 0), reinterpret_cast<LRESULT>(second));
+    EXPECT_EQ(SendMessageA(button, BM_SETIMAGE, IMAGE_ICON, 0), reinterpret_cast<LRESULT>(second));
+    EXPECT_EQ(SendMessageA(button, BM_SETIMAGE, IMAGE_BITMAP, 0x99), 0) << "bitmaps are not kept";
+    pump();
+    EXPECT_EQ(pixel(inside, insideY), rgb(theme::buttonFace));
+    click(form, inside, insideY);
+    pump();
+    EXPECT_EQ(count(BN_CLICKED), 1) << "an icon button still clicks";
+}
+
+TEST_F(Buttons, AHandlerMayDestroyTheButtonItWasToldAbout) {
+    onCommand = [](const Command& command) { DestroyWindow(command.control); };
+    click(form, inside, insideY);
+    pump();
+    EXPECT_FALSE(IsWindow(button));
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_EQ(SendMessageA(button, BM_CLICK, 0, 0), 0) << "a stale handle is harmless";
+}
+
+} // namespace
+} // namespace controls_test

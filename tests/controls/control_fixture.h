@@ -1,0 +1,70 @@
+// A top-level window on the headless display for the control tests: it records the
+// WM_COMMAND messages its children send, and pumps scripted input through the real queue
+// with the usual IsDialogMessageA loop.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <win32_testing.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+#include <windows.h>
+
+namespace controls_test {
+
+struct Command {
+    int id;
+    int code;
+    HWND control;
+    friend bool operator==(const Command&, const Command&) = default;
+};
+
+class ControlFixture : public testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    HWND add(const char* className, const char* text, DWORD style, int x, int y, int width,
+             int height, int id = 0);
+    // Runs the queue until the script is used up and nothing is left to do, painting included.
+    void pump();
+
+    std::string text(HWND window) const;
+    // EM_GETSEL's start and end.
+    std::pair<DWORD, DWORD> selection(HWND edit) const;
+    int count(int code) const; // recorded commands with this notification code
+    // The colour of a point of the form, 0xRRGGBB, as last painted.
+    std::uint32_t pixel(int x, int y) const { return win32testing::pixelAt(form, x, y); }
+
+    HWND form = nullptr;
+    std::vector<Command> commands;
+    int formMouseDowns = 0;
+    // Called for each recorded command; a test may destroy the control there.
+    std::function<void(const Command&)> onCommand;
+
+private:
+    static LRESULT CALLBACK formProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static ControlFixture* current;
+};
+
+// 0xRRGGBB of a COLORREF, as pixelAt answers.
+inline std::uint32_t rgb(COLORREF color) {
+    return (color & 0xFF) << 16 | (color & 0xFF00) | (color >> 16 & 0xFF);
+}
+
+// Script helpers: a key with a modifier held around it.
+inline void withKey(int modifier, const std::function<void()>& keys) {
+    win32testing::keyDown(modifier);
+    keys();
+    win32testing::keyUp(modifier);
+}
+// Ctrl+letter as a keyboard produces it: the letter's key with its control character.
+inline void control(char letter) {
+    withKey(VK_CONTROL, [letter] {
+        win32testing::keyDown(letter, std::string(1, static_cast<char>(letter - 'A' + 1)));
+        win32testing::keyUp(letter);
+    });
+}
+
+} // namespace controls_test

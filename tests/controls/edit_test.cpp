@@ -1,0 +1,395 @@
+// The single-line "Edit" class driven through the real queue: keys, Shift selection, the
+// clipboard keys, paste limits, the mouse, scrolling, WM_GETTEXT, and the notifications.
+#include "control_fixture.h"
+
+#include "display/display.h"
+#include "drawing/control_font.h"
+#include "drawing/theme.h"
+
+#include <string>
+#include <vector>
+
+namespace controls_test {
+namespace {
+
+using namespace win32testing;
+
+// The first name box of the input form: x 16..196, y 24..44; its text starts 3 pixels in.
+constexpr int editLeft = 16;
+constexpr int textLeft = editLeft + 3;
+constexpr int middleY = 34;
+
+// A row near the top of the line box: the caret crosses it, letters without ascenders do not.
+int caretRow() {
+    const int textTop = 24 + 3 + (14 - platform::controlFont().metrics().lineHeight) / 2;
+    return textTop + 1;
+}
+
+class Edits : public ControlFixture {
+protected:
+    void SetUp() override {
+        ControlFixture::SetUp();
+        edit = add("Edit", "", WS_BORDER | WS_TABSTOP | ES_AUTOVSCROLL | ES_AUTOHSCROLL, editLeft,
+                   24, 180, 20);
+        ASSERT_NE(edit, nullptr);
+        SetFocus(edit);
+    }
+    // Where the caret stands before character `index` of the box's text, in form coordinates.
+    int xOf(std::size_t index) {
+        return textLeft + platform::controlFont().caretOffsets(text(edit))[index];
+    }
+    HWND edit = nullptr;
+};
+
+void shift(const std::function<void()>& keys) {
+    withKey(VK_SHIFT, keys);
+}
+
+TEST_F(Edits, KeysEditTheTextAndTheSelection) {
+    struct Case {
+        const char* name;
+        std::string before;
+        std::function<void()> keys;
+        std::string after;
+        DWORD selectionStart;
+        DWORD selectionEnd;
+    };
+    const std::vector<Case> cases = {
+        {"typing", "", [] { typeText("Alice"); }, "Alice", 5, 5},
+        {"code page 1252 letters", "", [] { typeText("Zo\xEB"); }, "Zo\xEB", 3, 3},
+        {"WM_SETTEXT puts the caret first", "Bob", [] { typeText("x"); }, "xBob", 1, 1},
+        {"Backspace", "Alice",
+         [] {
+             pressKey(VK_END);
+             pressKey(VK_BACK);
+         },
+         "Alic", 4, 4},
+        {"Backspace at the start", "Alice", [] { pressKey(VK_BACK); }, "Alice", 0, 0},
+        {"Delete", "Alice", [] { pressKey(VK_DELETE); }, "lice", 0, 0},
+        {"Delete at the end", "Alice",
+         [] {
+             pressKey(VK_END);
+             pressKey(VK_DELETE);
+         },
+         "Alice", 5, 5},
+        {"Left and typing", "Alice",
+         [] {
+             pressKey(VK_END);
+             pressKey(VK_LEFT);
+             pressKey(VK_LEFT);
+             typeText("x");
+         },
+         "Alixce", 4, 4},
+        {"Right stops at the end", "ab",
+         [] {
+             for (int i = 0; i < 4; ++i)
+                 pressKey(VK_RIGHT);
+         },
+         "ab", 2, 2},
+        {"Home", "Alice",
+         [] {
+             pressKey(VK_END);
+             pressKey(VK_HOME);
+             typeText(">");
+         },
+         ">Alice", 1, 1},
+        {"Shift+Left selects", "Alice",
+         [] {
+             pressKey(VK_END);
+             shift([] {
+                 pressKey(VK_LEFT);
+                 pressKey(VK_LEFT);
+             });
+         },
+         "Alice", 3, 5},
+        {"Shift+Home then typing replaces", "Alice",
+         [] {
+             pressKey(VK_END);
+             shift([] { pressKey(VK_HOME); });
+             typeText("Bob");
+         },
+         "Bob", 3, 3},
+        {"Left collapses to the start", "Alice",
+         [] {
+             pressKey(VK_END);
+             shift([] {
+                 pressKey(VK_LEFT);
+                 pressKey(VK_LEFT);
+             });
+             pressKey(VK_LEFT);
+         },
+         "Alice", 3, 3},
+        {"Right collapses to the end", "Alice",
+         [] {
+             shift([] {
+                 pressKey(VK_RIGHT);
+                 pressKey(VK_RIGHT);
+             });
+             pressKey(VK_RIGHT);
+         },
+         "Alice", 2, 2},
+        {"Shift+End, Delete", "Alice",
+         [] {
+             pressKey(VK_RIGHT);
+             shift([] { pressKey(VK_END); });
+             pressKey(VK_DELETE);
+         },
+         "A", 1, 1},
+        {"Ctrl+A", "Alice", [] { control('A'); }, "Alice", 0, 5},
+        {"Ctrl+A, Backspace", "Alice",
+         [] {
+             control('A');
+             pressKey(VK_BACK);
+         },
+         "", 0, 0},
+        {"Ctrl+A, Ctrl+C, End, Ctrl+V", "Alice",
+         [] {
+             control('A');
+             control('C');
+             pressKey(VK_END);
+             control('V');
+         },
+         "AliceAlice", 10, 10},
+        {"Ctrl+X, Ctrl+V, Ctrl+V", "Bob",
+         [] {
+             control('A');
+             control('X');
+             control('V');
+             control('V');
+         },
+         "BobBob", 6, 6},
+        {"Enter, Tab and Escape are not text", "Bob",
+         [] {
+             pressKey(VK_END);
+             typeText("\r\t\x1b");
+         },
+         "Bob", 3, 3},
+    };
+    for (const Case& row : cases) {
+        SetFocus(edit);
+        SetWindowTextA(edit, row.before.c_str());
+        row.keys();
+        pump();
+        EXPECT_EQ(text(edit), row.after) << row.name;
+        EXPECT_EQ(selection(edit), std::make_pair(row.selectionStart, row.selectionEnd))
+            << row.name;
+    }
+}
+
+TEST_F(Edits, ControlCharactersSentDirectlyAreNeverInserted) {
+    for (WPARAM character = 0; character < 0x20; ++character)
+        if (character != 0x01 && character != 0x03 && character != 0x08 && character != 0x16 &&
+            character != 0x18)
+            SendMessageA(edit, WM_CHAR, character, 0);
+    SendMessageA(edit, WM_CHAR, 0x7F, 0);
+    EXPECT_EQ(SendMessageA(edit, WM_GETTEXTLENGTH, 0, 0), 0);
+}
+
+TEST_F(Edits, PasteKeepsTheFirstLineAndStaysUnderTheLimit) {
+    struct Case {
+        const char* name;
+        std::string clipboard;
+        int limit; // -1: the default; otherwise sent with EM_LIMITTEXT
+        std::string before;
+        std::size_t length;
+        std::string start;
+        int maxTextNotes;
+    };
+    const std::vector<Case> cases = {
+        {"default limit", std::string(40000, 'a'), -1, "", 32767, "aaa", 1},
+        {"default limit counts what is there", std::string(40000, 'a'), -1, "Bob", 32767, "Bob", 1},
+        {"EM_LIMITTEXT", "defghijklmnop", 10, "abc", 10, "abcdefghij", 1},
+        {"fits exactly", "de", 5, "abc", 5, "abcde", 0},
+        {"EM_LIMITTEXT 0 lifts the limit", std::string(40000, 'a'), 0, "", 40000, "aaa", 0},
+        {"line break", "Bob\r\nAlice", -1, "", 3, "Bob", 0},
+        {"line feed", "Zo\xEB\nAnna", -1, "", 3, "Zo\xEB", 0},
+        {"nothing before the break", "\r\nAlice", -1, "x", 1, "x", 0},
+        {"a huge paste into a full box", std::string(1 << 20, 'b'), 4, "abcd", 4, "abcd", 1},
+    };
+    for (const Case& row : cases) {
+        commands.clear();
+        SetWindowTextA(edit, row.before.c_str());
+        if (row.limit >= 0) SendMessageA(edit, EM_LIMITTEXT, static_cast<WPARAM>(row.limit), 0);
+        platform::display().setClipboardText(row.clipboard);
+        pressKey(VK_END);
+        control('V');
+        pump();
+        EXPECT_EQ(SendMessageA(edit, WM_GETTEXTLENGTH, 0, 0), static_cast<LRESULT>(row.length))
+            << row.name;
+        EXPECT_EQ(text(edit).substr(0, row.start.size()), row.start) << row.name;
+        EXPECT_EQ(count(EN_MAXTEXT), row.maxTextNotes) << row.name;
+    }
+    EXPECT_EQ(SendMessageA(edit, EM_GETLIMITTEXT, 0, 0), 4);
+    // WM_SETTEXT is not bound by the limit; only what the user enters is.
+    EXPECT_TRUE(SetWindowTextA(edit, "longer than four"));
+    EXPECT_EQ(text(edit), "longer than four");
+}
+
+TEST_F(Edits, ClipboardMessagesWorkWithoutTheKeyboard) {
+    SetWindowTextA(edit, "Ren\xE9"
+                         "e");
+    SendMessageA(edit, EM_SETSEL, 0, 3);
+    SendMessageA(edit, WM_COPY, 0, 0);
+    EXPECT_EQ(platform::display().clipboardText(), "Ren");
+    SendMessageA(edit, EM_SETSEL, 3, 3);
+    SendMessageA(edit, WM_COPY, 0, 0);
+    EXPECT_EQ(platform::display().clipboardText(), "Ren") << "an empty selection copies nothing";
+    SendMessageA(edit, EM_SETSEL, 0, -1);
+    SendMessageA(edit, WM_CUT, 0, 0);
+    EXPECT_EQ(text(edit), "");
+    SendMessageA(edit, WM_PASTE, 0, 0);
+    SendMessageA(edit, WM_PASTE, 0, 0);
+    EXPECT_EQ(text(edit), "Ren\xE9"
+                          "eRen\xE9"
+                          "e");
+}
+
+TEST_F(Edits, GetTextCopiesAtMostTheBufferLessOneAndAnswersTheCount) {
+    SetWindowTextA(edit, std::string(300, 'a').c_str());
+    struct Case {
+        WPARAM bufferSize;
+        LRESULT answer;
+    };
+    for (const Case row :
+         {Case{255, 254}, Case{301, 300}, Case{1000, 300}, Case{2, 1}, Case{1, 0}, Case{0, 0}}) {
+        std::string buffer(1000, '#');
+        EXPECT_EQ(
+            SendMessageA(edit, WM_GETTEXT, row.bufferSize, reinterpret_cast<LPARAM>(buffer.data())),
+            row.answer)
+            << row.bufferSize;
+        if (row.bufferSize > 0) {
+            EXPECT_EQ(buffer[static_cast<std::size_t>(row.answer)], '\0');
+        }
+        EXPECT_EQ(buffer[row.bufferSize == 0 ? 0 : static_cast<std::size_t>(row.answer) + 1], '#')
+            << "nothing written past the terminating zero";
+    }
+    EXPECT_EQ(SendMessageA(edit, WM_GETTEXT, 10, 0), 0) << "a null buffer is harmless";
+    EXPECT_EQ(SendMessageA(edit, WM_GETTEXTLENGTH, 0, 0), 300);
+}
+
+TEST_F(Edits, NotificationsReachTheParentWithNonZeroCodes) {
+    const HWND other = add("Edit", "", WS_TABSTOP, 277, 24, 180, 20);
+    commands.clear();
+    struct Case {
+        const char* name;
+        std::function<void()> action;
+        std::vector<int> codes;
+    };
+    const std::vector<Case> cases = {
+        {"typing", [] { typeText("a"); }, {EN_UPDATE, EN_CHANGE}},
+        {"Backspace", [] { pressKey(VK_BACK); }, {EN_UPDATE, EN_CHANGE}},
+        {"Backspace with nothing to delete", [] { pressKey(VK_BACK); }, {}},
+        {"caret keys",
+         [] {
+             pressKey(VK_HOME);
+             pressKey(VK_END);
+         },
+         {}},
+        {"WM_SETTEXT", [this] { SetWindowTextA(edit, "Bob"); }, {EN_UPDATE, EN_CHANGE}},
+        {"focus away", [other] { SetFocus(other); }, {EN_KILLFOCUS, EN_SETFOCUS}},
+        {"focus back", [this] { SetFocus(edit); }, {EN_KILLFOCUS, EN_SETFOCUS}},
+    };
+    for (const Case& row : cases) {
+        commands.clear();
+        row.action();
+        pump();
+        std::vector<int> codes;
+        for (const Command& command : commands) {
+            codes.push_back(command.code);
+            EXPECT_NE(command.code, BN_CLICKED) << row.name;
+            EXPECT_EQ(command.id, 0) << row.name;
+        }
+        EXPECT_EQ(codes, row.codes) << row.name;
+    }
+}
+
+TEST_F(Edits, AHandlerMayDestroyTheBoxItWasToldAbout) {
+    onCommand = [](const Command& command) {
+        if (command.code == EN_UPDATE) DestroyWindow(command.control);
+    };
+    typeText("ab");
+    pump();
+    EXPECT_FALSE(IsWindow(edit));
+    EXPECT_EQ(count(EN_CHANGE), 0);
+}
+
+TEST_F(Edits, MouseClickDragAndDoubleClickPlaceTheCaretAndSelect) {
+    SetWindowTextA(edit, "Anna  Zo\xEB");
+    struct Case {
+        const char* name;
+        std::function<void()> input;
+        DWORD selectionStart;
+        DWORD selectionEnd;
+    };
+    const std::vector<Case> cases = {
+        {"click before a character", [this] { click(form, xOf(2) + 1, middleY); }, 2, 2},
+        {"click in the margin", [this] { click(form, editLeft + 1, middleY); }, 0, 0},
+        {"click past the text", [this] { click(form, 190, middleY); }, 9, 9},
+        {"drag",
+         [this] {
+             mouseDown(form, xOf(1), middleY);
+             mouseMove(form, xOf(4), middleY);
+             mouseUp(form, xOf(4), middleY);
+         },
+         1, 4},
+        {"drag leftwards",
+         [this] {
+             mouseDown(form, xOf(8), middleY);
+             mouseMove(form, xOf(6), middleY);
+             mouseMove(form, 5, middleY);
+             mouseUp(form, 5, middleY);
+         },
+         0, 8},
+        {"Shift+click extends",
+         [this] {
+             click(form, xOf(1), middleY);
+             shift([this] { click(form, xOf(3), middleY); });
+         },
+         1, 3},
+        {"double click on a word", [this] { doubleClick(form, xOf(7) + 2, middleY); }, 6, 9},
+        {"double click on spaces", [this] { doubleClick(form, xOf(4) + 2, middleY); }, 4, 6},
+    };
+    for (const Case& row : cases) {
+        SetFocus(form);
+        row.input();
+        pump();
+        EXPECT_EQ(selection(edit), std::make_pair(row.selectionStart, row.selectionEnd))
+            << row.name;
+        EXPECT_EQ(GetFocus(), edit) << row.name;
+        EXPECT_EQ(GetCapture(), nullptr) << row.name;
+    }
+}
+
+TEST_F(Edits, LongTextScrollsSoTheCaretStaysInTheBox) {
+    typeText(std::string(60, 'm'));
+    pump();
+    // "m" has no ascender, so at the caret row only the caret is dark.
+    const int boxRight = editLeft + 180 - 1;
+    int caretX = -1;
+    for (int x = textLeft; x < boxRight; ++x)
+        if (pixel(x, caretRow()) == rgb(platform::theme::text)) caretX = x;
+    EXPECT_GT(caretX, boxRight - 10) << "typing keeps the caret at the right edge";
+    // A click near the right edge lands near the end of the text, not in its first half.
+    click(form, boxRight - 4, middleY);
+    pump();
+    EXPECT_GT(selection(edit).first, 55u);
+    pressKey(VK_HOME);
+    click(form, boxRight - 4, middleY);
+    pump();
+    EXPECT_LT(selection(edit).first, 30u) << "Home scrolled back to the start";
+}
+
+TEST_F(Edits, CaretShowsOnlyWhileFocused) {
+    SetWindowTextA(edit, "Bob");
+    SendMessageA(edit, EM_SETSEL, 3, 3);
+    const int caretX = xOf(3);
+    pump();
+    EXPECT_EQ(pixel(caretX, caretRow()), rgb(platform::theme::text));
+    SetFocus(form);
+    pump();
+    EXPECT_EQ(pixel(caretX, caretRow()), rgb(platform::theme::editField));
+    EXPECT_EQ(SendMessageA(edit, WM_GETDLGCODE, 0, 0), 0x89);
+}
+
+} // namespace
+} // namespace controls_test
