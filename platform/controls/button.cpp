@@ -103,20 +103,24 @@ LRESULT onSetFocus(HWND window, ButtonState& state) {
     return 0;
 }
 
-// Losing the focus while pushed cancels the click.
-LRESULT onKillFocus(HWND window, ButtonState& state) {
-    state.focused = false;
+// Losing the focus or being disabled while pushed abandons the click.
+void cancelPress(HWND window, ButtonState& state) {
     state.spaceHeld = false;
     const bool wasHeld = state.mouseHeld;
     state.mouseHeld = false;
     setLook(window, state, false, state.hot);
-    InvalidateRect(window, nullptr, FALSE);
     if (wasHeld && GetCapture() == window) ReleaseCapture();
+}
+
+LRESULT onKillFocus(HWND window, ButtonState& state) {
+    state.focused = false;
+    InvalidateRect(window, nullptr, FALSE);
+    cancelPress(window, state);
     return 0;
 }
 
 LRESULT onEnable(HWND window, ButtonState& state, WPARAM enabled) {
-    if (!enabled) onKillFocus(window, state);
+    if (!enabled) cancelPress(window, state);
     InvalidateRect(window, nullptr, FALSE);
     return 0;
 }
