@@ -1,0 +1,150 @@
+// The built velmora-score, run as a process: it agrees with the score table, reads pairs
+// from standard input by the documented line rules, and fails loudly on bad usage, bad
+// input and output that cannot be written.
+#include "run_command.h"
+#include "score_examples.h"
+#include "text/code_page_1252.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const std::string usage = "; usage: velmora-score NAME PARTNER | - | --help | --version\n";
+
+TEST(VelmoraScoreCommand, AgreesWithTheScoreTableForUtf8Arguments) {
+    for (const auto& example : scoreExamples()) {
+        const auto result = runVelmoraScore({.arguments = {
+                                                 platform::codepage::toUtf8(example.firstName),
+                                                 platform::codepage::toUtf8(example.partnerName),
+                                             }});
+        EXPECT_EQ(result.output, std::to_string(example.score) + "\n") << example.why;
+        EXPECT_EQ(result.errors, "") << example.why;
+        EXPECT_EQ(result.exitCode, 0) << example.why;
+    }
+}
+
+TEST(VelmoraScoreCommand, ScoresCharactersTheCodePageCannotHoldAsQuestionMarks) {
+    // U+674E counts as '?' (63): 63 + a n n a (414) = 477, times 53 is 25,281.
+    const auto result = runVelmoraScore({.arguments = {"\xE6\x9D\x8E", "Anna"}});
+    EXPECT_EQ(result.output, "81\n");
+    EXPECT_EQ(result.exitCode, 0);
+}
+
+struct StreamCase {
+    const char* why;
+    std::string input;
+    std::string output;
+    std::string errors;
+    int exitCode;
+};
+
+TEST(VelmoraScoreCommand, ScoresStandardInputLineByLine) {
+    const std::string tooLong = std::string(2 << 20, 'a') + "\tb\n";
+    // Several megabytes, so that lines straddle the ends of the input and output buffers.
+    std::string manyLines;
+    std::string manyScores;
+    for (int i = 0; i < 300000; ++i) {
+        manyLines += i % 2 ? "Alice\tBob\n" : "Romeo\tJuliet\n";
+        manyScores += i % 2 ? "1\n" : "47\n";
+    }
+    const StreamCase cases[] = {
+        {"several lines, UTF-8 included",
+         "Alice\tBob\nRomeo\tJuliet\nZo\xC3\xAB\tAnna\n\xC3\x89\xC3\x89\t\n", "1\n47\n78\n-30\n",
+         "", 0},
+        {"CR LF line ends", "Alice\tBob\r\nJohn Smith\tJane Doe\r\n", "1\n18\n", "", 0},
+        {"a last line without LF", "Alice\tBob\nRomeo\tJuliet", "1\n47\n", "", 0},
+        {"no input at all", "", "", "", 0},
+        {"two empty names", "\t\n", "0\n", "", 0},
+        {"invalid UTF-8 on line 3; the lines after it are still scored",
+         "Alice\tBob\nRomeo\tJuliet\nZo\xEB\tAnna\nJohn Smith\tJane Doe\n", "1\n47\n18\n",
+         "velmora-score: line 3: not valid UTF-8\n", 2},
+        {"every kind of bad line, each reported", "\nAlice Bob\na\tb\tc\r\nAlice\tBob\n", "1\n",
+         "velmora-score: line 1: empty line, expected NAME<TAB>PARTNER\n"
+         "velmora-score: line 2: no tab between the two names\n"
+         "velmora-score: line 3: more than one tab\n",
+         2},
+        {"many lines", manyLines, manyScores, "", 0},
+        {"a line too long to hold is skipped up to its LF", tooLong + "Alice\tBob\n", "1\n",
+         "velmora-score: line 1: longer than 1 MiB\n", 2},
+    };
+    for (const auto& test : cases) {
+        const auto result = runVelmoraScore({.arguments = {"-"}, .input = test.input});
+        EXPECT_EQ(result.output, test.output) << test.why;
+        EXPECT_EQ(result.errors, test.errors) << test.why;
+        EXPECT_EQ(result.exitCode, test.exitCode) << test.why;
+    }
+}
+
+TEST(VelmoraScoreCommand, PutsEachLineMessageAfterTheScoresOfTheLinesBeforeIt) {
+    const auto result = runVelmoraScore({.arguments = {"-"},
+                                         .input = "Alice\tBob\nAlice Bob\nRomeo\tJuliet\n",
+                                         .errorsIntoOutput = true});
+    EXPECT_EQ(result.output, "1\nvelmora-score: line 2: no tab between the two names\n47\n");
+    EXPECT_EQ(result.exitCode, 2);
+}
+
+struct UsageCase {
+    std::vector<std::string> arguments;
+    std::string errors;
+};
+
+TEST(VelmoraScoreCommand, RejectsWrongUsageAndInvalidArgumentsWithExitCode2) {
+    const UsageCase cases[] = {
+        {{}, "velmora-score: missing NAME and PARTNER" + usage},
+        {{"Alice"}, "velmora-score: missing PARTNER" + usage},
+        {{"Alice", "Bob", "Carol"}, "velmora-score: too many arguments" + usage},
+        {{"-x"}, "velmora-score: unknown option -x" + usage},
+        {{"Zo\xEB", "Anna"}, "velmora-score: NAME is not valid UTF-8\n"},
+        {{"Anna", "\xC3"}, "velmora-score: PARTNER is not valid UTF-8\n"},
+    };
+    for (const auto& test : cases) {
+        const auto result = runVelmoraScore({.arguments = test.arguments});
+        EXPECT_EQ(result.output, "") << test.errors;
+        EXPECT_EQ(result.errors, test.errors);
+        EXPECT_EQ(result.exitCode, 2) << test.errors;
+    }
+}
+
+TEST(VelmoraScoreCommand, AnswersHelpAndVersionOnStandardOutput) {
+    const auto help = runVelmoraScore({.arguments = {"--help"}});
+    EXPECT_TRUE(help.output.starts_with("Usage: velmora-score NAME PARTNER\n")) << help.output;
+    EXPECT_EQ(help.errors, "");
+    EXPECT_EQ(help.exitCode, 0);
+
+    const auto version = runVelmoraScore({.arguments = {"--version"}});
+    EXPECT_EQ(version.output, "2.0.0.0\n");
+    EXPECT_EQ(version.exitCode, 0);
+}
+
+struct FailedStreamCase {
+    const char* why;
+    CommandRun run;
+    std::string errors;
+};
+
+TEST(VelmoraScoreCommand, ReportsInputAndOutputFailuresWithExitCode1) {
+    std::string manyLines;
+    for (int i = 0; i < 100000; ++i)
+        manyLines += "Alice\tBob\n";
+    const FailedStreamCase cases[] = {
+        {"a score to a full device",
+         {.arguments = {"Alice", "Bob"}, .outputPath = "/dev/full"},
+         "velmora-score: cannot write standard output: No space left on device\n"},
+        {"many scores to a full device",
+         {.arguments = {"-"}, .input = manyLines, .outputPath = "/dev/full"},
+         "velmora-score: cannot write standard output: No space left on device\n"},
+        {"the version to a closed output",
+         {.arguments = {"--version"}, .closeOutput = true},
+         "velmora-score: cannot write standard output: Bad file descriptor\n"},
+        {"input that cannot be read",
+         {.arguments = {"-"}, .inputPath = "/"},
+         "velmora-score: cannot read standard input: Is a directory\n"},
+    };
+    for (const auto& test : cases) {
+        const auto result = runVelmoraScore(test.run);
+        EXPECT_EQ(result.errors, test.errors) << test.why;
+        EXPECT_EQ(result.exitCode, 1) << test.why;
+    }
+}
+
+} // namespace
