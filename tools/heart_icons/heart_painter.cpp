@@ -83,10 +83,14 @@ struct ColourSum {
 } // namespace
 
 Raster paintHeart(int size) {
-    const double margin = size / 16.0;
-    const double pixelsPerUnit = (size - 2 * margin) / (2 * heartHalfWidth);
+    // The widest points end on pixel edges; ending inside a column leaves a lone pixel there.
+    const double halfWidthInPixels = std::floor(size / 2.0 - size / 16.0) - 0.5;
+    const double pixelsPerUnit = halfWidthInPixels / heartHalfWidth;
     const double tipRow = (size + heartTop * pixelsPerUnit) / 2;
     const double outlineWidth = std::max(1.0, size / 24.0) / pixelsPerUnit;
+    // The axis runs through the middle of a pixel column, so that the heart is symmetric pixel
+    // for pixel and the notch between the lobes opens a whole column, even at 16 px.
+    const double axisColumn = (size - 1) / 2.0;
 
     Raster raster{size, std::vector<RasterPixel>(static_cast<std::size_t>(size) * size)};
     for (int row = 0; row < size; ++row) {
@@ -96,7 +100,7 @@ Raster paintHeart(int size) {
                 for (int sampleColumn = 0; sampleColumn < samplesPerSide; ++sampleColumn) {
                     const double x = column + (sampleColumn + 0.5) / samplesPerSide;
                     const double y = row + (sampleRow + 0.5) / samplesPerSide;
-                    const Point p{(x - size / 2.0) / pixelsPerUnit, (tipRow - y) / pixelsPerUnit};
+                    const Point p{(x - axisColumn) / pixelsPerUnit, (tipRow - y) / pixelsPerUnit};
                     const double distance = heartDistance(p);
                     if (distance >= 0) continue;
                     inside.add(distance > -outlineWidth ? outlineColour : fillColour(p));
