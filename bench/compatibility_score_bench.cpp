@@ -15,8 +15,6 @@ void scorePair(benchmark::State& state, std::string firstName, std::string partn
         benchmark::DoNotOptimize(partnerName.data());
         benchmark::DoNotOptimize(compatibilityScore(firstName, partnerName));
     }
-    state.SetBytesProcessed(state.iterations() *
-                            static_cast<std::int64_t>(firstName.size() + partnerName.size()));
 }
 
 BENCHMARK_CAPTURE(scorePair, alice_bob, "Alice", "Bob");

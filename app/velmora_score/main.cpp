@@ -26,7 +26,7 @@ code page cannot hold counts as '?'. Only the first 254 characters of each name 
 Spaces are skipped; every other character counts, a tab included.
 
 With '-', reads NAME<TAB>PARTNER lines from standard input and prints one score per line:
-  - a line ends with LF; a CR before the LF is ignored, so CR LF files work;
+  - a line ends with LF; one CR at its end is ignored, so CR LF files work;
   - a last line without LF is read like any other;
   - an empty line, a line without a tab, a line with more than one tab, a line that is
     not valid UTF-8 and a line longer than 1 MiB are errors;

@@ -1,5 +1,6 @@
-// The reading loop of `velmora-score -`: one fixed input buffer, one output buffer, and
-// nothing allocated per line unless a line fails.
+// The reading loop of `velmora-score -`: one fixed input buffer and one output buffer.
+// A line allocates only when it fails or holds a non-ASCII name too long for the string's
+// inline storage (the code page conversion answers a new string).
 #include "pair_stream.h"
 
 #include "line_reader.h"
