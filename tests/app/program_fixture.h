@@ -5,8 +5,16 @@
 #include "framework/app_window.h"
 
 #include <gtest/gtest.h>
-#include <string>
 #include <win32_testing.h>
+
+inline int runProgram() {
+    char noArguments[] = "";
+    return WinMain(GetModuleHandleA(nullptr), nullptr, noArguments, SW_SHOWDEFAULT);
+}
+
+inline HWND mainWindow() {
+    return windowRegistry.empty() ? nullptr : windowRegistry.front()->handle();
+}
 
 class ProgramTest : public ::testing::Test {
 protected:
@@ -14,12 +22,5 @@ protected:
         win32testing::reset();
         windowRegistry.clear();
         currentWindow = nullptr;
-    }
-    static int runProgram() {
-        char noArguments[] = "";
-        return WinMain(GetModuleHandleA(nullptr), nullptr, noArguments, SW_SHOWDEFAULT);
-    }
-    static HWND mainWindow() {
-        return windowRegistry.empty() ? nullptr : windowRegistry.front()->handle();
     }
 };

@@ -1,0 +1,74 @@
+// The form at work, driven as a person would: typing, Tab, clicking the heart. The bar's
+// position and the screenshot's pixels show the result.
+#include "program_fixture.h"
+
+#include <commctrl.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Points inside each control of the form, in the main window's client area.
+constexpr POINT firstNameBox{100, 34};
+constexpr POINT partnerNameBox{360, 34};
+constexpr POINT heartButton{238, 33};
+constexpr POINT bar{100, 75};
+
+HWND controlAt(POINT point) {
+    return win32testing::windowUnder(mainWindow(), point.x, point.y);
+}
+
+LRESULT barPosition() {
+    return SendMessageA(controlAt(bar), PBM_GETPOS, 0, 0);
+}
+
+TEST_F(ProgramTest, FocusStartsInTheFirstBoxAndTabGoesRoundBoxesAndButton) {
+    std::vector<HWND> focus;
+    std::vector<HWND> expected;
+    auto note = [&] { focus.push_back(GetFocus()); };
+    win32testing::then([&] {
+        expected = {controlAt(firstNameBox), controlAt(partnerNameBox), controlAt(heartButton),
+                    controlAt(firstNameBox)};
+        note();
+    });
+    for (int i = 0; i < 3; ++i) {
+        win32testing::pressKey(VK_TAB);
+        win32testing::then(note);
+    }
+    win32testing::keyDown(VK_ESCAPE);
+    EXPECT_EQ(runProgram(), 0);
+    EXPECT_EQ(focus, expected);
+}
+
+TEST_F(ProgramTest, TheHeartShowsTheScoreOfTheTypedNamesOnTheBar) {
+    struct Case {
+        std::string firstName;
+        std::string partnerName;
+        LRESULT bar;
+    };
+    const Case cases[] = {
+        {"Alice", "Bob", 1},    {"", "", 0},         {std::string(300, 'a'), "", 14},
+        {"Zo\xEB", "Anna", 78}, {"\xC9\xC9", "", 0}, // the score is -30; the bar clamps it to its
+                                                     // range
+    };
+    for (const Case& each : cases) {
+        SetUp();
+        LRESULT shown = -1;
+        win32testing::typeText(each.firstName);
+        win32testing::pressKey(VK_TAB);
+        win32testing::typeText(each.partnerName);
+        win32testing::click(nullptr, heartButton.x, heartButton.y);
+        win32testing::then([&] { shown = barPosition(); });
+        win32testing::keyDown(VK_ESCAPE);
+        EXPECT_EQ(runProgram(), 0);
+        EXPECT_EQ(shown, each.bar) << each.firstName << " / " << each.partnerName;
+    }
+}
+
+TEST_F(ProgramTest, EscapeEndsItWhileTheFocusIsInABox) {
+    win32testing::typeText("Renée");
+    win32testing::keyDown(VK_ESCAPE);
+    EXPECT_EQ(runProgram(), 0);
+}
+
+} // namespace
