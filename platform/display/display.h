@@ -15,28 +15,28 @@
 namespace platform {
 
 enum class EventKind {
-    KeyDown,       // virtualKey, text, alt
-    KeyUp,         // virtualKey, alt
-    MouseMove,     // position
-    ButtonDown,    // position, button, time
-    ButtonUp,      // position, button
-    CloseRequest,  // the window manager asks the window to close
-    Resized,       // size: the new client size
-    FocusIn,       // the top-level window got the keyboard focus
-    FocusOut,      // ... and lost it
-    Exposed,       // the backend repainted from its copy; nothing for the program to do
+    KeyDown,      // virtualKey, text, alt
+    KeyUp,        // virtualKey, alt
+    MouseMove,    // position
+    ButtonDown,   // position, button, time
+    ButtonUp,     // position, button
+    CloseRequest, // the window manager asks the window to close
+    Resized,      // size: the new client size
+    FocusIn,      // the top-level window got the keyboard focus
+    FocusOut,     // ... and lost it
+    Exposed,      // the backend repainted from its copy; nothing for the program to do
 };
 
 enum class MouseButton { Left, Right, Middle };
 
 struct DisplayEvent {
     EventKind kind = EventKind::KeyDown;
-    HWND window = nullptr;  // the top-level window the event belongs to
-    int virtualKey = 0;     // platform virtual-key code
-    std::string text;       // KeyDown: the characters this press produced, in code page 1252
-    bool alt = false;       // Alt was held: the key becomes WM_SYSKEYDOWN / WM_SYSKEYUP
-    bool repeat = false;    // KeyDown: auto-repeat of a key already down
-    Point position;         // mouse: client coordinates of the top-level window, unscaled
+    HWND window = nullptr; // the top-level window the event belongs to
+    int virtualKey = 0;    // platform virtual-key code
+    std::string text;      // KeyDown: the characters this press produced, in code page 1252
+    bool alt = false;      // Alt was held: the key becomes WM_SYSKEYDOWN / WM_SYSKEYUP
+    bool repeat = false;   // KeyDown: auto-repeat of a key already down
+    Point position;        // mouse: client coordinates of the top-level window, unscaled
     MouseButton button = MouseButton::Left;
     std::uint32_t time = 0; // milliseconds, for telling double clicks
     int width = 0;          // Resized
@@ -44,8 +44,8 @@ struct DisplayEvent {
 };
 
 struct TopLevelWindow {
-    std::string title;      // code page 1252
-    Point position;         // screen position of the client area, or -1,-1 to let the desktop choose
+    std::string title; // code page 1252
+    Point position;    // screen position of the client area, or -1,-1 to let the desktop choose
     int clientWidth = 0;
     int clientHeight = 0;
     bool visible = false;

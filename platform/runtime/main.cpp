@@ -4,17 +4,27 @@
 // message on standard error, exit code 3.
 #include "core/module.h"
 #include "display/display.h"
+#include "display/x11/x11_display.h"
 #include "runtime/termination.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <windows.h>
 
 namespace {
 
+// A real window when there is an X display; the terminal display is not there yet.
 bool chooseDisplay(std::string& error) {
-    error = "no display backend is available yet";
-    return false;
+    const char* name = std::getenv("DISPLAY");
+    if (!name || !*name) {
+        error = "no X display (DISPLAY is not set), and no other display backend is available yet";
+        return false;
+    }
+    auto x11 = platform::openX11Display(error);
+    if (!x11) return false;
+    platform::useDisplay(std::move(x11));
+    return true;
 }
 
 } // namespace

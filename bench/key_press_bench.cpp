@@ -1,0 +1,44 @@
+// The cost of one key press in an edit box: from the display's key event through
+// GetMessageA, TranslateMessage and the edit box's procedure to its repainted pixels on the
+// window's surface, on the headless display.
+#include <benchmark/benchmark.h>
+#include <win32_testing.h>
+#include <windows.h>
+
+namespace {
+
+HWND createFormWithOneBox() {
+    WNDCLASSEXA description{};
+    description.cbSize = sizeof description;
+    description.lpfnWndProc = DefWindowProcA;
+    description.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    description.lpszClassName = "KeyPressBench";
+    RegisterClassExA(&description);
+    HWND window =
+        CreateWindowExA(0, "KeyPressBench", "Bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                        CW_USEDEFAULT, CW_USEDEFAULT, 485, 125, nullptr, nullptr, nullptr, nullptr);
+    HWND edit = CreateWindowExA(0, "Edit", "",
+                                WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 16,
+                                24, 180, 20, window, nullptr, nullptr, nullptr);
+    SetFocus(edit);
+    win32testing::pump(window);
+    return window;
+}
+
+// Each iteration types a character and takes it back, so the box never grows.
+void keyPressToRepaintedEditBox(benchmark::State& state) {
+    win32testing::reset();
+    HWND window = createFormWithOneBox();
+    for (auto _ : state) {
+        win32testing::typeText("a");
+        win32testing::pressKey(VK_BACK);
+        win32testing::pump(window);
+    }
+    state.SetItemsProcessed(state.iterations() * 2);
+    state.counters["per key press"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * 2),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(keyPressToRepaintedEditBox);
+
+} // namespace
