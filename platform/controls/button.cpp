@@ -14,9 +14,6 @@ namespace platform {
 
 namespace {
 
-// The platform's WM_MOUSELEAVE, which a button uses to drop its hot look.
-constexpr UINT mouseLeaveMessage = 0x02A3;
-
 struct ButtonState : ControlState {
     bool mouseHeld = false; // the left button went down on it; the mouse is captured
     bool spaceHeld = false;
@@ -200,7 +197,7 @@ LRESULT CALLBACK buttonProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     case WM_LBUTTONDBLCLK: return onButtonDown(window, *state);
     case WM_MOUSEMOVE: return onMouseMove(window, *state, lParam);
     case WM_LBUTTONUP: return onButtonUp(window, *state, lParam);
-    case mouseLeaveMessage: setLook(window, *state, state->spaceHeld, false); return 0;
+    case WM_MOUSELEAVE: setLook(window, *state, state->spaceHeld, false); return 0;
     case WM_CAPTURECHANGED: return onCaptureChanged(window, *state);
     case WM_KEYDOWN: return onKeyDown(window, *state, wParam);
     case WM_KEYUP: return onKeyUp(window, *state, wParam);

@@ -20,6 +20,7 @@ constexpr int doubleClickDistance = 4;
 struct InputState {
     DWORD nextKeyTime = 1;
     WPARAM buttonsDown = 0;
+    HWND hovered = nullptr; // the window the pointer was last over
     struct {
         HWND window = nullptr;
         MouseButton button = MouseButton::Left;
@@ -99,7 +100,14 @@ void queueMouse(const DisplayEvent& event) {
     const HWND topLevel = event.window ? event.window : windows.empty() ? nullptr : windows.front();
     if (!findWindow(topLevel)) return;
     HWND target = GetCapture();
-    if (!target) target = windowAt(topLevel, event.position);
+    if (!target) {
+        target = windowAt(topLevel, event.position);
+        // As if every window tracked the pointer: the one it left hears so, and a button
+        // drops its hot look.
+        if (target != state().hovered && IsWindow(state().hovered))
+            queueInput(MSG{state().hovered, WM_MOUSELEAVE, 0, 0, event.time, {}});
+        state().hovered = target;
+    }
     if (!target) return;
     const Point client = toClient(target, event.position);
     const LPARAM where = MAKELPARAM(client.x, client.y);

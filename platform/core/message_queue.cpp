@@ -85,6 +85,10 @@ bool retrieve(MSG& out, HWND filter, UINT first, UINT last, bool remove, Wait wa
 // Characters for a key message that no display event produced (one a program posted).
 std::string charactersForKey(WPARAM virtualKey) {
     const bool shift = GetKeyState(VK_SHIFT) < 0;
+    const bool control = GetKeyState(VK_CONTROL) < 0;
+    // Ctrl with a letter makes the control character of that letter: Ctrl+A is 0x01.
+    if (virtualKey >= 'A' && virtualKey <= 'Z' && control)
+        return std::string(1, static_cast<char>(virtualKey - 'A' + 1));
     if (virtualKey >= 'A' && virtualKey <= 'Z')
         return std::string(1, static_cast<char>(shift ? virtualKey : virtualKey + 32));
     if (virtualKey >= '0' && virtualKey <= '9')

@@ -44,7 +44,9 @@ TEST_F(LayerTest, ClicksGoToTheChildUnderThePointerInItsCoordinates) {
     const Case cases[] = {{15, 12, left, 5, 2}, {149, 29, right, 49, 19}, {80, 40, window, 80, 40}};
     for (const Case& each : cases) {
         win32testing::click(window, each.x, each.y);
-        const auto delivered = pumpAll();
+        auto delivered = pumpAll();
+        std::erase_if(delivered,
+                      [](const Recorded& entry) { return entry.message == WM_MOUSELEAVE; });
         ASSERT_EQ(delivered.size(), 2U);
         EXPECT_EQ(delivered[0].message, static_cast<UINT>(WM_LBUTTONDOWN));
         EXPECT_EQ(delivered[0].window, each.target);
@@ -68,6 +70,43 @@ TEST_F(LayerTest, CaptureKeepsTheMouseAndDoubleClicksNeedTheClassStyle) {
     delivered = pumpAll();
     ASSERT_EQ(delivered.size(), 4U);
     EXPECT_EQ(delivered[2].message, static_cast<UINT>(WM_LBUTTONDBLCLK));
+}
+
+TEST_F(LayerTest, PointerLeavingAWindowTellsIt) {
+    HWND window = createTopLevel();
+    HWND left = createChild(window, 10, 10, 50, 20);
+    HWND right = createChild(window, 100, 10, 50, 20);
+    win32testing::mouseMove(window, 20, 20);
+    win32testing::mouseMove(window, 30, 20);
+    win32testing::mouseMove(window, 120, 20);
+    win32testing::mouseMove(window, 300, 60);
+    std::vector<std::pair<HWND, UINT>> seen;
+    for (const Recorded& entry : pumpAll())
+        seen.emplace_back(entry.window, entry.message);
+    const std::vector<std::pair<HWND, UINT>> expected = {
+        {left, WM_MOUSEMOVE},  {left, WM_MOUSEMOVE},   {left, WM_MOUSELEAVE},
+        {right, WM_MOUSEMOVE}, {right, WM_MOUSELEAVE}, {window, WM_MOUSEMOVE}};
+    EXPECT_EQ(seen, expected);
+}
+
+TEST_F(LayerTest, PostedKeysTranslateWithShiftAndControl) {
+    HWND window = createTopLevel();
+    struct Case {
+        int modifier;
+        WPARAM key;
+        WPARAM character;
+    };
+    for (const Case& each :
+         {Case{0, 'C', 'c'}, Case{VK_SHIFT, 'C', 'C'}, Case{VK_CONTROL, 'C', 0x03},
+          Case{0, '7', '7'}, Case{0, VK_BACK, 0x08}}) {
+        if (each.modifier) win32testing::setKeyDown(each.modifier, true);
+        const MSG key{window, WM_KEYDOWN, each.key, 1, 0, {}};
+        EXPECT_TRUE(TranslateMessage(&key));
+        MSG character;
+        ASSERT_TRUE(PeekMessageA(&character, nullptr, WM_CHAR, WM_CHAR, PM_REMOVE));
+        EXPECT_EQ(character.wParam, each.character);
+        if (each.modifier) win32testing::setKeyDown(each.modifier, false);
+    }
 }
 
 TEST_F(LayerTest, KeyStateFollowsTheScript) {
