@@ -16,6 +16,9 @@ TEST_F(ProgramTest, StartsWithItsTitledWindowAndEscapeEndsItWithZero) {
         EXPECT_EQ(outer.bottom - outer.top, 125);
         EXPECT_EQ(win32testing::shownClientWidth(shown), 469);
         EXPECT_EQ(win32testing::shownClientHeight(shown), 86);
+        // The module's own icons 110 and 111, not the stock application icon.
+        EXPECT_EQ(win32testing::shownIconWidth(shown, false), 48);
+        EXPECT_EQ(win32testing::shownIconWidth(shown, true), 16);
     });
     win32testing::keyDown(VK_ESCAPE);
     EXPECT_EQ(runProgram(), 0);
