@@ -45,7 +45,7 @@ const std::array<X11Display::Handler, LASTEvent> X11Display::handlers = [] {
 
 void X11Display::translate(XEvent& event) {
     // The input method must see the first key already, so it opens before filtering.
-    if (event.type == KeyPress) prepareInputMethod();
+    if (event.type == KeyPress) prepareKeyboard();
     // Filtering may clear the keycode, so the key is named first.
     const int pressedKey = event.type == KeyPress ? virtualKeyOf(event.xkey) : 0;
     // A dead key, or the keys of a compose sequence, belong to the input method. It answers
@@ -119,11 +119,12 @@ void X11Display::onMotion(XEvent& native) {
 
 void X11Display::onFocusChange(XEvent& native) {
     const XFocusChangeEvent& change = native.xfocus;
-    const TopLevel* top = find(change.window);
+    TopLevel* top = find(change.window);
     if (!top || !isRealFocusChange(change)) return;
+    top->focused = native.type == FocusIn;
     DisplayEvent event;
     event.window = top->handle;
-    if (native.type == FocusIn) {
+    if (top->focused) {
         event.kind = focusGained;
         if (top->inputContext) XSetICFocus(top->inputContext);
     } else {
@@ -198,7 +199,7 @@ void X11Display::onSelectionClear(XEvent& native) {
 
 void X11Display::onMappingChange(XEvent& native) {
     XRefreshKeyboardMapping(&native.xmapping);
-    if (native.xmapping.request == MappingKeyboard) keyState.readMapping(connection->display);
+    if (native.xmapping.request == MappingKeyboard) keyState.forgetMapping();
 }
 
 } // namespace platform::x11

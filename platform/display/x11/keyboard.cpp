@@ -166,6 +166,7 @@ void KeyState::readMapping(::Display* display) {
     KeySym* keysyms = XGetKeyboardMapping(display, static_cast<KeyCode>(firstKeycode),
                                           lastKeycode - firstKeycode + 1, &keysymsPerKeycode);
     ofKeycode = {};
+    mappingKnown = true;
     if (!keysyms) return;
     for (int keycode = firstKeycode; keycode <= lastKeycode; ++keycode) {
         KeySym keysym = keysyms[(keycode - firstKeycode) * keysymsPerKeycode];
@@ -175,7 +176,7 @@ void KeyState::readMapping(::Display* display) {
     XFree(keysyms);
 }
 
-bool KeyState::isDown(::Display* display, int virtualKey) const {
+bool KeyState::isDown(::Display* display, int virtualKey) {
     if (virtualKey <= 0 || virtualKey > 0xFF) return false;
     if (virtualKey == VK_LBUTTON || virtualKey == VK_RBUTTON || virtualKey == MiddleButton) {
         Window rootWindow = 0;
@@ -189,6 +190,7 @@ bool KeyState::isDown(::Display* display, int virtualKey) const {
                                                                : Button3Mask;
         return (buttons & mask) != 0;
     }
+    if (!mappingKnown) readMapping(display);
     char keymap[32] = {};
     XQueryKeymap(display, keymap);
     for (int keycode = 0; keycode < 256; ++keycode) {

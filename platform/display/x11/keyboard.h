@@ -22,16 +22,19 @@ std::string typedText(int virtualKey, unsigned int modifiers, std::string_view c
 
 class KeyState {
 public:
-    // Reads the keyboard mapping; again whenever the server announces a new one.
-    void readMapping(::Display* display);
-    bool isDown(::Display* display, int virtualKey) const;
+    // The mapping is read when first needed, and again after the server announced a new one.
+    void forgetMapping() { mappingKnown = false; }
+    bool isDown(::Display* display, int virtualKey);
 
 private:
+    void readMapping(::Display* display);
+
     struct VirtualKeys {
         std::uint8_t common = 0; // VK_SHIFT for either Shift key
         std::uint8_t sided = 0;  // VK_LSHIFT or VK_RSHIFT
     };
     std::array<VirtualKeys, 256> ofKeycode{};
+    bool mappingKnown = false;
 };
 
 } // namespace platform::x11

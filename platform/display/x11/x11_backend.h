@@ -42,6 +42,7 @@ private:
         int width = 0; // device pixels
         int height = 0;
         XIC inputContext = nullptr;
+        bool focused = false;
         std::unique_ptr<WindowImage> image;
     };
     using Handler = void (X11Display::*)(XEvent&);
@@ -49,7 +50,8 @@ private:
 
     TopLevel* find(HWND handle);
     TopLevel* find(Window window);
-    void prepareInputMethod();
+    void prepareKeyboard();
+    void createInputContext(TopLevel& top);
     // Waits for the connection to become readable; answers false when the time ran out.
     bool waitForServer(int timeoutMilliseconds);
     void translate(XEvent& event);
@@ -78,8 +80,9 @@ private:
     KeyState keyState;
     InputMethod inputMethod;
     Clipboard clipboard;
-    std::bitset<256> keysDown;        // to tell auto-repeat from a fresh press
-    int composingKey = 0;             // the last key press the input method kept
+    std::bitset<256> keysDown; // to tell auto-repeat from a fresh press
+    int composingKey = 0;      // the last key press the input method kept
+    bool keyboardPrepared = false;
     Time lastInputTime = CurrentTime; // ICCCM wants a real timestamp for selection requests
 };
 

@@ -40,12 +40,7 @@ int devicePixels(int logical, int scale) {
 } // namespace
 
 X11Display::X11Display(std::unique_ptr<Connection> opened)
-    : connection(std::move(opened)), clipboard(*connection) {
-    keyState.readMapping(connection->display);
-    // Otherwise a held key repeats as release-press pairs that look like fresh presses.
-    Bool detectable = False;
-    XkbSetDetectableAutoRepeat(connection->display, True, &detectable);
-}
+    : connection(std::move(opened)), clipboard(*connection) {}
 
 X11Display::~X11Display() {
     while (!windows.empty())
@@ -92,7 +87,7 @@ void X11Display::openWindow(HWND handle, const TopLevelWindow& description) {
     top->image = std::make_unique<WindowImage>(*connection);
     setWindowManagerHints(*connection, top->window, device);
     setTitleProperties(*connection, top->window, description.title);
-    if (inputMethod.isOpen()) top->inputContext = inputMethod.createContext(display, top->window);
+    if (inputMethod.isOpen()) createInputContext(*top);
     if (description.visible) XMapWindow(display, top->window);
     XFlush(display);
     windows.push_back(std::move(top));
@@ -150,11 +145,22 @@ Point X11Display::logicalPoint(int x, int y) const {
 
 // ---- events --------------------------------------------------------------------------------
 
-void X11Display::prepareInputMethod() {
+// The keyboard's set-up costs round trips and, for the input method, milliseconds and most of
+// a megabyte of compose tables: it waits for the first key instead of delaying the first frame.
+void X11Display::prepareKeyboard() {
+    if (keyboardPrepared) return;
+    keyboardPrepared = true;
+    // Otherwise a held key repeats as release-press pairs that look like fresh presses.
+    Bool detectable = False;
+    XkbSetDetectableAutoRepeat(connection->display, True, &detectable);
     if (!inputMethod.open(connection->display)) return;
     for (auto& top : windows)
-        if (!top->inputContext)
-            top->inputContext = inputMethod.createContext(connection->display, top->window);
+        createInputContext(*top);
+}
+
+void X11Display::createInputContext(TopLevel& top) {
+    top.inputContext = inputMethod.createContext(connection->display, top.window);
+    if (top.inputContext && top.focused) XSetICFocus(top.inputContext);
 }
 
 bool X11Display::waitForServer(int timeoutMilliseconds) {
@@ -172,10 +178,7 @@ bool X11Display::nextEvent(DisplayEvent& event, Wait wait) {
             continue;
         }
         if (wait == Wait::No) return false;
-        // Idle for the first time: the first frame is out, so opening the input method
-        // costs start-up nothing.
-        prepareInputMethod();
-        if (XPending(connection->display) == 0) waitForServer(-1);
+        waitForServer(-1);
     }
     event = std::move(pending.front());
     pending.pop_front();

@@ -1,0 +1,319 @@
+// The whole program on a real X server: the built velmora under a private Xvfb, typed into and
+// clicked with xdotool (XTEST), its window read back with XGetImage, its properties with
+// XGetWindowProperty, its clipboard fed by xclip, and its exit code checked.
+// gtest first: Xlib's None and Bool macros would rewrite names inside it.
+#include <gtest/gtest.h>
+
+#include "xvfb_server.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <functional>
+#include <optional>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using velmora::testing::XvfbServer;
+
+// Points in the form's client area (the window is its client area on X11).
+constexpr int firstBoxX = 100, firstBoxY = 34;
+constexpr int heartX = 238, heartY = 33;
+constexpr int barRow = 75;
+// The bar's colours, from the drawing theme: the filled part and the empty track.
+constexpr unsigned long barFill = 0x06B025;
+constexpr unsigned long barTrack = 0xE6E6E6;
+
+// Waits for a condition, bounded so that a broken program fails the test instead of hanging it.
+bool eventually(const std::function<bool()>& condition) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+void run(const std::string& command) {
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+// One running velmora, its window, and the end of it.
+class Velmora {
+public:
+    explicit Velmora(::Display* inspector) : observer(inspector) {
+        std::vector<char*> argv = {const_cast<char*>(VELMORA_PROGRAM), nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        errorFile = std::tmpfile();
+        posix_spawn_file_actions_adddup2(&actions, fileno(errorFile), 2);
+        posix_spawn(&process, VELMORA_PROGRAM, &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~Velmora() {
+        if (process > 0 && !exitCode) {
+            kill(process, SIGKILL);
+            waitpid(process, nullptr, 0);
+        }
+        std::fclose(errorFile);
+    }
+
+    // The shown, painted window of this process; 0 if it never came.
+    Window waitForWindow() {
+        eventually([&] { return (window = findWindow()) != 0 && barPixels().second > 0; });
+        return window;
+    }
+
+    // The bar's fill in whole percent of its track, measured on the screen.
+    std::pair<int, int> barPixels() {
+        XImage* image = XGetImage(observer, window, 0, barRow, 469, 1, AllPlanes, ZPixmap);
+        if (!image) return {0, 0};
+        int filled = 0, empty = 0;
+        for (int x = 0; x < image->width; ++x) {
+            const unsigned long pixel = XGetPixel(image, x, 0) & 0xFFFFFF;
+            filled += pixel == barFill;
+            empty += pixel == barTrack;
+        }
+        XDestroyImage(image);
+        return {filled, empty};
+    }
+    int barPercent() {
+        const auto [filled, empty] = barPixels();
+        return filled + empty == 0 ? -1 : (200 * filled + filled + empty) / (2 * (filled + empty));
+    }
+
+    std::optional<int> waitForExit() {
+        eventually([&] {
+            int status = 0;
+            if (waitpid(process, &status, WNOHANG) != process) return false;
+            exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            return true;
+        });
+        return exitCode;
+    }
+
+    std::string errorOutput() {
+        std::string text;
+        std::rewind(errorFile);
+        for (int c; (c = std::fgetc(errorFile)) != EOF;)
+            text += static_cast<char>(c);
+        return text;
+    }
+
+    pid_t processId() const { return process; }
+    Window window = 0;
+
+private:
+    Window findWindow() {
+        Window rootWindow = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        XQueryTree(observer, DefaultRootWindow(observer), &rootWindow, &parent, &children, &count);
+        Window found = 0;
+        const Atom pidAtom = XInternAtom(observer, "_NET_WM_PID", False);
+        for (unsigned int i = 0; i < count; ++i) {
+            XWindowAttributes attributes{};
+            XGetWindowAttributes(observer, children[i], &attributes);
+            Atom type = None;
+            int format = 0;
+            unsigned long items = 0, remaining = 0;
+            unsigned char* data = nullptr;
+            XGetWindowProperty(observer, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type,
+                               &format, &items, &remaining, &data);
+            if (data && items == 1 &&
+                *reinterpret_cast<unsigned long*>(data) == static_cast<unsigned long>(process) &&
+                attributes.map_state == IsViewable)
+                found = children[i];
+            if (data) XFree(data);
+        }
+        XFree(children);
+        return found;
+    }
+
+    ::Display* observer;
+    pid_t process = -1;
+    std::FILE* errorFile = nullptr;
+    std::optional<int> exitCode;
+};
+
+class VelmoraOnX11 : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { server = new XvfbServer(); }
+    static void TearDownTestSuite() {
+        delete server;
+        server = nullptr;
+    }
+    void SetUp() override {
+        observer = XOpenDisplay(server->name().c_str());
+        ASSERT_NE(observer, nullptr);
+    }
+    void TearDown() override { XCloseDisplay(observer); }
+
+    // No window manager here: the test gives the focus, as clicking on the window would.
+    void focus(Window window) {
+        XSetInputFocus(observer, window, RevertToPointerRoot, CurrentTime);
+        XSync(observer, False);
+    }
+    void click(Window window, int x, int y) {
+        run("xdotool mousemove --window " + std::to_string(window) + " " + std::to_string(x) + " " +
+            std::to_string(y) + " click 1");
+    }
+    std::string property(Window window, const char* name) {
+        Atom type = None;
+        int format = 0;
+        unsigned long items = 0, remaining = 0;
+        unsigned char* data = nullptr;
+        XGetWindowProperty(observer, window, XInternAtom(observer, name, False), 0, 1 << 20, False,
+                           AnyPropertyType, &type, &format, &items, &remaining, &data);
+        std::string bytes;
+        if (data && format == 8) bytes.assign(reinterpret_cast<char*>(data), items);
+        if (data) XFree(data);
+        return bytes;
+    }
+    // Each icon of _NET_WM_ICON as width x height, checking that its pixels are all there.
+    std::vector<std::pair<unsigned long, unsigned long>> iconSizes(Window window) {
+        Atom type = None;
+        int format = 0;
+        unsigned long items = 0, remaining = 0;
+        unsigned char* data = nullptr;
+        XGetWindowProperty(observer, window, XInternAtom(observer, "_NET_WM_ICON", False), 0,
+                           1 << 20, False, XA_CARDINAL, &type, &format, &items, &remaining, &data);
+        std::vector<std::pair<unsigned long, unsigned long>> sizes;
+        const auto* longs = reinterpret_cast<const unsigned long*>(data);
+        for (unsigned long at = 0; data && format == 32 && at + 2 <= items;) {
+            const unsigned long width = longs[at], height = longs[at + 1];
+            at += 2 + width * height;
+            sizes.emplace_back(width, at <= items ? height : 0);
+        }
+        if (data) XFree(data);
+        return sizes;
+    }
+
+    // What a window manager sends for its close button (xdotool windowclose would destroy).
+    void requestClose(Window window) {
+        XEvent message{};
+        message.xclient.type = ClientMessage;
+        message.xclient.window = window;
+        message.xclient.message_type = XInternAtom(observer, "WM_PROTOCOLS", False);
+        message.xclient.format = 32;
+        message.xclient.data.l[0] =
+            static_cast<long>(XInternAtom(observer, "WM_DELETE_WINDOW", False));
+        message.xclient.data.l[1] = CurrentTime;
+        XSendEvent(observer, window, False, NoEventMask, &message);
+        XSync(observer, False);
+    }
+
+    static XvfbServer* server;
+    ::Display* observer = nullptr;
+};
+
+XvfbServer* VelmoraOnX11::server = nullptr;
+
+TEST_F(VelmoraOnX11, WindowCarriesTitleAndIcons) {
+    Velmora velmora(observer);
+    const Window window = velmora.waitForWindow();
+    ASSERT_NE(window, 0u) << velmora.errorOutput();
+    EXPECT_EQ(property(window, "_NET_WM_NAME"), "Velmora 2 - Quillbrook Development");
+    EXPECT_EQ(property(window, "WM_NAME"), "Velmora 2 - Quillbrook Development");
+    EXPECT_EQ(property(window, "WM_CLASS"), std::string("velmora\0Velmora\0", 16));
+    // The class's large icon, then its small one (16 x 16).
+    const auto icons = iconSizes(window);
+    ASSERT_EQ(icons.size(), 2u);
+    EXPECT_EQ(icons[0].first, icons[0].second);
+    EXPECT_GT(icons[0].first, 16u);
+    EXPECT_EQ(icons[1], std::make_pair(16ul, 16ul));
+}
+
+struct TypedCase {
+    const char* name; // xdotool type, UTF-8
+    const char* partner;
+    int percent;
+};
+
+TEST_F(VelmoraOnX11, TypedNamesAndTheHeartFillTheBarAndEscapeEnds) {
+    const TypedCase cases[] = {{"Alice", "Bob", 1}, {"Zo\xC3\xAB", "Anna", 78}};
+    for (const TypedCase& each : cases) {
+        SCOPED_TRACE(each.name);
+        Velmora velmora(observer);
+        const Window window = velmora.waitForWindow();
+        ASSERT_NE(window, 0u) << velmora.errorOutput();
+        focus(window);
+        // xdotool type takes every later word as text, so each step is a command of its own.
+        run(std::string("xdotool type '") + each.name + "'");
+        run("xdotool key Tab");
+        run(std::string("xdotool type '") + each.partner + "'");
+        click(window, heartX, heartY);
+        eventually([&] { return velmora.barPercent() == each.percent; });
+        EXPECT_EQ(velmora.barPercent(), each.percent);
+        run("xdotool key Escape");
+        EXPECT_EQ(velmora.waitForExit(), 0) << velmora.errorOutput();
+    }
+}
+
+TEST_F(VelmoraOnX11, WindowManagersCloseRequestEndsEachCopyWithZero) {
+    Velmora first(observer);
+    const Window firstWindow = first.waitForWindow();
+    ASSERT_NE(firstWindow, 0u) << first.errorOutput();
+    // Both copies ask for the same place; moved aside, as a window manager would place it, the
+    // first is exposed and repaints from its own copy of the pixels.
+    XMoveWindow(observer, firstWindow, 500, 500);
+    XSync(observer, False);
+    Velmora second(observer);
+    const Window secondWindow = second.waitForWindow();
+    ASSERT_NE(secondWindow, 0u) << second.errorOutput();
+    EXPECT_TRUE(eventually([&] { return first.barPixels().second > 0; }));
+    requestClose(firstWindow);
+    EXPECT_EQ(first.waitForExit(), 0) << first.errorOutput();
+    EXPECT_EQ(kill(second.processId(), 0), 0) << "the other copy lives on";
+    EXPECT_GT(second.barPixels().second, 0) << "and still shows its form";
+    requestClose(secondWindow);
+    EXPECT_EQ(second.waitForExit(), 0) << second.errorOutput();
+}
+
+TEST_F(VelmoraOnX11, PasteFromAnotherClientReachesTheFirstBox) {
+    Velmora velmora(observer);
+    const Window window = velmora.waitForWindow();
+    ASSERT_NE(window, 0u) << velmora.errorOutput();
+    focus(window);
+    run("printf 'Zo\\303\\253' | xclip -selection clipboard -i -loops 1");
+    click(window, firstBoxX, firstBoxY);
+    run("xdotool key ctrl+v Tab");
+    run("xdotool type Anna");
+    click(window, heartX, heartY);
+    eventually([&] { return velmora.barPercent() == 78; });
+    EXPECT_EQ(velmora.barPercent(), 78);
+    run("xdotool key Escape");
+    EXPECT_EQ(velmora.waitForExit(), 0) << velmora.errorOutput();
+}
+
+TEST(VelmoraLosingTheServer, EndsWithOneLineAndNonZero) {
+    XvfbServer doomed;
+    ::Display* observer = XOpenDisplay(doomed.name().c_str());
+    ASSERT_NE(observer, nullptr);
+    Velmora velmora(observer);
+    ASSERT_NE(velmora.waitForWindow(), 0u) << velmora.errorOutput();
+    XCloseDisplay(observer);
+    doomed.kill();
+    const auto exitCode = velmora.waitForExit();
+    ASSERT_TRUE(exitCode.has_value()) << "still running";
+    EXPECT_NE(*exitCode, 0);
+    const std::string error = velmora.errorOutput();
+    EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
+    EXPECT_NE(error.find("lost the connection to the X server"), std::string::npos) << error;
+}
+
+} // namespace
