@@ -4,11 +4,13 @@
 // gtest first: Xlib's None and Bool macros would rewrite names inside it.
 #include <gtest/gtest.h>
 
+#include "keyboard_layout.h"
 #include "xvfb_server.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 
 #include <algorithm>
 #include <chrono>
@@ -29,6 +31,7 @@ extern char** environ;
 
 namespace {
 
+using velmora::testing::addKeysToLayout;
 using velmora::testing::XvfbServer;
 
 // Points in the form's client area (the window is its client area on X11).
@@ -152,7 +155,13 @@ private:
 
 class VelmoraOnX11 : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { server = new XvfbServer(); }
+    static void SetUpTestSuite() {
+        server = new XvfbServer();
+        // A layout with the ë of "Zoë", so that typing it does not race xdotool's unbinding.
+        ::Display* display = XOpenDisplay(server->name().c_str());
+        addKeysToLayout(display, {XK_ediaeresis});
+        XCloseDisplay(display);
+    }
     static void TearDownTestSuite() {
         delete server;
         server = nullptr;
@@ -242,10 +251,11 @@ struct TypedCase {
     const char* name; // xdotool type, UTF-8
     const char* partner;
     int percent;
+    const char* ending; // the keys that end the program
 };
 
-TEST_F(VelmoraOnX11, TypedNamesAndTheHeartFillTheBarAndEscapeEnds) {
-    const TypedCase cases[] = {{"Alice", "Bob", 1}, {"Zo\xC3\xAB", "Anna", 78}};
+TEST_F(VelmoraOnX11, TypedNamesAndTheHeartFillTheBarAndEscapeOrAltF4Ends) {
+    const TypedCase cases[] = {{"Alice", "Bob", 1, "Escape"}, {"Zo\xC3\xAB", "Anna", 78, "alt+F4"}};
     for (const TypedCase& each : cases) {
         SCOPED_TRACE(each.name);
         Velmora velmora(observer);
@@ -259,7 +269,7 @@ TEST_F(VelmoraOnX11, TypedNamesAndTheHeartFillTheBarAndEscapeEnds) {
         click(window, heartX, heartY);
         eventually([&] { return velmora.barPercent() == each.percent; });
         EXPECT_EQ(velmora.barPercent(), each.percent);
-        run("xdotool key Escape");
+        run(std::string("xdotool key ") + each.ending);
         EXPECT_EQ(velmora.waitForExit(), 0) << velmora.errorOutput();
     }
 }

@@ -7,6 +7,7 @@
 
 #include "display/x11/x11_display.h"
 #include "display/x11/xlib.h"
+#include "keyboard_layout.h"
 #include "xvfb_server.h"
 
 #include <chrono>
@@ -22,6 +23,7 @@
 namespace {
 
 using namespace platform;
+using velmora::testing::addKeysToLayout;
 using velmora::testing::XvfbServer;
 
 constexpr int virtualKeyF12 = VK_F1 + 11;
@@ -321,23 +323,6 @@ struct KeyCase {
     std::vector<std::string> texts;
     std::vector<bool> alts;
 };
-
-// Puts keysyms on free keycodes, as a layout that has those keys would (xdotool would
-// otherwise bind them for one key press and unbind them before we look the key up).
-void addKeysToLayout(::Display* display, const std::vector<KeySym>& keysyms) {
-    int first = 0, last = 0, perKeycode = 0;
-    XDisplayKeycodes(display, &first, &last);
-    KeySym* mapping =
-        XGetKeyboardMapping(display, static_cast<KeyCode>(first), last - first + 1, &perKeycode);
-    std::size_t next = 0;
-    for (int keycode = last; keycode >= first && next < keysyms.size(); --keycode) {
-        if (mapping[(keycode - first) * perKeycode] != NoSymbol) continue;
-        KeySym keysym = keysyms[next++];
-        XChangeKeyboardMapping(display, keycode, 1, &keysym, 1);
-    }
-    XFree(mapping);
-    XSync(display, False);
-}
 
 TEST_F(X11DisplayTest, KeysBecomeVirtualKeysAndCodePageText) {
     addKeysToLayout(observer,
