@@ -183,8 +183,8 @@ void deliver(const DisplayEvent& event) {
             queueInput(MSG{event.window, WM_SYSCOMMAND, SC_CLOSE, 0, event.time, {}});
         break;
     case EventKind::Resized: resize(event); break;
-    case EventKind::FocusIn: SendMessageA(event.window, WM_ACTIVATE, WA_ACTIVE, 0); break;
-    case EventKind::FocusOut: SendMessageA(event.window, WM_ACTIVATE, WA_INACTIVE, 0); break;
+    case EventKind::FocusGained: SendMessageA(event.window, WM_ACTIVATE, WA_ACTIVE, 0); break;
+    case EventKind::FocusLost: SendMessageA(event.window, WM_ACTIVATE, WA_INACTIVE, 0); break;
     case EventKind::Exposed: break;
     }
 }

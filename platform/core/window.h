@@ -43,6 +43,7 @@ struct Window {
     Rect rect;       // outer rectangle: screen for top-level, parent client otherwise
     Rect clientArea; // client rectangle in the window's own outer coordinates
     WindowLife life = WindowLife::Creating;
+    bool placedByDesktop = false; // created at CW_USEDEFAULT: the desktop chooses where
 
     Rect updateRegion; // client coordinates; empty when nothing needs painting
     bool needsErase = false;

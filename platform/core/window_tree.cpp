@@ -80,8 +80,9 @@ void applyMinMaxInfo(HWND handle) {
 void openOnDisplay(Window& window) {
     TopLevelWindow description;
     description.title = window.text;
-    description.position = {window.rect.left + window.clientArea.left,
-                            window.rect.top + window.clientArea.top};
+    description.position = window.placedByDesktop ? Point{-1, -1}
+                                                  : Point{window.rect.left + window.clientArea.left,
+                                                          window.rect.top + window.clientArea.top};
     description.clientWidth = window.clientWidth();
     description.clientHeight = window.clientHeight();
     description.visible = (window.style & WS_VISIBLE) != 0;
@@ -210,6 +211,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
         if (x == CW_USEDEFAULT) {
             const Point position = defaultPosition();
             x = position.x, y = position.y;
+            created->placedByDesktop = true;
         }
         if (width == CW_USEDEFAULT) width = 640, height = 480;
     }

@@ -22,8 +22,8 @@ enum class EventKind {
     ButtonUp,     // position, button
     CloseRequest, // the window manager asks the window to close
     Resized,      // size: the new client size
-    FocusIn,      // the top-level window got the keyboard focus
-    FocusOut,     // ... and lost it
+    FocusGained,  // the top-level window got the keyboard focus
+    FocusLost,    // ... and lost it
     Exposed,      // the backend repainted from its copy; nothing for the program to do
 };
 

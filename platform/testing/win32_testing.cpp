@@ -127,10 +127,10 @@ void resize(HWND topLevel, int clientWidth, int clientHeight) {
     add(event);
 }
 void focusOut(HWND topLevel) {
-    add(windowEvent(EventKind::FocusOut, topLevel));
+    add(windowEvent(EventKind::FocusLost, topLevel));
 }
 void focusIn(HWND topLevel) {
-    add(windowEvent(EventKind::FocusIn, topLevel));
+    add(windowEvent(EventKind::FocusGained, topLevel));
 }
 void then(std::function<void()> action) {
     headless().addStep({{}, std::move(action)});

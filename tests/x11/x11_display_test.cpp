@@ -144,7 +144,7 @@ protected:
     void focus(Window window) {
         XSetInputFocus(observer, window, RevertToParent, CurrentTime);
         XSync(observer, False);
-        eventsUntil([](const DisplayEvent& event) { return event.kind == x11::focusGained; });
+        eventsUntil([](const DisplayEvent& event) { return event.kind == EventKind::FocusGained; });
     }
 
     static void run(const std::string& command) {

@@ -125,10 +125,10 @@ void X11Display::onFocusChange(XEvent& native) {
     DisplayEvent event;
     event.window = top->handle;
     if (top->focused) {
-        event.kind = focusGained;
+        event.kind = EventKind::FocusGained;
         if (top->inputContext) XSetICFocus(top->inputContext);
     } else {
-        event.kind = focusLost;
+        event.kind = EventKind::FocusLost;
         if (top->inputContext) XUnsetICFocus(top->inputContext);
         // Keys released while another window has the focus never reach us.
         keysDown.reset();

@@ -1,14 +1,8 @@
-// The one place the X11 backend includes Xlib and its extensions. It must come after
-// display.h: X.h defines FocusIn and FocusOut as event-type macros, which would otherwise
-// rewrite the enumerators of EventKind, so those two are given other names here first.
+// The one place the X11 backend includes Xlib and its extensions, together with the display
+// seam every backend file needs.
 #pragma once
 
 #include "display/display.h"
-
-namespace platform::x11 {
-inline constexpr EventKind focusGained = EventKind::FocusIn;
-inline constexpr EventKind focusLost = EventKind::FocusOut;
-} // namespace platform::x11
 
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
