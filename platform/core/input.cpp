@@ -94,10 +94,12 @@ bool isDoubleClick(HWND target, const DisplayEvent& event) {
            std::abs(event.position.y - last.position.y) <= doubleClickDistance;
 }
 
-void queueMouse(const DisplayEvent& event) {
-    // An event naming no window is for the first top-level window.
+HWND firstTopLevel() {
     const auto windows = topLevelWindows();
-    const HWND topLevel = event.window ? event.window : windows.empty() ? nullptr : windows.front();
+    return windows.empty() ? nullptr : windows.front();
+}
+
+void queueMouse(const DisplayEvent& event, HWND topLevel) {
     if (!findWindow(topLevel)) return;
     HWND target = GetCapture();
     if (!target) {
@@ -131,10 +133,7 @@ void queueMouse(const DisplayEvent& event) {
 // window itself; an event naming no window is for whichever window has the focus.
 HWND keyTarget(HWND topLevel) {
     const HWND focus = GetFocus();
-    if (!topLevel) {
-        const auto windows = topLevelWindows();
-        return focus ? focus : windows.empty() ? nullptr : windows.front();
-    }
+    if (!topLevel) return focus ? focus : firstTopLevel();
     if (!IsWindow(topLevel)) return nullptr;
     return isDescendantOf(focus, topLevel) ? focus : topLevel;
 }
@@ -157,34 +156,36 @@ void queueKey(const DisplayEvent& event) {
     queueInput(MSG{target, message, static_cast<WPARAM>(event.virtualKey), flags, time, {}});
 }
 
-void resize(const DisplayEvent& event) {
-    Window* window = findWindow(event.window);
-    if (!window || (window->clientWidth() == event.width && window->clientHeight() == event.height))
+void resize(HWND topLevel, int clientWidth, int clientHeight) {
+    Window* window = findWindow(topLevel);
+    if (!window || (window->clientWidth() == clientWidth && window->clientHeight() == clientHeight))
         return;
     const Rect frame{window->clientArea.left, window->clientArea.top,
                      window->rect.width() - window->clientArea.right,
                      window->rect.height() - window->clientArea.bottom};
-    MoveWindow(event.window, window->rect.left, window->rect.top,
-               event.width + frame.left + frame.right, event.height + frame.top + frame.bottom,
+    MoveWindow(topLevel, window->rect.left, window->rect.top,
+               clientWidth + frame.left + frame.right, clientHeight + frame.top + frame.bottom,
                TRUE);
 }
 
 } // namespace
 
 void deliver(const DisplayEvent& event) {
+    // An event naming no window (scripted input) is for the first top-level window; keys go
+    // to the focused window wherever it is.
+    const HWND window = event.window ? event.window : firstTopLevel();
     switch (event.kind) {
     case EventKind::KeyDown:
     case EventKind::KeyUp: queueKey(event); break;
     case EventKind::MouseMove:
     case EventKind::ButtonDown:
-    case EventKind::ButtonUp: queueMouse(event); break;
+    case EventKind::ButtonUp: queueMouse(event, window); break;
     case EventKind::CloseRequest:
-        if (IsWindow(event.window))
-            queueInput(MSG{event.window, WM_SYSCOMMAND, SC_CLOSE, 0, event.time, {}});
+        if (IsWindow(window)) queueInput(MSG{window, WM_SYSCOMMAND, SC_CLOSE, 0, event.time, {}});
         break;
-    case EventKind::Resized: resize(event); break;
-    case EventKind::FocusGained: SendMessageA(event.window, WM_ACTIVATE, WA_ACTIVE, 0); break;
-    case EventKind::FocusLost: SendMessageA(event.window, WM_ACTIVATE, WA_INACTIVE, 0); break;
+    case EventKind::Resized: resize(window, event.width, event.height); break;
+    case EventKind::FocusGained: SendMessageA(window, WM_ACTIVATE, WA_ACTIVE, 0); break;
+    case EventKind::FocusLost: SendMessageA(window, WM_ACTIVATE, WA_INACTIVE, 0); break;
     case EventKind::Exposed: break;
     }
 }

@@ -22,8 +22,8 @@ void keyUp(int virtualKey);
 void pressKey(int virtualKey);                // down, then up
 void altKey(int virtualKey);                  // down and up with Alt held: WM_SYSKEYDOWN/UP
 void typeText(std::string_view codePageText); // each character pressed and released
-// Pointer positions are client coordinates of the top-level window; a null window stands
-// for the first top-level window there is when the event arrives.
+// Pointer positions are client coordinates of the top-level window. A null window stands
+// for the first top-level window there is when the event arrives, here and below.
 void mouseMove(HWND topLevel, int x, int y);
 void mouseDown(HWND topLevel, int x, int y);
 void mouseUp(HWND topLevel, int x, int y);

@@ -2,6 +2,7 @@
 // position and the screenshot's pixels show the result.
 #include "program_fixture.h"
 
+#include <algorithm>
 #include <commctrl.h>
 #include <string>
 #include <vector>
@@ -63,6 +64,40 @@ TEST_F(ProgramTest, TheHeartShowsTheScoreOfTheTypedNamesOnTheBar) {
         EXPECT_EQ(runProgram(), 0);
         EXPECT_EQ(shown, each.bar) << each.firstName << " / " << each.partnerName;
     }
+}
+
+TEST_F(ProgramTest, ResizingTheWindowLeavesEveryControlWhereItWas) {
+    const POINT points[] = {firstNameBox, partnerNameBox, heartButton, bar};
+    std::vector<RECT> before, wider, narrower;
+    auto note = [&](std::vector<RECT>& rects) {
+        for (const POINT point : points) {
+            RECT rect;
+            GetWindowRect(controlAt(point), &rect);
+            RECT window;
+            GetWindowRect(mainWindow(), &window);
+            rects.push_back({rect.left - window.left, rect.top - window.top,
+                             rect.right - window.left, rect.bottom - window.top});
+        }
+    };
+    win32testing::then([&] { note(before); });
+    win32testing::resize(nullptr, 700, 200);
+    win32testing::then([&] { note(wider); });
+    win32testing::resize(nullptr, 200, 60);
+    win32testing::then([&] {
+        note(narrower);
+        RECT client;
+        GetClientRect(mainWindow(), &client);
+        EXPECT_EQ(client.right, 200);
+    });
+    win32testing::keyDown(VK_ESCAPE);
+    EXPECT_EQ(runProgram(), 0);
+    auto same = [](const std::vector<RECT>& a, const std::vector<RECT>& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const RECT& x, const RECT& y) {
+            return x.left == y.left && x.top == y.top && x.right == y.right && x.bottom == y.bottom;
+        });
+    };
+    EXPECT_TRUE(same(before, wider));
+    EXPECT_TRUE(same(before, narrower));
 }
 
 TEST_F(ProgramTest, EscapeEndsItWhileTheFocusIsInABox) {
