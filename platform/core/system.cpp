@@ -30,8 +30,7 @@ DWORD WINAPI GetSysColor(int index) {
     case COLOR_BTNTEXT: return RGB(0, 0, 0);
     case COLOR_HIGHLIGHT: return RGB(0, 120, 215);
     case COLOR_HIGHLIGHTTEXT: return RGB(255, 255, 255);
-    case COLOR_BTNFACE: return RGB(240, 240, 240);
-    default: return RGB(240, 240, 240);
+    default: return RGB(240, 240, 240); // COLOR_BTNFACE, and the face for every other part
     }
 }
 
