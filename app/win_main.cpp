@@ -6,7 +6,8 @@
 
 namespace {
 
-enum ControlKind { editBox = 0, pushButton = 1 };
+// focusControl's kinds: 0 names an edit box, 1 a push button.
+constexpr int editBox = 0;
 constexpr int heartIcon = 114;
 
 } // namespace

@@ -50,12 +50,6 @@ public:
             if (slots[index].object) remove(encode(index, slots[index].generation));
     }
 
-    template <typename Visit>
-    void forEach(Visit visit) const {
-        for (const Slot& slot : slots)
-            if (slot.object) visit(*slot.object);
-    }
-
 private:
     struct Slot {
         std::uint32_t generation = 1;
