@@ -167,14 +167,16 @@ CellCanvas::Placement CellCanvas::place(const TextLine& line) const {
     placement.limit = limitFor(bounds).intersect(
         {columnAt(bounds.left), placement.row, clipCells_.right, placement.row + 1});
     if (centre < bounds.top || centre >= bounds.bottom) placement.limit = {};
-    placement.column = columnAt(topLeft.x);
+    // Text never starts on the border of the frame it sits in, where rounding can put it.
+    const int firstInside = frameInside(bounds).left;
+    placement.column = std::max(columnAt(topLeft.x), firstInside);
     if (topLeft.x < bounds.left) {
         // Scrolled: the first character whose left edge is inside starts at the left edge.
         const std::vector<int> offsets = controlFont().caretOffsets(line.text);
         while (placement.first < line.text.size() &&
                topLeft.x + offsets[placement.first] < bounds.left)
             ++placement.first;
-        placement.column = columnAt(bounds.left);
+        placement.column = std::max(columnAt(bounds.left), firstInside);
     }
     return placement;
 }
