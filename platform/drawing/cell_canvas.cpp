@@ -211,7 +211,10 @@ void CellCanvas::drawCaret(const TextLine& line, std::size_t index, COLORREF) {
     const Placement placement = place(line);
     if (index < placement.first) return;
     const int column = placement.column + static_cast<int>(index - placement.first);
-    if (placement.limit.contains({column, placement.row})) grid_.showCursor(column, placement.row);
+    // After the last character of a full field the cursor stands on the field's right border.
+    const Rect& limit = placement.limit;
+    if (!limit.empty() && column >= limit.left && column <= limit.right)
+        grid_.showCursor(column, placement.row);
 }
 
 void CellCanvas::drawIcon(const IconImage& icon, const Rect& area) {
