@@ -27,8 +27,8 @@ Rect cellsOf(const Rect& pixels) {
     return {columnAt(pixels.left), rowAt(pixels.top), columnAt(pixels.right), rowAt(pixels.bottom)};
 }
 
-Point centreOfCell(int column, int row) {
-    return {column * cellWidth + cellWidth / 2, row * cellHeight + cellHeight / 2};
+Point pointOfCell(int column, int row) {
+    return {column * cellWidth, row * cellHeight + cellHeight / 2};
 }
 
 CellGrid::CellGrid(int columns, int rows)

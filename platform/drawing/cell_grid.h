@@ -31,8 +31,10 @@ constexpr int cellHeight = 14;
 int columnAt(int x);
 int rowAt(int y);
 Rect cellsOf(const Rect& pixels);
-// The pixel at the centre of a cell, where a mouse event on that cell points.
-Point centreOfCell(int column, int row);
+// Where a mouse event on a cell points: the cell's left edge at mid height. Text starts on
+// the nearest cell boundary, one cell per character, so that is where the character shown
+// in the cell begins, and a click there puts the caret before it.
+Point pointOfCell(int column, int row);
 
 class CellGrid {
 public:

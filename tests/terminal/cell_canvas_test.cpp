@@ -11,6 +11,9 @@
 namespace platform {
 namespace {
 
+// Text is measured in cells, as the terminal display has it measured.
+const bool measuredInCells = (setTextLayout(TextLayout::Cells), true);
+
 constexpr COLORREF face = RGB(240, 240, 240);
 constexpr Rect client{0, 0, 469, 86};
 constexpr Rect firstGroup{7, 5, 207, 55};

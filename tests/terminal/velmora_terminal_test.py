@@ -25,8 +25,13 @@ class Pane:
         self.socket = f"velmora-test-{os.getpid()}-{id(self)}"
         self.file = lambda name: os.path.join(self.directory.name, name)
         settings = " ".join(f"{key}={value}" for key, value in (environment or {}).items())
-        wrapper = (f"stty -g > {self.file('before')}; "
-                   f"env -u DISPLAY {settings} {PROGRAM}; echo $? > {self.file('status')}; "
+        # Job control on (set -m), as in an interactive shell: the program gets a process group
+        # of its own, so Ctrl+Z stops it; a line typed while it is stopped brings it back (fg).
+        # The shell's own SIGINT handler keeps it alive when the program dies of SIGINT.
+        wrapper = (f"stty -g > {self.file('before')}; set -m; trap : INT; "
+                   f"env -u DISPLAY {settings} {PROGRAM}; status=$?; "
+                   f"while [ $status -eq 148 ]; do stty -g > {self.file('stopped')}; read line; "
+                   f"fg > /dev/null; status=$?; done; echo $status > {self.file('status')}; "
                    f"stty -g > {self.file('after')}; exec sleep 600")
         self.tmux("-f", "/dev/null", "new-session", "-d", "-x", str(width), "-y", str(height),
                   "sh", "-c", wrapper)
@@ -147,19 +152,39 @@ class TerminalProgram(unittest.TestCase):
         pane.keys("Enter")
         pane.wait_for(lambda: self.scored(pane, 78), "78% on the bar")
 
-    def test_a_mouse_click_on_the_heart_scores(self):
+    def test_a_mouse_click_on_the_heart_scores_and_shows_hot_and_pressed(self):
         pane = self.start()
         pane.keys("Zo\u00eb", "Tab", "Anna")
         pane.wait_for(lambda: "Anna" in pane.text(), "the second name")
         row = 2
-        column = pane.lines()[row].index("\u2665")
-        press = f"\x1b[<0;{column + 1};{row + 1}M".encode()
-        release = f"\x1b[<0;{column + 1};{row + 1}m".encode()
-        pane.bytes(press)
-        # Pressed: the button's face changes while the button is held.
-        pane.wait_for(lambda: "\u2665" in pane.coloured(), "the pressed heart")
-        pane.bytes(release)
+        column = pane.lines()[row].index("\u2665") + 1
+        plain = pane.coloured()
+        pane.bytes(f"\x1b[<35;{column};{row + 1}M".encode())
+        pane.wait_for(lambda: pane.coloured() != plain, "the hot heart")
+        hot = pane.coloured()
+        pane.bytes(f"\x1b[<0;{column};{row + 1}M".encode())
+        pane.wait_for(lambda: pane.coloured() not in (plain, hot), "the pressed heart")
+        self.assertEqual(bar_eighths(pane.lines()[5]), (64, 0), "nothing before the release")
+        pane.bytes(f"\x1b[<0;{column};{row + 1}m".encode())
         pane.wait_for(lambda: self.scored(pane, 78), "78% on the bar")
+
+    def test_a_drag_selects_and_ctrl_c_copies_to_the_terminal_clipboard(self):
+        pane = self.start()
+        pane.tmux("set-option", "-g", "set-clipboard", "on")
+        pane.keys("Romeo")
+        pane.wait_for(lambda: "Romeo" in pane.text(), "the name")
+        start = pane.lines()[2].index("Romeo") + 1
+        # Press on the R, drag to just past the m, release: "Rom" is selected.
+        pane.bytes(f"\x1b[<0;{start};3M\x1b[<32;{start + 2};3M\x1b[<32;{start + 3};3M"
+                   f"\x1b[<0;{start + 3};3m".encode())
+        pane.keys("C-c")
+        pane.wait_for(lambda: self.buffer(pane) == "Rom", "the copied text in tmux's buffer")
+
+    def buffer(self, pane):
+        try:
+            return pane.tmux("show-buffer")
+        except subprocess.CalledProcessError:
+            return None
 
     def test_a_paste_reaches_the_first_box_by_its_paste_rules(self):
         pane = self.start()
@@ -176,12 +201,39 @@ class TerminalProgram(unittest.TestCase):
         self.assertNotIn("\u2665", pane.text(), "the alternate screen is left")
         self.assertTrue(pane.cursor()[2], "the cursor is visible again")
 
-    def test_sigterm_gives_the_terminal_back_and_ends_as_sigterm_does(self):
+    def test_terminating_signals_give_the_terminal_back_and_end_as_the_signal_does(self):
+        for signal in (15, 1, 2, 3):  # TERM, HUP, INT, QUIT
+            with self.subTest(signal=signal):
+                pane = self.start()
+                os.kill(pane.program_pid(), signal)
+                self.assertEqual(pane.status(), 128 + signal)
+                self.assertTrue(pane.settings_kept())
+                self.assertNotIn("\u2665", pane.text())
+
+    def test_ctrl_z_gives_the_terminal_back_and_fg_redraws(self):
         pane = self.start()
-        os.kill(pane.program_pid(), 15)
-        self.assertEqual(pane.status(), 128 + 15)
-        self.assertTrue(pane.settings_kept())
-        self.assertNotIn("\u2665", pane.text())
+        pane.keys("Zo")
+        pane.wait_for(lambda: "[Zo " in pane.text(), "the typed name")
+        pane.keys("C-z")
+        pane.wait_for(lambda: os.path.exists(pane.file("stopped")), "the stopped program")
+        self.assertNotIn("\u2665", pane.text(), "the shell's screen is back")
+        with open(pane.file("before")) as before, open(pane.file("stopped")) as stopped:
+            self.assertEqual(stopped.read(), before.read(), "the terminal is given back")
+        pane.keys("fg", "Enter")
+        pane.wait_for(lambda: "[Zo " in pane.text(), "the form again")
+        pane.keys("\u00eb")
+        pane.wait_for(lambda: "[Zo\u00eb " in pane.text(), "typing again")
+
+    def test_a_resized_terminal_is_redrawn(self):
+        pane = self.start()
+        pane.keys("Zo\u00eb")
+        pane.wait_for(lambda: "[Zo\u00eb " in pane.text(), "the typed name")
+        pane.tmux("resize-window", "-x", "40", "-y", "10")
+        pane.wait_for(lambda: len(pane.lines()) == 10, "the smaller terminal")
+        pane.tmux("resize-window", "-x", "100", "-y", "30")
+        pane.wait_for(lambda: "Partner's name" in pane.text(), "the whole form again")
+        self.assertIn("[Zo\u00eb ", pane.lines()[2])
+        self.assertEqual(bar_eighths(pane.lines()[5]), (64, 0))
 
     def test_a_small_terminal_shows_what_fits_without_garbling(self):
         pane = self.start(width=40, height=10)

@@ -4,6 +4,7 @@
 // from the start of a sequence.
 #include "terminal_display.h"
 
+#include "drawing/control_font.h"
 #include "frame_writer.h"
 #include "input_decoder.h"
 #include "terminal_session.h"
@@ -264,7 +265,7 @@ void TerminalDisplay::translate(const InputEvent& input) {
         modifiers_ = input.modifiers;
         DisplayEvent event;
         event.window = shown_;
-        event.position = centreOfCell(input.column, input.row);
+        event.position = pointOfCell(input.column, input.row);
         event.time = static_cast<std::uint32_t>(
             std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch())
                 .count());
@@ -326,6 +327,7 @@ std::unique_ptr<Display> openTerminalDisplay(std::string& error) {
     const ColourMode colours =
         colourModeFrom(std::getenv("NO_COLOR"), std::getenv("COLORTERM"), std::getenv("TERM"));
     if (!enterSession(STDIN_FILENO, STDOUT_FILENO, error)) return nullptr;
+    setTextLayout(TextLayout::Cells);
     return std::make_unique<TerminalDisplay>(STDIN_FILENO, STDOUT_FILENO, colours);
 }
 

@@ -78,13 +78,15 @@ void onTerminatingSignal(int signal) {
     raise(signal);
 }
 
+// Installed with SA_NODEFER, so the raise below stops the process at once instead of
+// waiting, blocked, for this handler to return.
 void onSuspendSignal(int) {
     const int saved = errno;
     leaveSession();
     restoreDefault(SIGTSTP);
     raise(SIGTSTP);
     // Running again: the program takes the terminal back in its own time.
-    install(SIGTSTP, onSuspendSignal, SA_RESTART);
+    install(SIGTSTP, onSuspendSignal, SA_RESTART | SA_NODEFER);
     errno = saved;
 }
 
@@ -137,7 +139,7 @@ bool enterSession(int input, int output, std::string& error) {
         install(signal, onTerminatingSignal, SA_RESETHAND | SA_NODEFER);
     for (const int signal : crashSignals)
         install(signal, onTerminatingSignal, SA_RESETHAND | SA_NODEFER);
-    install(SIGTSTP, onSuspendSignal, SA_RESTART);
+    install(SIGTSTP, onSuspendSignal, SA_RESTART | SA_NODEFER);
     install(SIGCONT, onContinue, SA_RESTART);
     install(SIGWINCH, onResize, SA_RESTART);
     setBeforeAbnormalEnd(leaveSession);
