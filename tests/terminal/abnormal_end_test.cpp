@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
+#include <exception>
 #include <unistd.h>
 
 namespace platform {
@@ -15,8 +15,10 @@ void announceGivenBack() {
     [[maybe_unused]] const auto written = write(STDERR_FILENO, message, sizeof message - 1);
 }
 
-[[noreturn]] void throwUncaught() {
-    throw std::runtime_error("nobody catches this");
+// What an exception escaping main comes to: std::terminate (the test framework would catch
+// a thrown one before it got there).
+[[noreturn]] void endUncaught() {
+    std::terminate();
 }
 
 TEST(AbnormalEnd, GivesTheTerminalBackBeforeTheMessageAndExit3) {
@@ -24,7 +26,7 @@ TEST(AbnormalEnd, GivesTheTerminalBackBeforeTheMessageAndExit3) {
         {
             installAbnormalTermination();
             setBeforeAbnormalEnd(announceGivenBack);
-            throwUncaught();
+            endUncaught();
         },
         testing::ExitedWithCode(3), "terminal given back\n\nabnormal program termination\n");
 }
