@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# check_install.sh BUILD_DIR EXPECTED_FILES UNINSTALL_SCRIPT: installs the build into a scratch
-# DESTDIR and checks the result as a user's desktop would read it: exactly the expected files,
-# a valid desktop entry and AppStream data, manual pages that render without a warning,
-# velmora-score(1) saying what --help says, and an uninstall that removes exactly those files.
+# check_install.sh BUILD_DIR EXPECTED_FILES UNINSTALL_SCRIPT DOCUMENTED_ICONS: installs the
+# build into a scratch DESTDIR and checks the result as a user's desktop would read it: exactly
+# the expected files, icons of their sizes, a valid desktop entry and AppStream data, manual
+# pages that render without a warning, velmora-score(1) saying what --help says, and an
+# uninstall that removes exactly those files.
 set -euo pipefail
-build=$1 expected=$2 uninstall_script=$3
+build=$1 expected=$2 uninstall_script=$3 documented_icons=$4
 source "$(dirname "$0")/install_support.sh"
 
 root=$work/root prefix=/usr/local
@@ -20,6 +21,16 @@ diff -u <(expected_files "$prefix") "$work/installed" || fail "the install holds
 share=$root$prefix/share
 [ "$("$root$prefix/bin/velmora-score" Alice Bob)" = 1 ] || fail "installed velmora-score"
 [ -x "$root$prefix/bin/velmora" ] || fail "velmora is not executable"
+
+# Each size of the heart is a picture of that size; those that the resources carry too are the
+# same pictures as in docs/icons, as one painter makes them all.
+png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{ print $3 * 256 + $4 "x" $7 * 256 + $8 }'; }
+for icon in "$share"/icons/hicolor/*/apps/be.quillbrook.velmora.png; do
+  size=$(basename "$(dirname "$(dirname "$icon")")")
+  [ "$(png_size "$icon")" = "$size" ] || fail "$icon is $(png_size "$icon")"
+  documented=$documented_icons/heart-${size%%x*}.png
+  if [ -e "$documented" ]; then cmp "$documented" "$icon" || fail "$icon differs from docs"; fi
+done
 
 desktop-file-validate "$share/applications/be.quillbrook.velmora.desktop" ||
   fail "desktop-file-validate"
