@@ -7,8 +7,13 @@ set -euo pipefail
 build=$1 expected=$2 cpack=$3
 source "$(dirname "$0")/install_support.sh"
 
+# The package leaves the manifest of `make install` as it was, or `make uninstall` would remove
+# files under /usr that belong to the installed package.
+manifest_state() { cat "$build/install_manifest.txt" 2>/dev/null || echo "no manifest"; }
+manifest_before=$(manifest_state)
 "$cpack" --config "$build/CPackConfig.cmake" -B "$work" >"$work/cpack.log" 2>&1 ||
   { cat "$work/cpack.log"; fail "cpack"; }
+[ "$(manifest_state)" = "$manifest_before" ] || fail "cpack rewrote install_manifest.txt"
 package=$(echo "$work"/velmora_*_*.deb)
 [ -f "$package" ] || fail "no package in $work"
 [[ "$package" == */velmora_2.0.0.0_*.deb ]] || fail "package version: $package"

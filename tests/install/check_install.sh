@@ -8,6 +8,16 @@ set -euo pipefail
 build=$1 expected=$2 uninstall_script=$3 documented_icons=$4
 source "$(dirname "$0")/install_support.sh"
 
+# This install rewrites the build's manifest; the user's own, which `make uninstall` reads,
+# is put back afterwards.
+manifest=$build/install_manifest.txt
+if [ -e "$manifest" ]; then cp -p "$manifest" "$work/saved-manifest"; fi
+restore_manifest() {
+  if [ -e "$work/saved-manifest" ]; then cp -p "$work/saved-manifest" "$manifest"; else rm -f "$manifest"; fi
+  rm -rf "$work"
+}
+trap restore_manifest EXIT
+
 root=$work/root prefix=/usr/local
 # A file that another program installed: the uninstall must leave it alone.
 mkdir -p "$root$prefix/share/applications"

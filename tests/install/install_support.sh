@@ -1,14 +1,7 @@
-# Shared by the install tests: a scratch directory removed on exit, and the build's install
-# manifest kept as it was, since every install (CPack's too) rewrites it and `make uninstall`
-# must still find what the user installed.
+# Shared by the install tests: a scratch directory removed on exit, a failure message, and the
+# expected file list.
 work=$(mktemp -d)
-manifest=$build/install_manifest.txt
-if [ -e "$manifest" ]; then cp -p "$manifest" "$work/saved-manifest"; fi
-restore_manifest() {
-  if [ -e "$work/saved-manifest" ]; then cp -p "$work/saved-manifest" "$manifest"; else rm -f "$manifest"; fi
-  rm -rf "$work"
-}
-trap restore_manifest EXIT
+trap 'rm -rf "$work"' EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
