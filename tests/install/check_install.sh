@@ -53,7 +53,7 @@ appstreamcli validate --pedantic --no-net "$share/metainfo/be.quillbrook.velmora
 ! grep -E '^[EWIP]: ' "$work/appstream" || fail "appstreamcli reports the issues above"
 
 for page in velmora velmora-score; do
-  MANWIDTH=80 man --warnings -E UTF-8 -l "$share/man/man1/$page.1.gz" >"$work/$page.txt" \
+  MANWIDTH=80 man --warnings=all -E UTF-8 -l "$share/man/man1/$page.1.gz" >"$work/$page.txt" \
     2>"$work/$page.warnings"
   [ ! -s "$work/$page.warnings" ] || { cat "$work/$page.warnings"; fail "$page(1) warns"; }
   grep -q "^NAME" "$work/$page.txt" || fail "$page(1) has no NAME section"
