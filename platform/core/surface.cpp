@@ -51,8 +51,14 @@ void PixelSurface::present(HWND window, Display& display) {
 
 // ---- cells ---------------------------------------------------------------------------------
 
+// No terminal shows more than a few hundred cells a side; a huge window keeps a grid that
+// size rather than gigabytes of cells nobody can see.
+constexpr int largestGridSide = 1024;
+
 CellSurface::CellSurface(int logicalWidth, int logicalHeight)
-    : Surface(logicalWidth, logicalHeight), grid_(columnAt(logicalWidth), rowAt(logicalHeight)) {}
+    : Surface(logicalWidth, logicalHeight), grid_(std::min(columnAt(logicalWidth), largestGridSide),
+                                                  std::min(rowAt(logicalHeight), largestGridSide)) {
+}
 
 bool CellSurface::suits(const Display& display) const {
     return display.medium() == Medium::Cells;

@@ -6,11 +6,13 @@
 namespace platform {
 namespace {
 
-// Rounds value / unit to the nearest whole number, halves upwards, for any sign.
+// Rounds value / unit to the nearest whole number, halves upwards, for any sign; in 64 bits,
+// so that no coordinate overflows.
 int nearest(int value, int unit) {
-    const int doubled = 2 * value + unit;
-    const int divisor = 2 * unit;
-    return doubled >= 0 ? doubled / divisor : -((-doubled + divisor - 1) / divisor);
+    const long long doubled = 2LL * value + unit;
+    const long long divisor = 2LL * unit;
+    return static_cast<int>(doubled >= 0 ? doubled / divisor
+                                         : -((-doubled + divisor - 1) / divisor));
 }
 
 } // namespace

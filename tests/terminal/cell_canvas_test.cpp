@@ -233,5 +233,15 @@ TEST(CellCanvas, NothingIsDrawnOutsideTheClipOrTheGrid) {
         }
 }
 
+TEST(CellCanvas, FarAwayCoordinatesMapWithoutOverflow) {
+    EXPECT_EQ(columnAt(2'147'483'000), 306'783'286);
+    EXPECT_EQ(rowAt(-2'147'483'000), -153'391'643);
+    CellGrid grid(4, 2);
+    CellCanvas canvas(grid, {2'000'000'000, 2'000'000'000},
+                      {-2'000'000'000, -2'000'000'000, 2'147'483'000, 2'147'483'000});
+    canvas.fillRect({-2'000'000'000, -2'000'000'000, 147'483'000, 147'483'000}, RGB(1, 2, 3));
+    EXPECT_EQ(grid.at(0, 0)->background, RGB(1, 2, 3));
+}
+
 } // namespace
 } // namespace platform
