@@ -74,7 +74,15 @@ class Pane:
                                   text=True).stdout.split()[0])
 
     def ended(self):
-        return os.path.exists(self.file("after"))
+        return self.written("after")
+
+    def written(self, name):
+        """Whether the wrapper has written the whole line of settings into the file."""
+        try:
+            with open(self.file(name)) as settings:
+                return settings.read().endswith("\n")
+        except FileNotFoundError:
+            return False
 
     def status(self):
         self.wait_for(self.ended, "the program's end")
@@ -202,7 +210,7 @@ class TerminalProgram(unittest.TestCase):
         self.assertTrue(pane.cursor()[2], "the cursor is visible again")
 
     def test_terminating_signals_give_the_terminal_back_and_end_as_the_signal_does(self):
-        for signal in (15, 1, 2, 3):  # TERM, HUP, INT, QUIT
+        for signal in (15, 1, 2, 3, 11):  # TERM, HUP, INT, QUIT, and a crash: SEGV
             with self.subTest(signal=signal):
                 pane = self.start()
                 os.kill(pane.program_pid(), signal)
@@ -215,7 +223,7 @@ class TerminalProgram(unittest.TestCase):
         pane.keys("Zo")
         pane.wait_for(lambda: "[Zo " in pane.text(), "the typed name")
         pane.keys("C-z")
-        pane.wait_for(lambda: os.path.exists(pane.file("stopped")), "the stopped program")
+        pane.wait_for(lambda: pane.written("stopped"), "the stopped program")
         self.assertNotIn("\u2665", pane.text(), "the shell's screen is back")
         with open(pane.file("before")) as before, open(pane.file("stopped")) as stopped:
             self.assertEqual(stopped.read(), before.read(), "the terminal is given back")
