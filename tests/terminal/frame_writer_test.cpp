@@ -2,6 +2,10 @@
 // to the terminal's size, with the cursor at the caret, in each colour mode.
 #include "cell_test_support.h"
 #include "display/terminal/frame_writer.h"
+#include "drawing/cell_canvas.h"
+#include "drawing/theme.h"
+
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -122,6 +126,35 @@ TEST(FrameWriter, TheColourModeComesFromTheEnvironment) {
     for (const Case& row : cases)
         EXPECT_EQ(colourModeFrom(row.noColor, row.colorTerm, row.term), row.mode)
             << (row.colorTerm ? row.colorTerm : "-") << " " << (row.term ? row.term : "-");
+}
+
+// What the terminal is sent for the heart button in one look: its frame and its face.
+std::string buttonBytes(ColourMode mode, const ButtonLook& look) {
+    static const IconImage heart{.width = 1, .height = 1, .pixels = {0xFFE01020}};
+    ButtonLook withIcon = look;
+    withIcon.icon = &heart;
+    CellGrid grid(6, 3);
+    {
+        CellCanvas canvas(grid, {0, 0}, {0, 0, 42, 42});
+        paintPushButton(canvas, {0, 0, 42, 42}, withIcon);
+    }
+    FrameWriter writer(mode);
+    writer.resize(80, 24);
+    return writer.frame(grid);
+}
+
+TEST(FrameWriter, EveryButtonStateLooksDifferentInEveryColourMode) {
+    const ButtonLook looks[] = {
+        {}, {.hot = true}, {.pressed = true, .hot = true}, {.focused = true}};
+    for (const ColourMode mode :
+         {ColourMode::Sixteen, ColourMode::Palette256, ColourMode::TrueColour}) {
+        std::set<std::string> seen;
+        for (const ButtonLook& look : looks)
+            seen.insert(buttonBytes(mode, look));
+        EXPECT_EQ(seen.size(), std::size(looks)) << static_cast<int>(mode);
+    }
+    // Without colour the focus still shows.
+    EXPECT_NE(buttonBytes(ColourMode::None, {}), buttonBytes(ColourMode::None, {.focused = true}));
 }
 
 } // namespace
