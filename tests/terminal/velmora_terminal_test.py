@@ -5,10 +5,15 @@ shell wrapper that records the terminal's settings (stty -g) before and after an
 code, drives it with send-keys (keys, pasted text, SGR mouse bytes) and reads the screen back
 with capture-pane.
 """
+import fcntl
 import os
+import pty
+import select
+import struct
 import subprocess
 import sys
 import tempfile
+import termios
 import time
 import unittest
 
@@ -264,6 +269,63 @@ class TerminalProgram(unittest.TestCase):
         screen = pane.coloured()
         self.assertNotIn("38;5", screen)
         self.assertNotIn("38;2", screen)
+
+
+class KittyTerminal(unittest.TestCase):
+    """velmora on a pseudo-terminal played by this test as a terminal that speaks the kitty
+    keyboard protocol (tmux does not): it answers the query, then sends keys as kitty does."""
+
+    def setUp(self):
+        self.pid, self.master = pty.fork()
+        if self.pid == 0:
+            fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", 24, 80, 0, 0))
+            environment = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
+            os.execve(PROGRAM, [PROGRAM], environment)
+        self.output = b""
+
+    def tearDown(self):
+        try:
+            os.kill(self.pid, 9)
+            os.waitpid(self.pid, 0)
+        except (ProcessLookupError, ChildProcessError):
+            pass
+        os.close(self.master)
+
+    def read_until(self, wanted, seconds=10):
+        deadline = time.monotonic() + seconds
+        while wanted not in self.output:
+            left = deadline - time.monotonic()
+            if left <= 0 or not select.select([self.master], [], [], left)[0]:
+                self.fail(f"never sent {wanted!r}; sent {self.output[-400:]!r}")
+            try:
+                self.output += os.read(self.master, 65536)
+            except OSError:
+                self.fail(f"ended before sending {wanted!r}")
+
+    def test_keys_by_the_kitty_protocol_and_escape_exactly(self):
+        self.read_until(b"\x1b[?u")  # the query
+        self.os_write(b"\x1b[?0u\x1b[?62;22c")
+        self.read_until(b"\x1b[>31u")  # the flags pushed
+        # Shift+a typing "A", then e with the layout's text "ë", each pressed and released.
+        self.os_write(b"\x1b[57441;2u\x1b[97:65;2;65u\x1b[97:65;2:3u\x1b[57441;2:3u"
+                      b"\x1b[101;;235u\x1b[101;1:3u")
+        self.read_until("\u00eb".encode())
+        typed = self.output[self.output.rindex(b"\x1b[>31u"):]
+        self.assertEqual(typed.count(b"A"), 1, "Shift and its release type nothing")
+        self.os_write(b"\x1b[27u")  # Escape, no timeout needed
+        _, status = os.waitpid(self.pid, 0)
+        self.assertEqual(os.waitstatus_to_exitcode(status), 0)
+        try:
+            while select.select([self.master], [], [], 0.2)[0]:
+                self.output += os.read(self.master, 65536)
+        except OSError:
+            pass
+        ending = self.output[self.output.rindex(b"\x1b[>31u"):]
+        self.assertIn(b"\x1b[<u", ending, "the flags popped")
+        self.assertIn(b"\x1b[?1049l", ending, "the alternate screen left")
+
+    def os_write(self, data):
+        os.write(self.master, data)
 
 
 class DisplayChoice(unittest.TestCase):
