@@ -225,8 +225,11 @@ void TerminalDisplay::handleWake() {
     const ssize_t count = read(wakeFd(), wakes, sizeof wakes);
     for (ssize_t i = 0; i < count; ++i) {
         if (wakes[i] == static_cast<char>(Wake::Continued)) {
+            // The terminal is asked again whether it speaks the kitty protocol; whatever was
+            // held when the program stopped has long been let go.
             reenterSession();
             kittyKeyboard_ = false;
+            keysDown_.clear();
         }
         readSize();
     }
