@@ -6,6 +6,7 @@
 #include "diagnostics.h"
 #include "pair_stream.h"
 
+#include <csignal>
 #include <span>
 #include <string>
 #include <string_view>
@@ -29,12 +30,13 @@ With '-', reads NAME<TAB>PARTNER lines from standard input and prints one score 
   - a line ends with LF; one CR at its end is ignored, so CR LF files work;
   - a last line without LF is read like any other;
   - an empty line, a line without a tab, a line with more than one tab, a line that is
-    not valid UTF-8 and a line longer than 1 MiB are errors;
+    not valid UTF-8 and a line longer than 1 MiB (not counting its LF or CR LF) are errors;
   - an error prints "velmora-score: line N: PROBLEM" on standard error and no score, and the
     lines after it are still scored.
 
-Exit status: 0 success; 1 standard input or output could not be read or written;
-2 wrong usage, or a name or line that is not valid or could not be scored.
+Exit status: 0 success; 1 standard input or output could not be read or written (a reader
+that closed the output pipe early included: no SIGPIPE death); 2 wrong usage, or a name or
+line that is not valid or could not be scored.
 )";
 
 constexpr std::string_view usage = "usage: velmora-score NAME PARTNER | - | --help | --version";
@@ -79,6 +81,9 @@ ExitCode run(std::span<char*> arguments) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // A closed output pipe is an output failure like any other: exit 1 with a message, as the
+    // help says, rather than a silent death by SIGPIPE.
+    std::signal(SIGPIPE, SIG_IGN);
     // argv[0] is the program's name, when the caller gave one at all.
     const std::span<char*> all(argv, static_cast<std::size_t>(argc));
     return run(all.empty() ? all : all.subspan(1));

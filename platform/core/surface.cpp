@@ -1,13 +1,26 @@
-// A top-level window's pixels; see surface.h.
+// A top-level window's pixels; see surface.h. Sizes are worked out in 64 bits and cut to
+// largestSurfaceSide, so that no window size can overflow the pixel arithmetic.
 #include "surface.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace platform {
+namespace {
+
+int surfacePixels(std::int64_t logical, int scale) {
+    return static_cast<int>(std::clamp<std::int64_t>(logical * scale, 1, largestSurfaceSide));
+}
+
+int scaled(int logical, int scale, int limit) {
+    return static_cast<int>(std::clamp<std::int64_t>(std::int64_t{logical} * scale, 0, limit));
+}
+
+} // namespace
 
 Surface::Surface(int logicalWidth, int logicalHeight, int scale)
-    : surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(1, logicalWidth * scale),
-                                          std::max(1, logicalHeight * scale))),
+    : surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, surfacePixels(logicalWidth, scale),
+                                          surfacePixels(logicalHeight, scale))),
       logicalWidth_(logicalWidth), logicalHeight_(logicalHeight), scale_(scale) {}
 
 Surface::~Surface() {
@@ -26,8 +39,11 @@ Rect Surface::takeDamage() {
     const Rect logical = damage_.intersect(bounds);
     damage_ = {};
     if (logical.empty()) return {};
-    return {logical.left * scale_, logical.top * scale_, logical.right * scale_,
-            logical.bottom * scale_};
+    const int width = cairo_image_surface_get_width(surface_);
+    const int height = cairo_image_surface_get_height(surface_);
+    const Rect device{scaled(logical.left, scale_, width), scaled(logical.top, scale_, height),
+                      scaled(logical.right, scale_, width), scaled(logical.bottom, scale_, height)};
+    return device.empty() ? Rect{} : device;
 }
 
 } // namespace platform

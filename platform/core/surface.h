@@ -1,5 +1,6 @@
-// The pixels of one top-level window: a Cairo image surface at the display's scale, and the
-// part of it painted since it was last put on the display.
+// The pixels of one top-level window: a Cairo image surface at the display's scale, at most
+// largestSurfaceSide on each side, and the part of it painted since it was last put on the
+// display.
 #pragma once
 
 #include "display/display.h"

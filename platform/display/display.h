@@ -54,6 +54,11 @@ struct TopLevelWindow {
     bool minimizeBox = false;
 };
 
+// The largest side of a surface, in device pixels. A window larger than this (any X client
+// can resize ours to 32767 x 32767) is drawn up to this size and no further, so that every
+// pixel offset fits easily and a surface stays at 256 MiB at most.
+constexpr int largestSurfaceSide = 8192;
+
 // A painted top-level surface: 32-bit 0xAARRGGBB pixels (Cairo's ARGB32), scaled by scale().
 struct PixelView {
     const std::uint32_t* pixels = nullptr;

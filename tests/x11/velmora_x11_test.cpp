@@ -95,6 +95,13 @@ public:
         XDestroyImage(image);
         return {filled, empty};
     }
+    unsigned long pixel(int x, int y) {
+        XImage* image = XGetImage(observer, window, x, y, 1, 1, AllPlanes, ZPixmap);
+        if (!image) return 0;
+        const unsigned long value = XGetPixel(image, 0, 0) & 0xFFFFFF;
+        XDestroyImage(image);
+        return value;
+    }
     int barPercent() {
         const auto [filled, empty] = barPixels();
         return filled + empty == 0 ? -1 : (200 * filled + filled + empty) / (2 * (filled + empty));
@@ -156,6 +163,9 @@ private:
 class VelmoraOnX11 : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
+        // A program that died takes its window along: reading it back must fail the test,
+        // not end the test program through Xlib's default error handler.
+        XSetErrorHandler([](::Display*, XErrorEvent*) { return 0; });
         server = new XvfbServer();
         // A layout with the ë of "Zoë", so that typing it does not race xdotool's unbinding.
         ::Display* display = XOpenDisplay(server->name().c_str());
@@ -307,6 +317,33 @@ TEST_F(VelmoraOnX11, PasteFromAnotherClientReachesTheFirstBox) {
     eventually([&] { return velmora.barPercent() == 78; });
     EXPECT_EQ(velmora.barPercent(), 78);
     run("xdotool key Escape");
+    EXPECT_EQ(velmora.waitForExit(), 0) << velmora.errorOutput();
+}
+
+// xdotool's press and release reach the program together; before the keyboard is set up at
+// the first key, the key is up again long before its message is retrieved.
+TEST_F(VelmoraOnX11, EscapeAsTheFirstKeyEndsItAtOnce) {
+    Velmora velmora(observer);
+    const Window window = velmora.waitForWindow();
+    ASSERT_NE(window, 0u) << velmora.errorOutput();
+    focus(window);
+    run("xdotool key Escape");
+    EXPECT_EQ(velmora.waitForExit(), 0) << velmora.errorOutput();
+}
+
+// Any client may resize our window; past 23170 x 23170 the pixel offsets of a whole window
+// no longer fit an int. The window is drawn up to the largest surface and the program goes on.
+TEST_F(VelmoraOnX11, AHugeResizeIsDrawnAndTheProgramGoesOn) {
+    Velmora velmora(observer);
+    const Window window = velmora.waitForWindow();
+    ASSERT_NE(window, 0u) << velmora.errorOutput();
+    const unsigned long background = velmora.pixel(3, 60);
+    XResizeWindow(observer, window, 23171, 23171);
+    XSync(observer, False);
+    // Painted at the new size: the background reaches far beyond the old client area.
+    EXPECT_TRUE(eventually([&] { return velmora.pixel(1000, 900) == background; }))
+        << velmora.errorOutput();
+    requestClose(window);
     EXPECT_EQ(velmora.waitForExit(), 0) << velmora.errorOutput();
 }
 

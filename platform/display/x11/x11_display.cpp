@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <poll.h>
 
 namespace platform {
@@ -31,10 +32,17 @@ constexpr long windowEvents = KeyPressMask | KeyReleaseMask | ButtonPressMask | 
 constexpr std::chrono::milliseconds clipboardWait{1000};
 
 // X's largest window side.
-constexpr int largestSide = 32767;
+constexpr std::int64_t largestSide = 32767;
 
 int devicePixels(int logical, int scale) {
-    return std::clamp(logical * scale, 1, largestSide);
+    return static_cast<int>(
+        std::clamp<std::int64_t>(std::int64_t{logical} * scale, 1, largestSide));
+}
+
+// X positions are 16-bit.
+int devicePosition(int logical, int scale) {
+    return static_cast<int>(
+        std::clamp<std::int64_t>(std::int64_t{logical} * scale, -largestSide - 1, largestSide));
 }
 
 } // namespace
@@ -68,7 +76,8 @@ void X11Display::openWindow(HWND handle, const TopLevelWindow& description) {
     device.clientWidth = devicePixels(description.clientWidth, scale());
     device.clientHeight = devicePixels(description.clientHeight, scale());
     if (description.position.x != -1 || description.position.y != -1)
-        device.position = {description.position.x * scale(), description.position.y * scale()};
+        device.position = {devicePosition(description.position.x, scale()),
+                           devicePosition(description.position.y, scale())};
     else
         device.position = {-1, -1};
 
