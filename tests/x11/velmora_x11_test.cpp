@@ -15,13 +15,18 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <functional>
+#include <netinet/in.h>
 #include <optional>
 #include <spawn.h>
 #include <string>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -345,6 +350,72 @@ TEST_F(VelmoraOnX11, AHugeResizeIsDrawnAndTheProgramGoesOn) {
         << velmora.errorOutput();
     requestClose(window);
     EXPECT_EQ(velmora.waitForExit(), 0) << velmora.errorOutput();
+}
+
+// A display that takes the connection and never says a word: a listening socket that nobody
+// reads, on a Unix socket under /tmp/.X11-unix or on TCP, at a display number nobody uses.
+class SilentDisplay {
+public:
+    explicit SilentDisplay(bool tcp) {
+        for (int number = 900; number < 1000 && name.empty(); ++number)
+            if (tcp ? listenOnTcp(number) : listenOnUnixSocket(number))
+                name = (tcp ? "127.0.0.1:" : ":") + std::to_string(number);
+    }
+    ~SilentDisplay() {
+        if (socketFile >= 0) close(socketFile);
+        if (!path.empty()) unlink(path.c_str());
+    }
+    std::string name;
+
+private:
+    bool listenOnUnixSocket(int number) {
+        mkdir("/tmp/.X11-unix", 01777);
+        const std::string candidate = "/tmp/.X11-unix/X" + std::to_string(number);
+        if (access(candidate.c_str(), F_OK) == 0) return false;
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        candidate.copy(address.sun_path, sizeof address.sun_path - 1);
+        if (!listenOn(AF_UNIX, reinterpret_cast<sockaddr*>(&address), sizeof address)) return false;
+        path = candidate;
+        return true;
+    }
+    bool listenOnTcp(int number) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<std::uint16_t>(6000 + number));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        return listenOn(AF_INET, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    }
+    bool listenOn(int family, const sockaddr* address, socklen_t size) {
+        const int candidate = socket(family, SOCK_STREAM, 0);
+        if (candidate < 0) return false;
+        if (bind(candidate, address, size) != 0 || listen(candidate, 8) != 0) {
+            close(candidate);
+            return false;
+        }
+        socketFile = candidate;
+        return true;
+    }
+
+    int socketFile = -1;
+    std::string path;
+};
+
+TEST(VelmoraOnASilentDisplay, StartUpEndsAfterTheTimeoutWithOneLineAndOne) {
+    for (const bool tcp : {false, true}) {
+        SilentDisplay silent(tcp);
+        ASSERT_FALSE(silent.name.empty());
+        SCOPED_TRACE(silent.name);
+        setenv("DISPLAY", silent.name.c_str(), 1);
+        const auto started = std::chrono::steady_clock::now();
+        Velmora velmora(nullptr);
+        EXPECT_EQ(velmora.waitForExit(), 1) << velmora.errorOutput();
+        EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+        const std::string error = velmora.errorOutput();
+        EXPECT_EQ(error, "velmora: the X server \"" + silent.name +
+                             "\" did not answer within 5 seconds\n");
+        unsetenv("DISPLAY");
+    }
 }
 
 TEST(VelmoraLosingTheServer, EndsWithOneLineAndNonZero) {
