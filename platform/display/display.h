@@ -89,9 +89,10 @@ public:
     virtual bool nextEvent(DisplayEvent& event, Wait wait) = 0;
     virtual bool isKeyDown(int virtualKey) = 0;
 
-    // Clipboard text in code page 1252.
+    // Clipboard text in code page 1252. The caller needs no more than maximumCharacters of
+    // it: a backend may stop reading a larger clipboard there.
     virtual void setClipboardText(const std::string& text) = 0;
-    virtual std::string clipboardText() = 0;
+    virtual std::string clipboardText(std::size_t maximumCharacters = std::string::npos) = 0;
 };
 
 // The display the layer draws on and takes its input from, chosen at start-up.

@@ -110,6 +110,8 @@ std::unique_ptr<Connection> openConnection(std::string& error) {
     connection->scale = scaleFromResources(display);
     connection->graphics = XCreateGC(display, connection->root, 0, nullptr);
     connection->helper = XCreateSimpleWindow(display, connection->root, 0, 0, 1, 1, 0, 0, 0);
+    // INCR parts of a paste are announced by PropertyNotify on this window.
+    XSelectInput(display, connection->helper, PropertyChangeMask);
     int major = 0;
     int minor = 0;
     Bool pixmaps = False;

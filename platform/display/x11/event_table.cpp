@@ -39,6 +39,7 @@ const std::array<X11Display::Handler, LASTEvent> X11Display::handlers = [] {
     table[DestroyNotify] = &X11Display::onDestroy;
     table[SelectionRequest] = &X11Display::onSelectionRequest;
     table[SelectionClear] = &X11Display::onSelectionClear;
+    table[PropertyNotify] = &X11Display::onPropertyChange;
     table[MappingNotify] = &X11Display::onMappingChange;
     return table;
 }();
@@ -195,6 +196,12 @@ void X11Display::onSelectionRequest(XEvent& native) {
 
 void X11Display::onSelectionClear(XEvent& native) {
     if (native.xselectionclear.selection == connection->atom(ClipboardSelection)) clipboard.lose();
+}
+
+// A requestor deleting a part of our INCR answer; our own hidden window's changes are the
+// requestor side's, which waits for them in clipboardText.
+void X11Display::onPropertyChange(XEvent& native) {
+    clipboard.onPropertyChange(native.xproperty);
 }
 
 void X11Display::onMappingChange(XEvent& native) {
