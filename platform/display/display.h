@@ -90,7 +90,7 @@ public:
     virtual bool isKeyDown(int virtualKey) = 0;
 
     // Clipboard text in code page 1252. The caller needs no more than maximumCharacters of
-    // it: a backend may stop reading a larger clipboard there.
+    // it: a backend may stop reading a larger clipboard once it has at least that many.
     virtual void setClipboardText(const std::string& text) = 0;
     virtual std::string clipboardText(std::size_t maximumCharacters = std::string::npos) = 0;
 };

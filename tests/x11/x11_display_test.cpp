@@ -378,6 +378,31 @@ TEST_F(X11DisplayTest, KeysBecomeVirtualKeysAndCodePageText) {
     }
 }
 
+// Keycode 0 is how the input method hands over composed text; a client that sends one
+// before any composing (found by fuzzing: Xlib then read a compose result that was not there
+// and crashed) gets nothing typed.
+TEST_F(X11DisplayTest, AKeyWithKeycodeZeroThatNoComposingOwesIsIgnored) {
+    const Window window = openShownWindow(handle(1), "Forged", 60, 40);
+    focus(window);
+    for (int sent = 0; sent < 2; ++sent) {
+        XEvent forged{};
+        forged.xkey.type = KeyPress;
+        forged.xkey.window = window;
+        forged.xkey.root = DefaultRootWindow(observer);
+        forged.xkey.keycode = 0;
+        forged.xkey.same_screen = True;
+        XSendEvent(observer, window, False, KeyPressMask, &forged);
+    }
+    XSync(observer, False);
+    run("xdotool key F12");
+    const auto events = eventsUntil([](const DisplayEvent& event) {
+        return event.kind == EventKind::KeyUp && event.virtualKey == virtualKeyF12;
+    });
+    for (const DisplayEvent& event : events)
+        EXPECT_FALSE(event.kind == EventKind::KeyDown && event.virtualKey != virtualKeyF12)
+            << "a key " << event.virtualKey << " typing '" << event.text << "'";
+}
+
 TEST_F(X11DisplayTest, PointerBecomesMouseEventsAtClientCoordinates) {
     const Window window = openShownWindow(handle(1), "Pointer", 80, 60);
     run("xdotool mousemove --window " + std::to_string(window) +
@@ -519,7 +544,7 @@ TEST_F(X11DisplayTest, ALargeClipboardArrivesByIncrUpToWhatIsWantedAndTheOwnerIs
     std::FILE* file = std::fopen(path.c_str(), "wb");
     std::fwrite(utf8.data(), 1, utf8.size(), file);
     std::fclose(file);
-    for (const std::size_t wanted : {std::size_t{32768}, std::string::npos}) {
+    for (const std::size_t wanted : {std::size_t{32767}, std::string::npos}) {
         SCOPED_TRACE(wanted);
         display->setClipboardText("ours");
         auto owner = offerWithXclip(path);
@@ -527,8 +552,12 @@ TEST_F(X11DisplayTest, ALargeClipboardArrivesByIncrUpToWhatIsWantedAndTheOwnerIs
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (pasted == "ours" && std::chrono::steady_clock::now() < deadline)
             pasted = display->clipboardText(wanted);
-        EXPECT_TRUE(pasted == codePage.substr(0, wanted))
-            << pasted.size() << " characters instead of " << codePage.substr(0, wanted).size();
+        // At least what was wanted, and not more than the kept bytes can hold.
+        EXPECT_TRUE(codePage.starts_with(pasted)) << "not the clipboard's beginning";
+        EXPECT_GE(pasted.size(), std::min(wanted, codePage.size()));
+        if (wanted != std::string::npos) {
+            EXPECT_LE(pasted.size(), 4 * wanted);
+        }
         EXPECT_EQ(owner.wait_for(std::chrono::seconds(5)), std::future_status::ready)
             << "xclip is still waiting for the rest of the transfer to be taken";
     }

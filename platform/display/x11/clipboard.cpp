@@ -27,6 +27,19 @@ std::size_t incrementalPartBytes(::Display* display) {
 // Requestors taking INCR parts from us at once; past this the oldest is forgotten.
 constexpr std::size_t largestOutgoingCount = 8;
 
+// UTF-8 kept up to a byte count may end inside a character: that part is dropped rather than
+// read as a bad sequence.
+std::string_view withoutCutCharacter(std::string_view utf8) {
+    std::size_t lead = utf8.size();
+    while (lead > 0 && utf8.size() - lead < 4 &&
+           (static_cast<unsigned char>(utf8[lead - 1]) & 0xC0) == 0x80)
+        --lead;
+    if (lead == 0) return utf8;
+    const auto first = static_cast<unsigned char>(utf8[lead - 1]);
+    const std::size_t length = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC0 ? 2 : 1;
+    return utf8.size() - (lead - 1) < length ? utf8.substr(0, lead - 1) : utf8;
+}
+
 } // namespace
 
 // ---- as the owner --------------------------------------------------------------------------
@@ -198,16 +211,14 @@ void Clipboard::receivePart(IncomingText& incoming) const {
     if (part.length == 0) incoming.complete = true;
 }
 
-std::string Clipboard::codePageText(const IncomingText& incoming,
-                                    std::size_t maximumCharacters) const {
-    std::string converted;
-    if (incoming.type == connection.atom(Utf8String))
-        converted = codepage::fromUtf8(incoming.bytes);
-    else if (incoming.type == XA_STRING)
-        converted = codePageFromLatin1(incoming.bytes);
-    // A character cut in two where the kept bytes end lies past the characters wanted.
-    if (converted.size() > maximumCharacters) converted.resize(maximumCharacters);
-    return converted;
+std::string Clipboard::codePageText(const IncomingText& incoming) const {
+    std::string_view bytes = incoming.bytes;
+    if (incoming.type == connection.atom(Utf8String)) {
+        if (bytes.size() >= incoming.keep) bytes = withoutCutCharacter(bytes);
+        return codepage::fromUtf8(bytes);
+    }
+    if (incoming.type == XA_STRING) return codePageFromLatin1(bytes);
+    return {};
 }
 
 } // namespace platform::x11

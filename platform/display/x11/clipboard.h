@@ -45,8 +45,8 @@ public:
     std::optional<IncomingText> receive(const XSelectionEvent& reply, std::size_t keep) const;
     bool isNextPart(const XEvent& event) const;
     void receivePart(IncomingText& incoming) const;
-    // The text in code page 1252, at most maximumCharacters of it.
-    std::string codePageText(const IncomingText& incoming, std::size_t maximumCharacters) const;
+    // The text in code page 1252; a character cut in two where the kept bytes end is left out.
+    std::string codePageText(const IncomingText& incoming) const;
 
 private:
     struct OutgoingTransfer {

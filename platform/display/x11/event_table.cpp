@@ -3,6 +3,8 @@
 // that is not ours, is dropped.
 #include "x11_backend.h"
 
+#include <utility>
+
 namespace platform::x11 {
 namespace {
 
@@ -52,7 +54,10 @@ void X11Display::translate(XEvent& event) {
     // A dead key, or the keys of a compose sequence, belong to the input method. It answers
     // with the composed text on a key event of its own (keycode 0): the press of the last key.
     if (XFilterEvent(&event, None)) {
-        if (event.type == KeyPress) composingKey = pressedKey;
+        if (event.type == KeyPress) {
+            composingKey = pressedKey;
+            composedTextOwed = true;
+        }
         return;
     }
     if (event.type < 0 || event.type >= LASTEvent || !handlers[event.type]) return;
@@ -63,6 +68,10 @@ void X11Display::onKeyPress(XEvent& native) {
     XKeyEvent& key = native.xkey;
     const TopLevel* top = find(key.window);
     if (!top) return;
+    // Keycode 0 is the input method's composed text, owed only after it kept a press. Any
+    // client can send us one at any other time, and Xlib's lookup would then read a compose
+    // result that does not exist.
+    if (key.keycode == 0 && !std::exchange(composedTextOwed, false)) return;
     lastInputTime = key.time;
     DisplayEvent event;
     event.kind = EventKind::KeyDown;

@@ -84,8 +84,9 @@ private:
     KeyState keyState;
     InputMethod inputMethod;
     Clipboard clipboard;
-    std::bitset<256> keysDown; // to tell auto-repeat from a fresh press
-    int composingKey = 0;      // the last key press the input method kept
+    std::bitset<256> keysDown;     // to tell auto-repeat from a fresh press
+    int composingKey = 0;          // the last key press the input method kept
+    bool composedTextOwed = false; // ... and it has not yet answered with keycode 0
     bool keyboardPrepared = false;
     Time lastInputTime = CurrentTime; // ICCCM wants a real timestamp for selection requests
 };

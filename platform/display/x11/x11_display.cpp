@@ -225,9 +225,10 @@ std::optional<XEvent> X11Display::awaitEvent(bool (Clipboard::*wanted)(const XEv
 }
 
 std::string X11Display::clipboardText(std::size_t maximumCharacters) {
-    if (clipboard.owned()) return clipboard.ownedText().substr(0, maximumCharacters);
+    if (clipboard.owned()) return clipboard.ownedText();
     const auto deadline = std::chrono::steady_clock::now() + pasteTimeout;
-    // A code page character takes at most four bytes of UTF-8.
+    // A code page character takes at most four bytes of UTF-8, so this many bytes hold at least
+    // maximumCharacters of them.
     const std::size_t keep =
         maximumCharacters < largestPasteBytes / 4 ? maximumCharacters * 4 : largestPasteBytes;
     for (const Atom target : {connection->atom(Utf8String), Atom{XA_STRING}}) {
@@ -240,7 +241,7 @@ std::string X11Display::clipboardText(std::size_t maximumCharacters) {
             if (!awaitEvent(&Clipboard::isNextPart, deadline)) return {};
             clipboard.receivePart(*incoming);
         }
-        return clipboard.codePageText(*incoming, maximumCharacters);
+        return clipboard.codePageText(*incoming);
     }
     return {};
 }
