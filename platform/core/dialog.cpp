@@ -1,9 +1,12 @@
 // IsDialogMessageA: the dialog keyboard interface for a top-level window with controls, as
 // the platform gives it to a window that is not a dialog. Tab and Shift+Tab move the focus
-// among the tab stops, Enter and Escape become WM_COMMAND, and every other message of the
-// window's tree is translated and dispatched here, so the caller must not do it again.
+// among the tab stops; the arrow keys name the neighbour in the control's group to the window
+// with WM_NEXTDLGCTL, which only a dialog acts on; Enter and Escape become WM_COMMAND. Every
+// other message of the window's tree is translated and dispatched here, so the caller must
+// not do it again.
 #include "window.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace platform {
@@ -44,6 +47,42 @@ HWND nextTabStop(HWND dialog, HWND focus, Direction direction) {
     return direction == Direction::Forward ? tabStops.front() : tabStops.back();
 }
 
+// The group of a child runs from the nearest WS_GROUP control at or before it (or the first
+// child) to the control before the next WS_GROUP one. Its neighbour, round within the group,
+// is the next (or previous) visible, enabled control; the child itself when there is none.
+HWND groupNeighbour(HWND child, Direction direction) {
+    const Window* window = findWindow(GetParent(child));
+    if (!window) return nullptr;
+    const std::vector<HWND>& children = window->children;
+    const auto position = std::find(children.begin(), children.end(), child);
+    if (position == children.end()) return nullptr;
+    auto startsGroup = [](HWND control) {
+        return (GetWindowLongA(control, GWL_STYLE) & WS_GROUP) != 0;
+    };
+    auto first = position;
+    while (first != children.begin() && !startsGroup(*first))
+        --first;
+    auto last = position + 1;
+    while (last != children.end() && !startsGroup(*last))
+        ++last;
+    std::vector<HWND> group(first, last);
+    if (direction == Direction::Backward) std::reverse(group.begin(), group.end());
+    const auto at = std::find(group.begin(), group.end(), child);
+    const std::size_t count = group.size();
+    const std::size_t index = static_cast<std::size_t>(at - group.begin());
+    for (std::size_t step = 1; step < count; ++step) {
+        const HWND candidate = group[(index + step) % count];
+        if (IsWindowVisible(candidate) && IsWindowEnabled(candidate)) return candidate;
+    }
+    return child;
+}
+
+// The arrow keys: the focused control's neighbour in its group, named to the window.
+void nameGroupNeighbour(HWND dialog, HWND focus, Direction direction) {
+    if (const HWND neighbour = groupNeighbour(focus, direction))
+        SendMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(neighbour), TRUE);
+}
+
 // The descendant with this control id, or null.
 HWND findControl(HWND parent, int id) {
     const Window* window = findWindow(parent);
@@ -74,15 +113,9 @@ void sendCommand(HWND dialog, int id) {
     SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(control));
 }
 
-// Enter: a focused push button is the one pressed; otherwise the window's default button
-// (DM_GETDEFID, which DefWindowProcA answers with 0), otherwise IDOK.
-void pressEnter(HWND dialog, HWND focus, LRESULT dialogCode) {
-    if (dialogCode & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) {
-        if (IsWindowEnabled(focus))
-            SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(focus), BN_CLICKED),
-                         reinterpret_cast<LPARAM>(focus));
-        return;
-    }
+// Enter: the window's default button (DM_GETDEFID), otherwise IDOK. A focused push button
+// is the default only where a dialog records it; an ordinary window answers 0.
+void pressEnter(HWND dialog) {
     const LRESULT defaultId = SendMessageA(dialog, DM_GETDEFID, 0, 0);
     sendCommand(dialog, HIWORD(defaultId) == DC_HASDEFID ? LOWORD(defaultId) : IDOK);
 }
@@ -101,8 +134,17 @@ bool handleKey(HWND dialog, const MSG& message) {
         moveFocus(dialog, focusInside ? focus : nullptr,
                   GetKeyState(VK_SHIFT) < 0 ? Direction::Backward : Direction::Forward);
         return true;
-    case VK_RETURN: pressEnter(dialog, focus, dialogCode); return true;
+    case VK_RETURN: pressEnter(dialog); return true;
     case VK_ESCAPE: sendCommand(dialog, IDCANCEL); return true;
+    case VK_LEFT:
+    case VK_UP:
+    case VK_RIGHT:
+    case VK_DOWN: {
+        if (!focusInside || (dialogCode & DLGC_WANTARROWS)) return false;
+        const bool forward = message.wParam == VK_RIGHT || message.wParam == VK_DOWN;
+        nameGroupNeighbour(dialog, focus, forward ? Direction::Forward : Direction::Backward);
+        return true;
+    }
     default: return false;
     }
 }
