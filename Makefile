@@ -1,31 +1,37 @@
 # The two commands a newcomer needs: `make run` and `make test`. Both install what is
-# missing first, so they work on a fresh machine.
+# missing first, so they work on a fresh machine; `make run` installs and builds only what the
+# program needs, `make test` everything the tests need too.
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build windows sanitize deps clean
+.PHONY: run test program build windows sanitize clean
 
-run: build
+run: program
 	./build/velmora
+
+program:
+	@scripts/install-deps run
+	cmake --preset release -DBUILD_TESTING=OFF
+	cmake --build --preset release -j $(JOBS) --target velmora velmora-score
 
 test: build
 	ctest --preset release -j $(JOBS)
 	$(MAKE) --no-print-directory sanitize
 
-build: deps
-	cmake --preset release >/dev/null
+build:
+	@scripts/install-deps test
+	cmake --preset release -DBUILD_TESTING=ON
 	cmake --build --preset release -j $(JOBS)
 
-sanitize: deps
-	cmake --preset sanitize >/dev/null
+sanitize:
+	@scripts/install-deps test
+	cmake --preset sanitize
 	cmake --build --preset sanitize -j $(JOBS)
 	ctest --preset sanitize -j $(JOBS)
 
-windows: deps
-	cmake --preset windows >/dev/null
+windows:
+	@scripts/install-deps test
+	cmake --preset windows
 	cmake --build --preset windows -j $(JOBS)
-
-deps:
-	@scripts/install-deps
 
 clean:
 	rm -rf build
