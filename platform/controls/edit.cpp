@@ -19,8 +19,7 @@ namespace {
 
 struct EditState : ControlState {
     EditModel model;
-    // The box takes WS_BORDER out of its style at creation and draws the border itself.
-    EditBorder border = EditBorder::None;
+    EditBorder border = EditBorder::None; // WS_BORDER as it was asked for at creation
     bool focused = false;
     bool mouseSelecting = false; // the left button went down in it; the mouse is captured
 };
@@ -104,6 +103,8 @@ std::size_t indexAtMouse(HWND window, const EditState& state, LPARAM lParam) {
 
 LRESULT onCreate(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     auto state = std::make_unique<EditState>();
+    // The box draws its own border, so the platform takes WS_BORDER off the window's style
+    // (GetWindowLongA no longer reports it) and no frame is added around the box.
     const LONG style = GetWindowLongA(window, GWL_STYLE);
     if (style & WS_BORDER) {
         state->border = EditBorder::Thin;
@@ -113,9 +114,6 @@ LRESULT onCreate(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (creation && creation->lpszName && !IS_INTRESOURCE(creation->lpszName))
         state->model.setText(creation->lpszName);
     setControlState(window, std::move(state));
-    // The box draws its own border, so the platform takes WS_BORDER off the window's style
-    // (GetWindowLongA no longer reports it) and no frame is added around the box.
-    SetWindowLongA(window, GWL_STYLE, GetWindowLongA(window, GWL_STYLE) & ~WS_BORDER);
     return DefWindowProcA(window, message, wParam, lParam);
 }
 

@@ -1,9 +1,10 @@
 // IsDialogMessageA: the dialog keyboard interface for a top-level window with controls, as
 // the platform gives it to a window that is not a dialog. Tab and Shift+Tab move the focus
-// among the tab stops; the arrow keys name the neighbour in the control's group to the window
-// with WM_NEXTDLGCTL, which only a dialog acts on; Enter and Escape become WM_COMMAND. Every
-// other message of the window's tree is translated and dispatched here, so the caller must
-// not do it again.
+// among the tab stops, and a push button reached so becomes the default one, which Enter
+// clicks; the arrow keys name the neighbour in the control's group to the window with
+// WM_NEXTDLGCTL, which only a dialog acts on; Enter and Escape become WM_COMMAND. Every other
+// message of the window's tree is translated and dispatched here, so the caller must not do
+// it again.
 #include "window.h"
 
 #include <algorithm>
@@ -94,11 +95,36 @@ HWND findControl(HWND parent, int id) {
     return nullptr;
 }
 
+// Every push button among the window's descendants, with its dialog code.
+void collectPushButtons(HWND parent, std::vector<std::pair<HWND, LRESULT>>& buttons) {
+    const Window* window = findWindow(parent);
+    if (!window) return;
+    for (HWND child : window->children) {
+        const LRESULT code = SendMessageA(child, WM_GETDLGCODE, 0, 0);
+        if (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) buttons.emplace_back(child, code);
+        collectPushButtons(child, buttons);
+    }
+}
+
+// A push button the keyboard moves the focus to becomes the default one, which Enter clicks;
+// whichever button was the default before becomes an ordinary one again.
+void moveDefaultButton(HWND dialog, HWND next) {
+    std::vector<std::pair<HWND, LRESULT>> buttons;
+    collectPushButtons(dialog, buttons);
+    for (const auto& [button, code] : buttons) {
+        if (button != next && (code & DLGC_DEFPUSHBUTTON))
+            SendMessageA(button, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+        if (button == next && (code & DLGC_UNDEFPUSHBUTTON))
+            SendMessageA(button, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+    }
+}
+
 // Like the platform's dialog manager, a tab stop reached by the keyboard that can select
 // (an edit box) gets all its text selected.
 void moveFocus(HWND dialog, HWND focus, Direction direction) {
     const HWND next = nextTabStop(dialog, focus, direction);
     if (!next) return;
+    moveDefaultButton(dialog, next);
     SetFocus(next);
     if (IsWindow(next) && GetFocus() == next &&
         (SendMessageA(next, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL))
@@ -113,9 +139,15 @@ void sendCommand(HWND dialog, int id) {
     SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(control));
 }
 
-// Enter: the window's default button (DM_GETDEFID), otherwise IDOK. A focused push button
-// is the default only where a dialog records it; an ordinary window answers 0.
-void pressEnter(HWND dialog) {
+// Enter: a focused default push button is clicked; otherwise the window's default button
+// (DM_GETDEFID, which an ordinary window answers with 0), otherwise IDOK.
+void pressEnter(HWND dialog, HWND focus, LRESULT dialogCode) {
+    if (dialogCode & DLGC_DEFPUSHBUTTON) {
+        if (IsWindowEnabled(focus))
+            SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(focus), BN_CLICKED),
+                         reinterpret_cast<LPARAM>(focus));
+        return;
+    }
     const LRESULT defaultId = SendMessageA(dialog, DM_GETDEFID, 0, 0);
     sendCommand(dialog, HIWORD(defaultId) == DC_HASDEFID ? LOWORD(defaultId) : IDOK);
 }
@@ -134,7 +166,7 @@ bool handleKey(HWND dialog, const MSG& message) {
         moveFocus(dialog, focusInside ? focus : nullptr,
                   GetKeyState(VK_SHIFT) < 0 ? Direction::Backward : Direction::Forward);
         return true;
-    case VK_RETURN: pressEnter(dialog); return true;
+    case VK_RETURN: pressEnter(dialog, focus, dialogCode); return true;
     case VK_ESCAPE: sendCommand(dialog, IDCANCEL); return true;
     case VK_LEFT:
     case VK_UP:

@@ -283,6 +283,7 @@ typedef struct tagNMHDR {
 #define BS_BITMAP 0x00000080L
 
 #define BN_CLICKED 0
+#define BM_SETSTYLE 0x00F4
 #define BM_CLICK 0x00F5
 #define BM_GETIMAGE 0x00F6
 #define BM_SETIMAGE 0x00F7

@@ -32,6 +32,7 @@ protected:
             control(form, "Button", "Partner's name", WS_VISIBLE | BS_GROUPBOX, 267, 5, 200, 50);
         second = control(form, "Edit", "Bob", editStyle, 277, 24, 180, 20);
         button = control(form, "Button", "", buttonStyle, 217, 12, 42, 42, 1000);
+        SetWindowLongA(button, GWL_STYLE, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_ICON);
         bar = control(form, PROGRESS_CLASSA, nullptr, WS_VISIBLE, 7, 65, 461, 20);
         ASSERT_NE(bar, nullptr);
         SetFocus(first);
@@ -182,8 +183,8 @@ TEST_F(DialogKeys, EnterInABoxIsIdOkWithoutAControl) {
     EXPECT_EQ(GetWindowTextLengthA(first), 5) << "nothing typed";
 }
 
-// A push button with the focus is the default one only where a dialog's default processing
-// records it (DM_SETDEFID); an ordinary window answers DM_GETDEFID with 0, so it is IDOK.
+// A push button given the focus by SetFocus stays an ordinary one; the window answers
+// DM_GETDEFID with 0, so Enter is IDOK.
 TEST_F(DialogKeys, EnterOnTheButtonIsStillIdOk) {
     SetFocus(button);
     log.clear();
@@ -191,6 +192,42 @@ TEST_F(DialogKeys, EnterOnTheButtonIsStillIdOk) {
     EXPECT_EQ(messagesTo(form, {DM_GETDEFID, WM_COMMAND}), (Messages{DM_GETDEFID, WM_COMMAND}));
     EXPECT_EQ(commands(),
               (std::vector<std::pair<WPARAM, LPARAM>>{{MAKEWPARAM(IDOK, BN_CLICKED), 0}}));
+}
+
+// Tab onto a push button makes it the default one (its style says so), and Enter then clicks
+// it; Tab away to a box makes it an ordinary push button again.
+TEST_F(DialogKeys, TabOntoTheButtonMakesItTheDefaultForEnter) {
+    SetFocus(second);
+    press(VK_TAB);
+    ASSERT_EQ(GetFocus(), button);
+    EXPECT_EQ(GetWindowLongA(button, GWL_STYLE) & BS_TYPEMASK, BS_DEFPUSHBUTTON);
+    EXPECT_NE(GetWindowLongA(button, GWL_STYLE) & BS_ICON, 0) << "still an icon button";
+    EXPECT_EQ(SendMessageA(button, WM_GETDLGCODE, 0, 0), DLGC_DEFPUSHBUTTON | DLGC_BUTTON);
+    log.clear();
+    EXPECT_TRUE(press(VK_RETURN));
+    EXPECT_EQ(commands(), (std::vector<std::pair<WPARAM, LPARAM>>{
+                              {MAKEWPARAM(1000, BN_CLICKED), reinterpret_cast<LPARAM>(button)}}));
+    press(VK_TAB);
+    EXPECT_EQ(GetFocus(), first);
+    EXPECT_EQ(GetWindowLongA(button, GWL_STYLE) & BS_TYPEMASK, BS_PUSHBUTTON);
+}
+
+// Moving on to another button hands the default on; a box takes it from whichever has it.
+TEST_F(DialogKeys, TheDefaultFollowsTabFromButtonToButton) {
+    const HWND other = control(form, "Button", "", buttonStyle, 0, 90, 20, 20, 1001);
+    SetFocus(second);
+    press(VK_TAB);
+    press(VK_TAB);
+    ASSERT_EQ(GetFocus(), other);
+    EXPECT_EQ(GetWindowLongA(button, GWL_STYLE) & BS_TYPEMASK, BS_PUSHBUTTON);
+    EXPECT_EQ(GetWindowLongA(other, GWL_STYLE) & BS_TYPEMASK, BS_DEFPUSHBUTTON);
+    SetFocus(button);
+    EXPECT_EQ(GetWindowLongA(other, GWL_STYLE) & BS_TYPEMASK, BS_DEFPUSHBUTTON)
+        << "SetFocus alone changes no style";
+    press(VK_TAB, true);
+    ASSERT_EQ(GetFocus(), second);
+    EXPECT_EQ(GetWindowLongA(other, GWL_STYLE) & BS_TYPEMASK, BS_PUSHBUTTON);
+    EXPECT_EQ(GetWindowLongA(button, GWL_STYLE) & BS_TYPEMASK, BS_PUSHBUTTON);
 }
 
 TEST_F(DialogKeys, EnterGoesToTheDefaultButtonTheWindowNames) {
