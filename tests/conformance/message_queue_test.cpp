@@ -149,5 +149,45 @@ TEST_F(MessageQueue, DispatchCallsTheProcedureAndReturnsItsAnswer) {
     EXPECT_EQ(DispatchMessageA(&message), 42);
 }
 
+// A key message becomes its character, read from the thread's key state for Shift; the
+// character is posted like any message, behind what waits already. Every key message counts
+// as translated, whether it makes a character or not.
+TEST_F(MessageQueue, TranslatePostsTheCharacterOfAKey) {
+    const HWND window = topLevel(WS_OVERLAPPEDWINDOW);
+    pump();
+    struct Case {
+        bool shift;
+        WPARAM character;
+    };
+    const LPARAM scanCodeA = 1 | (0x1E << 16);
+    for (const Case row : {Case{false, 'a'}, Case{true, 'A'}}) {
+        BYTE keys[256] = {};
+        keys[VK_SHIFT] = row.shift ? 0x80 : 0;
+        SetKeyboardState(keys);
+        PostMessageA(window, first, 0, 0);
+        const MSG key{window, WM_KEYDOWN, 'A', scanCodeA, 0, {}};
+        EXPECT_TRUE(TranslateMessage(&key));
+        MSG message{};
+        ASSERT_TRUE(PeekMessageA(&message, window, 0, 0, PM_REMOVE));
+        EXPECT_EQ(message.message, first);
+        ASSERT_TRUE(PeekMessageA(&message, window, 0, 0, PM_REMOVE));
+        EXPECT_EQ(message.message, static_cast<UINT>(WM_CHAR));
+        EXPECT_EQ(message.wParam, row.character);
+        EXPECT_EQ(message.lParam, scanCodeA);
+    }
+    BYTE keys[256] = {};
+    SetKeyboardState(keys);
+    const MSG release{window, WM_KEYUP, 'A', scanCodeA | (LPARAM{3} << 30), 0, {}};
+    const MSG function{window, WM_KEYDOWN, VK_F1, 1 | (0x3B << 16), 0, {}};
+    for (const MSG& key : {release, function}) {
+        EXPECT_TRUE(TranslateMessage(&key)) << "key message 0x" << std::hex << key.message;
+        MSG message{};
+        EXPECT_FALSE(PeekMessageA(&message, window, WM_CHAR, WM_CHAR, PM_REMOVE))
+            << "no character from 0x" << std::hex << key.message;
+    }
+    const MSG notAKey{window, first, 'A', 0, 0, {}};
+    EXPECT_FALSE(TranslateMessage(&notAKey));
+}
+
 } // namespace
 } // namespace conformance
