@@ -50,6 +50,8 @@ DECLARE_HANDLE(HICON);
 DECLARE_HANDLE(HBRUSH);
 DECLARE_HANDLE(HMENU);
 DECLARE_HANDLE(HDC);
+DECLARE_HANDLE(HBITMAP);
+typedef HANDLE HGDIOBJ;
 typedef HINSTANCE HMODULE;
 typedef HICON HCURSOR;
 
@@ -147,6 +149,24 @@ typedef struct tagPAINTSTRUCT {
     BOOL fIncUpdate;
     BYTE rgbReserved[32];
 } PAINTSTRUCT;
+
+typedef struct _ICONINFO {
+    BOOL fIcon;
+    DWORD xHotspot;
+    DWORD yHotspot;
+    HBITMAP hbmMask;
+    HBITMAP hbmColor;
+} ICONINFO, *PICONINFO;
+
+typedef struct tagBITMAP {
+    LONG bmType;
+    LONG bmWidth;
+    LONG bmHeight;
+    LONG bmWidthBytes;
+    WORD bmPlanes;
+    WORD bmBitsPixel;
+    LPVOID bmBits;
+} BITMAP;
 
 typedef struct _SYSTEMTIME {
     WORD wYear;
@@ -447,6 +467,9 @@ HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR name);
 HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR name);
 HANDLE WINAPI LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int width, int height,
                          UINT flags);
+BOOL WINAPI GetIconInfo(HICON icon, PICONINFO information);
+int WINAPI GetObjectA(HGDIOBJ object, int size, LPVOID buffer);
+BOOL WINAPI DeleteObject(HGDIOBJ object);
 HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName);
 FARPROC WINAPI GetProcAddress(HMODULE module, LPCSTR procedureName);
 

@@ -27,11 +27,47 @@ TEST_F(SystemServices, TheProgramsIconsLoadAndUnknownOnesDoNot) {
               nullptr);
 }
 
+// The width and height of an icon, from its colour bitmap.
+std::pair<LONG, LONG> sizeOf(HANDLE icon) {
+    ICONINFO information{};
+    if (!GetIconInfo(static_cast<HICON>(icon), &information)) return {0, 0};
+    BITMAP colour{};
+    GetObjectA(information.hbmColor, sizeof colour, &colour);
+    DeleteObject(information.hbmColor);
+    DeleteObject(information.hbmMask);
+    return {colour.bmWidth, colour.bmHeight};
+}
+
+// LoadImageA with no size and no flag keeps the resource image's own size; LR_DEFAULTSIZE
+// asks for the system's icon size; an explicit size is honoured.
+TEST_F(SystemServices, LoadImageGivesTheSizeAskedFor) {
+    struct Case {
+        int id;
+        int width;
+        int height;
+        UINT flags;
+        std::pair<LONG, LONG> size;
+    };
+    const LONG large = GetSystemMetrics(SM_CXICON);
+    const Case cases[] = {
+        {114, 0, 0, LR_DEFAULTCOLOR, {32, 32}},   {110, 0, 0, LR_DEFAULTCOLOR, {48, 48}},
+        {111, 0, 0, LR_DEFAULTCOLOR, {16, 16}},   {110, 0, 0, LR_DEFAULTSIZE, {large, large}},
+        {114, 16, 16, LR_DEFAULTCOLOR, {16, 16}}, {110, 24, 24, LR_DEFAULTCOLOR, {24, 24}},
+    };
+    for (const Case& row : cases)
+        EXPECT_EQ(sizeOf(LoadImageA(instance(), MAKEINTRESOURCEA(row.id), IMAGE_ICON, row.width,
+                                    row.height, row.flags)),
+                  row.size)
+            << row.id << " at " << row.width << "x" << row.height << " flags " << row.flags;
+}
+
 TEST_F(SystemServices, TheStockIconsAndCursorComeWithoutAModule) {
     EXPECT_NE(LoadIconA(nullptr, IDI_APPLICATION), nullptr);
     EXPECT_EQ(LoadIconA(nullptr, IDI_APPLICATION), LoadIconA(nullptr, IDI_APPLICATION))
         << "a stock icon is shared";
     EXPECT_NE(LoadCursorA(nullptr, IDC_ARROW), nullptr);
+    const std::pair<LONG, LONG> large{GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON)};
+    EXPECT_EQ(sizeOf(LoadIconA(nullptr, IDI_APPLICATION)), large);
 }
 
 TEST_F(SystemServices, NoKeyIsDownWithoutInput) {
