@@ -7,19 +7,12 @@ namespace {
 
 constexpr DWORD pushStyle = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
 
-class Button : public Conformance {
+class Button : public ControlTest {
 protected:
-    void SetUp() override {
-        Conformance::SetUp();
-        form = topLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
-        ASSERT_NE(form, nullptr);
-        pump();
-    }
     HICON heart() const {
         return static_cast<HICON>(
             LoadImageA(instance(), MAKEINTRESOURCEA(114), IMAGE_ICON, 0, 0, LR_DEFAULTCOLOR));
     }
-    HWND form = nullptr;
 };
 
 TEST_F(Button, DialogCodesSayWhatKindOfButtonItIs) {

@@ -46,6 +46,14 @@ void Conformance::TearDown() {
     current = nullptr;
 }
 
+void ControlTest::SetUp() {
+    Conformance::SetUp();
+    form = topLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    ASSERT_NE(form, nullptr);
+    pump();
+    log.clear();
+}
+
 HWND Conformance::topLevel(DWORD style, int width, int height, const char* title) {
     const HWND window = CreateWindowExA(0, className, title, style, 40, 40, width, height, nullptr,
                                         nullptr, instance(), nullptr);

@@ -76,4 +76,11 @@ private:
     std::vector<HWND> created;
 };
 
+// For the controls: a visible top-level window, the form, to put them on.
+class ControlTest : public Conformance {
+protected:
+    void SetUp() override;
+    HWND form = nullptr;
+};
+
 } // namespace conformance

@@ -12,14 +12,8 @@ namespace {
 // The style the framework gives every edit box.
 constexpr DWORD formStyle = WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOVSCROLL | ES_AUTOHSCROLL;
 
-class Edit : public Conformance {
+class Edit : public ControlTest {
 protected:
-    void SetUp() override {
-        Conformance::SetUp();
-        form = topLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
-        ASSERT_NE(form, nullptr);
-        pump();
-    }
     HWND edit(DWORD style, const char* text = "", int width = 180, int height = 20) {
         const HWND box = control(form, "Edit", text, style, 16, 24, width, height);
         pump();
@@ -48,7 +42,6 @@ protected:
             codes.push_back(HIWORD(wParam));
         return codes;
     }
-    HWND form = nullptr;
 };
 
 TEST_F(Edit, GetTextCopiesWhatFitsWithItsTerminatingZero) {

@@ -7,11 +7,10 @@
 namespace conformance {
 namespace {
 
-class Progress : public Conformance {
+class Progress : public ControlTest {
 protected:
     void SetUp() override {
-        Conformance::SetUp();
-        form = topLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+        ControlTest::SetUp();
         bar = control(form, PROGRESS_CLASSA, nullptr, WS_VISIBLE, 7, 65, 461, 20);
         ASSERT_NE(bar, nullptr);
     }
@@ -19,7 +18,6 @@ protected:
         return SendMessageA(bar, message, wParam, lParam);
     }
     LRESULT position() { return send(PBM_GETPOS); }
-    HWND form = nullptr;
     HWND bar = nullptr;
 };
 
