@@ -1,10 +1,13 @@
 // Keyboard focus, mouse capture and key state. The focus changes with WM_KILLFOCUS to the
 // window losing it, then WM_SETFOCUS to the window gaining it. The physical key state
-// (GetAsyncKeyState) comes from the display, which knows best whether a key is down; the
-// thread's key state (GetKeyState) follows the keys of its own input and SetKeyboardState.
+// (GetAsyncKeyState) comes from the display, which knows best whether a key is down, and from
+// the retrieved-key latch, which keeps a press that was over before its message was
+// retrieved. The thread's key state (GetKeyState) follows the keys of its own input and
+// SetKeyboardState.
 #include "focus.h"
 
 #include "display/display.h"
+#include "key_latch.h"
 #include "window.h"
 
 #include <array>
@@ -27,10 +30,7 @@ void setKey(int virtualKey, bool down) {
     key = down ? (key | downBit) : (key & ~downBit);
 }
 
-} // namespace
-
 void recordKeyTransition(int virtualKey, bool down) {
-    if (virtualKey <= 0 || virtualKey > 0xFF) return;
     setKey(virtualKey, down);
     // A sided modifier is also the modifier itself.
     switch (virtualKey) {
@@ -42,6 +42,23 @@ void recordKeyTransition(int virtualKey, bool down) {
     case VK_RMENU: setKey(VK_MENU, down); break;
     default: break;
     }
+}
+
+} // namespace
+
+void recordRetrievedKey(const MSG& message) {
+    bool down = false;
+    switch (message.message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN: down = true; break;
+    case WM_KEYUP:
+    case WM_SYSKEYUP: down = false; break;
+    default: return;
+    }
+    for (const int modifier : {VK_SHIFT, VK_CONTROL, VK_MENU})
+        setKey(modifier, display().isKeyDown(modifier));
+    if (message.wParam > 0 && message.wParam <= 0xFF)
+        recordKeyTransition(static_cast<int>(message.wParam), down);
 }
 
 void resetFocus() {
@@ -91,7 +108,9 @@ HWND WINAPI GetCapture(void) {
 
 SHORT WINAPI GetAsyncKeyState(int virtualKey) {
     if (virtualKey <= 0 || virtualKey > 0xFE) return 0;
-    return display().isKeyDown(virtualKey) ? static_cast<SHORT>(0x8000) : 0;
+    // Physical state, polled globally: a key held while another program has the focus counts.
+    const bool down = display().isKeyDown(virtualKey) || isKeyLatched(virtualKey);
+    return down ? static_cast<SHORT>(0x8000) : 0;
 }
 
 SHORT WINAPI GetKeyState(int virtualKey) {

@@ -2,10 +2,14 @@
 // feeds them.
 #pragma once
 
+#include <windows.h>
+
 namespace platform {
 
-// A key went down or up in the input this thread is given: GetKeyState follows it.
-void recordKeyTransition(int virtualKey, bool down);
+// A key message made from display input has been retrieved: GetKeyState follows its key, and
+// Shift, Ctrl and Alt as the display knows them (a display may report modifiers with a key
+// rather than as keys of their own).
+void recordRetrievedKey(const MSG& message);
 void resetFocus();
 
 } // namespace platform

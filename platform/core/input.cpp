@@ -4,7 +4,6 @@
 // becomes WM_SYSCOMMAND SC_CLOSE, whose default processing sends WM_CLOSE.
 #include "input.h"
 
-#include "focus.h"
 #include "message_queue.h"
 #include "paint.h"
 #include "window.h"
@@ -153,7 +152,6 @@ void queueKey(const DisplayEvent& event) {
     const UINT message =
         down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
     const DWORD time = state().nextKeyTime++;
-    recordKeyTransition(event.virtualKey, down);
     if (down && !event.text.empty()) rememberKeyText(time, event.text);
     queueInput(MSG{target, message, static_cast<WPARAM>(event.virtualKey), flags, time, {}});
 }
