@@ -3,6 +3,7 @@
 // display, which knows best whether a key is physically down.
 #include "focus.h"
 
+#include "accessibility_events.h"
 #include "display/display.h"
 #include "window.h"
 
@@ -31,6 +32,7 @@ HWND WINAPI SetFocus(HWND window) {
     // The window may have gone, or given the focus away, while the old one let go of it.
     if (window && focusWindow == window)
         SendMessageA(window, WM_SETFOCUS, reinterpret_cast<WPARAM>(previous), 0);
+    if (focusWindow == window) notifyAccessibility(AccessibleChange::Focus, window);
     return previous;
 }
 

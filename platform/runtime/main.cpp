@@ -2,6 +2,7 @@
 // platform's runtime does and end the process with its result. An exception that nothing
 // catches ends the process as the platform's runtime does: no unwinding, the runtime's
 // message on standard error, exit code 3.
+#include "a11y/accessibility.h"
 #include "core/module.h"
 #include "display/display.h"
 #include "display/x11/x11_display.h"
@@ -24,6 +25,7 @@ bool chooseDisplay(std::string& error) {
     auto x11 = platform::openX11Display(error);
     if (!x11) return false;
     platform::useDisplay(std::move(x11));
+    platform::a11y::offerAccessibility();
     return true;
 }
 
