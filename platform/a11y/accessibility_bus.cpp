@@ -1,9 +1,9 @@
 // Joining the accessibility bus. Whether to join is decided as Qt decides it: the bus
 // launcher on the session bus (org.a11y.Bus) says its Status is IsEnabled or
 // ScreenReaderEnabled; GNOME ties these to its toolkit-accessibility and screen-reader
-// settings, and Orca turns them on. The launcher is asked without starting it, so a desktop
-// that runs none costs nothing. Then: GetAddress, connect, Embed our root in the registry's,
-// and serve calls whenever the bus's socket is readable in the program's poll(2) wait.
+// settings, and Orca turns them on (session_bus_query.h asks). Then libdbus is loaded, the
+// program connects, embeds its root in the registry's, and serves calls whenever the bus's
+// socket is readable in the program's poll(2) wait.
 #include "accessibility.h"
 
 #include "atspi_call.h"
@@ -11,20 +11,15 @@
 #include "atspi_server.h"
 #include "core/first_idle.h"
 #include "display/watched_files.h"
+#include "session_bus_query.h"
 
-#include <cstdlib>
 #include <memory>
-#include <optional>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <utility>
 
 namespace platform::a11y {
 namespace {
 
-constexpr const char* launcherName = "org.a11y.Bus";
-constexpr const char* launcherPath = "/org/a11y/bus";
 // The launcher answers at once; one that has hung must not hold the program for long.
 constexpr int launcherTimeoutMilliseconds = 1000;
 
@@ -37,20 +32,6 @@ struct Connected {
 
 // The one accessibility connection; it lives as long as the process, or the bus.
 Connected* connected = nullptr;
-
-// The session bus's address, without libdbus's fall-back of launching one.
-std::optional<std::string> sessionBusAddress() {
-    if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); address && *address)
-        return address;
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (!runtime || !*runtime) return {};
-    const std::string socket = std::string(runtime) + "/bus";
-    struct stat status {};
-    if (stat(socket.c_str(), &status) != 0 || !S_ISSOCK(status.st_mode) ||
-        status.st_uid != getuid())
-        return {};
-    return "unix:path=" + socket;
-}
 
 // A private connection to a bus that has said hello, or null.
 DBusConnection* connectTo(const DBusLibrary& dbus, const std::string& address) {
@@ -69,54 +50,6 @@ DBusConnection* connectTo(const DBusLibrary& dbus, const std::string& address) {
 void disconnect(const DBusLibrary& dbus, DBusConnection* connection) {
     dbus.connection_close(connection);
     dbus.connection_unref(connection);
-}
-
-// Calls a method of the launcher without starting it; the reply, or null.
-DBusMessage* askLauncher(const DBusLibrary& dbus, DBusConnection* session, const char* interface,
-                         const char* member, const char* property = nullptr) {
-    DBusMessage* call = dbus.message_new_method_call(launcherName, launcherPath, interface, member);
-    if (!call) return nullptr;
-    dbus.message_set_auto_start(call, FALSE);
-    if (property) {
-        MessageWriter arguments(dbus, call);
-        arguments.string("org.a11y.Status");
-        arguments.string(property);
-    }
-    DBusError error;
-    dbus.error_init(&error);
-    DBusMessage* reply = dbus.connection_send_with_reply_and_block(
-        session, call, launcherTimeoutMilliseconds, &error);
-    dbus.error_free(&error);
-    dbus.message_unref(call);
-    return reply;
-}
-
-bool launcherSays(const DBusLibrary& dbus, DBusConnection* session, const char* property) {
-    DBusMessage* reply =
-        askLauncher(dbus, session, "org.freedesktop.DBus.Properties", "Get", property);
-    if (!reply) return false;
-    MessageReader value(dbus, reply);
-    bool on = false;
-    if (value.enterVariant()) on = value.boolean().value_or(false);
-    dbus.message_unref(reply);
-    return on;
-}
-
-std::optional<std::string> accessibilityBusAddress(const DBusLibrary& dbus) {
-    const auto sessionAddress = sessionBusAddress();
-    if (!sessionAddress) return {};
-    DBusConnection* session = connectTo(dbus, *sessionAddress);
-    if (!session) return {};
-    std::optional<std::string> address;
-    if (launcherSays(dbus, session, "IsEnabled") ||
-        launcherSays(dbus, session, "ScreenReaderEnabled")) {
-        if (DBusMessage* reply = askLauncher(dbus, session, launcherName, "GetAddress")) {
-            address = MessageReader(dbus, reply).string();
-            dbus.message_unref(reply);
-        }
-    }
-    disconnect(dbus, session);
-    return address;
 }
 
 void onAccessibleChange(AccessibleChange change, HWND window) {
@@ -164,10 +97,13 @@ void embedInRegistry() {
 }
 
 void joinIfWanted() {
+    const auto sessionAddress = sessionBusAddress();
+    if (!sessionAddress) return;
+    const auto address = enabledAccessibilityBus(*sessionAddress, launcherTimeoutMilliseconds);
+    if (!address) return;
+    // Only now, with accessibility on, is libdbus loaded.
     const DBusLibrary* dbus = loadDBusLibrary();
     if (!dbus) return;
-    const auto address = accessibilityBusAddress(*dbus);
-    if (!address) return;
     DBusConnection* connection = connectTo(*dbus, *address);
     if (!connection) return;
     int file = -1;

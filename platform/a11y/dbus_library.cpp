@@ -28,8 +28,6 @@ std::optional<DBusLibrary> load() {
         resolve(library, "dbus_connection_dispatch", d.connection_dispatch) &&
         resolve(library, "dbus_connection_flush", d.connection_flush) &&
         resolve(library, "dbus_connection_send", d.connection_send) &&
-        resolve(library, "dbus_connection_send_with_reply_and_block",
-                d.connection_send_with_reply_and_block) &&
         resolve(library, "dbus_connection_add_filter", d.connection_add_filter) &&
         resolve(library, "dbus_bus_register", d.bus_register) &&
         resolve(library, "dbus_bus_get_unique_name", d.bus_get_unique_name) &&
@@ -43,7 +41,6 @@ std::optional<DBusLibrary> load() {
         resolve(library, "dbus_message_get_member", d.message_get_member) &&
         resolve(library, "dbus_message_get_path", d.message_get_path) &&
         resolve(library, "dbus_message_get_no_reply", d.message_get_no_reply) &&
-        resolve(library, "dbus_message_set_auto_start", d.message_set_auto_start) &&
         resolve(library, "dbus_message_iter_init", d.message_iter_init) &&
         resolve(library, "dbus_message_iter_init_append", d.message_iter_init_append) &&
         resolve(library, "dbus_message_iter_get_arg_type", d.message_iter_get_arg_type) &&

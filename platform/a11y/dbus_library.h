@@ -18,7 +18,6 @@ struct DBusLibrary {
     decltype(&::dbus_connection_dispatch) connection_dispatch;
     decltype(&::dbus_connection_flush) connection_flush;
     decltype(&::dbus_connection_send) connection_send;
-    decltype(&::dbus_connection_send_with_reply_and_block) connection_send_with_reply_and_block;
     decltype(&::dbus_connection_add_filter) connection_add_filter;
     decltype(&::dbus_bus_register) bus_register;
     decltype(&::dbus_bus_get_unique_name) bus_get_unique_name;
@@ -32,7 +31,6 @@ struct DBusLibrary {
     decltype(&::dbus_message_get_member) message_get_member;
     decltype(&::dbus_message_get_path) message_get_path;
     decltype(&::dbus_message_get_no_reply) message_get_no_reply;
-    decltype(&::dbus_message_set_auto_start) message_set_auto_start;
     decltype(&::dbus_message_iter_init) message_iter_init;
     decltype(&::dbus_message_iter_init_append) message_iter_init_append;
     decltype(&::dbus_message_iter_get_arg_type) message_iter_get_arg_type;

@@ -76,12 +76,6 @@ std::optional<std::string> MessageReader::string() {
     return std::string(value);
 }
 
-std::optional<bool> MessageReader::boolean() {
-    dbus_bool_t value = FALSE;
-    if (!next(DBUS_TYPE_BOOLEAN, &value)) return {};
-    return value != FALSE;
-}
-
 bool MessageReader::enterVariant() {
     if (!more || dbus.message_iter_get_arg_type(&iter) != DBUS_TYPE_VARIANT) return false;
     DBusMessageIter inner;

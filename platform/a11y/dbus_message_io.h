@@ -71,7 +71,6 @@ public:
     std::optional<std::int32_t> int32();
     std::optional<std::uint32_t> uint32();
     std::optional<std::string> string();
-    std::optional<bool> boolean();
     // Steps into a variant argument, so the next read takes its value.
     bool enterVariant();
 

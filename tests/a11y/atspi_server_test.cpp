@@ -350,17 +350,19 @@ TEST_F(AtspiServer, TheButtonsActionClicksItThroughTheQueueOnlyWhenItCan) {
     const auto doAction = [&](int index) {
         const Message reply = call(pathOf(heart), "org.a11y.atspi.Action", "DoAction",
                                    [index](MessageWriter& out) { out.int32(index); });
-        return read(reply).boolean();
+        dbus_bool_t done = FALSE;
+        dbus_message_get_args(reply.get(), nullptr, DBUS_TYPE_BOOLEAN, &done, DBUS_TYPE_INVALID);
+        return done != FALSE;
     };
-    EXPECT_EQ(doAction(1), false);
-    EXPECT_EQ(doAction(-1), false);
-    EXPECT_EQ(doAction(0), true);
+    EXPECT_FALSE(doAction(1));
+    EXPECT_FALSE(doAction(-1));
+    EXPECT_TRUE(doAction(0));
     // Posted: the click comes when the program's loop takes it, after the client's answer.
     EXPECT_EQ(clicks, 0);
     win32testing::pump();
     EXPECT_EQ(clicks, 1);
     EnableWindow(heart, FALSE);
-    EXPECT_EQ(doAction(0), false);
+    EXPECT_FALSE(doAction(0));
     win32testing::pump();
     EXPECT_EQ(clicks, 1);
 }

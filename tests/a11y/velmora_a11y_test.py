@@ -79,9 +79,44 @@ def xdotool(*arguments):
     subprocess.run(["xdotool", *arguments], check=True, stdout=subprocess.DEVNULL)
 
 
+def maps_libdbus(process):
+    with open("/proc/%d/maps" % process.pid) as maps:
+        return "libdbus-1" in maps.read()
+
+
+def run_without_accessibility(environment, what):
+    """velmora where the desktop's accessibility is off or absent: it works, prints nothing,
+    and never loads libdbus."""
+    program = subprocess.Popen([VELMORA], stderr=subprocess.PIPE, env=environment)
+    try:
+        window = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid", str(program.pid)],
+                                capture_output=True, text=True, timeout=DEADLINE).stdout.split()[0]
+        xdotool("windowfocus", "--sync", window)
+        time.sleep(0.5)  # the program has painted and gone idle: the moment it would join
+        check(not maps_libdbus(program), what + ": libdbus is not loaded")
+        # Escape again until it ends: the first key press after start-up can go missing while
+        # the keyboard is set up, with or without accessibility (reported as an X11 fault).
+        deadline = time.monotonic() + DEADLINE
+        while program.poll() is None and time.monotonic() < deadline:
+            xdotool("key", "Escape")
+            try:
+                program.wait(timeout=1)
+            except subprocess.TimeoutExpired:
+                pass
+        program.wait(timeout=DEADLINE)
+        check(program.returncode == 0, what + ": ends with 0 on Escape")
+        check(program.stderr.read() == b"", what + ": prints nothing")
+    finally:
+        if program.poll() is None:
+            program.kill()
+            program.wait()
+
+
 xvfb = start_xvfb()
+# GSettings in memory: turning accessibility on and off here must not reach the user's settings.
 launcher = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately", "--a11y=1"],
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                            env=dict(os.environ, GSETTINGS_BACKEND="memory"))
 processes = [launcher, xvfb]
 try:
     # The launcher is up once it owns its name on the session bus.
@@ -230,10 +265,20 @@ try:
     wait_for(lambda: any(e[0] == "object:property-change:accessible-value" and e[2] ==
                          pyatspi.ROLE_PROGRESS_BAR for e in events), "the value-changed event")
 
+    check(maps_libdbus(velmora), "with accessibility on, libdbus is loaded")
     xdotool("key", "Escape")
     velmora.wait(timeout=DEADLINE)
     check(velmora.returncode == 0, "velmora ends with 0 on Escape")
     check(velmora.stderr.read() == b"", "velmora printed nothing")
+
+    # ---- accessibility off, or no session bus at all -------------------------------------------
+    without_session = {k: v for k, v in os.environ.items()
+                       if k not in ("DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR")}
+    run_without_accessibility(without_session, "without a session bus")
+    subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
+                    "org.freedesktop.DBus.Properties.Set", "string:org.a11y.Status",
+                    "string:IsEnabled", "variant:boolean:false"], check=True, stdout=subprocess.DEVNULL)
+    run_without_accessibility(dict(os.environ), "with accessibility off")
 finally:
     # Asked to end, the launcher takes its bus daemon with it.
     for process in processes:
