@@ -26,6 +26,7 @@ constexpr int launcherTimeoutMilliseconds = 1000;
 struct Connected {
     const DBusLibrary* dbus = nullptr;
     DBusConnection* connection = nullptr;
+    int file = -1; // its socket, watched in the display's wait
     std::string busName;
     std::unique_ptr<EventAnnouncer> announcer;
 };
@@ -33,23 +34,22 @@ struct Connected {
 // The one accessibility connection; it lives as long as the process, or the bus.
 Connected* connected = nullptr;
 
+void disconnect(const DBusLibrary& dbus, DBusConnection* connection) {
+    dbus.connection_close(connection);
+    dbus.connection_unref(connection);
+}
+
 // A private connection to a bus that has said hello, or null.
 DBusConnection* connectTo(const DBusLibrary& dbus, const std::string& address) {
     DBusError error;
     dbus.error_init(&error);
     DBusConnection* connection = dbus.connection_open_private(address.c_str(), &error);
     if (connection && !dbus.bus_register(connection, &error)) {
-        dbus.connection_close(connection);
-        dbus.connection_unref(connection);
+        disconnect(dbus, connection);
         connection = nullptr;
     }
     dbus.error_free(&error);
     return connection;
-}
-
-void disconnect(const DBusLibrary& dbus, DBusConnection* connection) {
-    dbus.connection_close(connection);
-    dbus.connection_unref(connection);
 }
 
 void onAccessibleChange(AccessibleChange change, HWND window) {
@@ -65,11 +65,11 @@ DBusHandlerResult onMessage(DBusConnection* connection, DBusMessage* message, vo
     return DBUS_HANDLER_RESULT_HANDLED;
 }
 
+// The bus went away: the program goes on as it would without one.
 void leaveBus() {
     setAccessibilityObserver(nullptr);
-    int file = -1;
-    if (connected->dbus->connection_get_unix_fd(connected->connection, &file))
-        stopWatchingFile(file);
+    // libdbus has closed the socket by now; the number must leave the wait all the same.
+    stopWatchingFile(connected->file);
     disconnect(*connected->dbus, connected->connection);
     delete std::exchange(connected, nullptr);
 }
@@ -77,9 +77,10 @@ void leaveBus() {
 // The socket is readable: take in what came, answer every call, send the answers.
 void serveBus() {
     const DBusLibrary& dbus = *connected->dbus;
-    if (!dbus.connection_read_write(connected->connection, 0)) return leaveBus();
+    dbus.connection_read_write(connected->connection, 0);
     while (dbus.connection_dispatch(connected->connection) == DBUS_DISPATCH_DATA_REMAINS) {
     }
+    if (!dbus.connection_get_is_connected(connected->connection)) return leaveBus();
     dbus.connection_flush(connected->connection);
 }
 
@@ -113,8 +114,8 @@ void joinIfWanted() {
         disconnect(*dbus, connection);
         return;
     }
-    connected =
-        new Connected{dbus, connection, name, std::make_unique<EventAnnouncer>(*dbus, connection)};
+    connected = new Connected{dbus, connection, file, name,
+                              std::make_unique<EventAnnouncer>(*dbus, connection)};
     setAccessibilityObserver(onAccessibleChange);
     watchFile(file, serveBus);
     embedInRegistry();

@@ -25,6 +25,7 @@ std::optional<DBusLibrary> load() {
         resolve(library, "dbus_connection_unref", d.connection_unref) &&
         resolve(library, "dbus_connection_get_unix_fd", d.connection_get_unix_fd) &&
         resolve(library, "dbus_connection_read_write", d.connection_read_write) &&
+        resolve(library, "dbus_connection_get_is_connected", d.connection_get_is_connected) &&
         resolve(library, "dbus_connection_dispatch", d.connection_dispatch) &&
         resolve(library, "dbus_connection_flush", d.connection_flush) &&
         resolve(library, "dbus_connection_send", d.connection_send) &&

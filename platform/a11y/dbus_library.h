@@ -15,6 +15,7 @@ struct DBusLibrary {
     decltype(&::dbus_connection_unref) connection_unref;
     decltype(&::dbus_connection_get_unix_fd) connection_get_unix_fd;
     decltype(&::dbus_connection_read_write) connection_read_write;
+    decltype(&::dbus_connection_get_is_connected) connection_get_is_connected;
     decltype(&::dbus_connection_dispatch) connection_dispatch;
     decltype(&::dbus_connection_flush) connection_flush;
     decltype(&::dbus_connection_send) connection_send;

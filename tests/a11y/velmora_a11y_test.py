@@ -84,6 +84,21 @@ def maps_libdbus(process):
         return "libdbus-1" in maps.read()
 
 
+def end_with_escape(program, what):
+    # Escape again until it ends: the first key press after start-up can go missing while
+    # the keyboard is set up, with or without accessibility (reported as an X11 fault).
+    deadline = time.monotonic() + DEADLINE
+    while program.poll() is None and time.monotonic() < deadline:
+        xdotool("key", "Escape")
+        try:
+            program.wait(timeout=1)
+        except subprocess.TimeoutExpired:
+            pass
+    program.wait(timeout=DEADLINE)
+    check(program.returncode == 0, what + ": ends with 0 on Escape")
+    check(program.stderr.read() == b"", what + ": prints nothing")
+
+
 def run_without_accessibility(environment, what):
     """velmora where the desktop's accessibility is off or absent: it works, prints nothing,
     and never loads libdbus."""
@@ -94,18 +109,7 @@ def run_without_accessibility(environment, what):
         xdotool("windowfocus", "--sync", window)
         time.sleep(0.5)  # the program has painted and gone idle: the moment it would join
         check(not maps_libdbus(program), what + ": libdbus is not loaded")
-        # Escape again until it ends: the first key press after start-up can go missing while
-        # the keyboard is set up, with or without accessibility (reported as an X11 fault).
-        deadline = time.monotonic() + DEADLINE
-        while program.poll() is None and time.monotonic() < deadline:
-            xdotool("key", "Escape")
-            try:
-                program.wait(timeout=1)
-            except subprocess.TimeoutExpired:
-                pass
-        program.wait(timeout=DEADLINE)
-        check(program.returncode == 0, what + ": ends with 0 on Escape")
-        check(program.stderr.read() == b"", what + ": prints nothing")
+        end_with_escape(program, what)
     finally:
         if program.poll() is None:
             program.kill()
@@ -279,6 +283,22 @@ try:
                     "org.freedesktop.DBus.Properties.Set", "string:org.a11y.Status",
                     "string:IsEnabled", "variant:boolean:false"], check=True, stdout=subprocess.DEVNULL)
     run_without_accessibility(dict(os.environ), "with accessibility off")
+
+    # ---- the accessibility bus goes away under a joined program ------------------------------
+    subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
+                    "org.freedesktop.DBus.Properties.Set", "string:org.a11y.Status",
+                    "string:IsEnabled", "variant:boolean:true"], check=True, stdout=subprocess.DEVNULL)
+    joined = subprocess.Popen([VELMORA], stderr=subprocess.PIPE)
+    processes.insert(0, joined)
+    wait_for(application, "the second program on the accessibility bus")
+    launcher.terminate()  # it takes the accessibility bus with it
+    launcher.wait(timeout=DEADLINE)
+    time.sleep(0.5)  # time for the program to see the bus go
+    check(joined.poll() is None, "the program outlives its accessibility bus")
+    window = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid", str(joined.pid)],
+                            capture_output=True, text=True, timeout=DEADLINE).stdout.split()[0]
+    xdotool("windowfocus", "--sync", window)
+    end_with_escape(joined, "after the accessibility bus went away")
 finally:
     # Asked to end, the launcher takes its bus daemon with it.
     for process in processes:
