@@ -85,6 +85,8 @@ void answerPieceNear(Call& call, const std::string& text, std::string_view membe
     replyPiece(call, text, range);
 }
 
+// Selects through EM_SETSEL, with the ends cut to the text; a cut range still selects, so
+// the answer is always true (it reads as the client's "done" in the calls below).
 bool select(HWND window, std::int32_t start, std::int32_t end, std::size_t size) {
     const std::size_t from = clampOffset(start, size);
     const std::size_t to = clampOffset(end, size);
