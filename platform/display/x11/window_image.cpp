@@ -2,6 +2,7 @@
 // segment that fails to attach turns it off for the connection, and plain XPutImage takes over.
 #include "window_image.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <sys/ipc.h>
@@ -34,8 +35,9 @@ bool WindowImage::allocateShared(int width, int height) {
                             static_cast<unsigned>(connection.depth), ZPixmap, nullptr, &segment,
                             static_cast<unsigned>(width), static_cast<unsigned>(height));
     if (!image) return false;
-    segment.shmid =
-        shmget(IPC_PRIVATE, static_cast<size_t>(image->bytes_per_line) * height, IPC_CREAT | 0600);
+    const std::size_t bytes =
+        static_cast<std::size_t>(image->bytes_per_line) * static_cast<std::size_t>(height);
+    segment.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
     if (segment.shmid >= 0) {
         segment.shmaddr = static_cast<char*>(shmat(segment.shmid, nullptr, 0));
         segment.readOnly = False;
@@ -61,7 +63,7 @@ bool WindowImage::allocateShared(int width, int height) {
 void WindowImage::allocate(int width, int height) {
     release();
     if (connection.sharedMemory && allocateShared(width, height)) return;
-    pixels.assign(static_cast<std::size_t>(width) * height, 0);
+    pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
     image =
         XCreateImage(connection.display, connection.visual, static_cast<unsigned>(connection.depth),
                      ZPixmap, 0, reinterpret_cast<char*>(pixels.data()),
@@ -70,21 +72,29 @@ void WindowImage::allocate(int width, int height) {
     image->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
 }
 
+// The copy is never larger than largestSurfaceSide, whatever it is handed; offsets are
+// worked out in std::size_t, so no size can overflow them.
 Rect WindowImage::copy(const PixelView& surface, const Rect& damage) {
     if (!surface.pixels || surface.width <= 0 || surface.height <= 0 ||
-        surface.stride < surface.width * 4)
+        static_cast<std::size_t>(surface.stride) < static_cast<std::size_t>(surface.width) * 4)
         return {};
-    Rect changed = damage.intersect({0, 0, surface.width, surface.height});
-    if (!image || image->width != surface.width || image->height != surface.height) {
-        allocate(surface.width, surface.height);
-        changed = {0, 0, surface.width, surface.height};
+    const int width = std::min(surface.width, largestSurfaceSide);
+    const int height = std::min(surface.height, largestSurfaceSide);
+    Rect changed = damage.intersect({0, 0, width, height});
+    if (!image || image->width != width || image->height != height) {
+        allocate(width, height);
+        changed = {0, 0, width, height};
     }
     if (changed.empty()) return {};
     const auto* source = reinterpret_cast<const char*>(surface.pixels);
-    for (int y = changed.top; y < changed.bottom; ++y)
-        std::memcpy(image->data + y * image->bytes_per_line + changed.left * 4,
-                    source + static_cast<std::ptrdiff_t>(y) * surface.stride + changed.left * 4,
-                    static_cast<std::size_t>(changed.width()) * 4);
+    const auto sourceStride = static_cast<std::size_t>(surface.stride);
+    const auto imageStride = static_cast<std::size_t>(image->bytes_per_line);
+    const auto left = static_cast<std::size_t>(changed.left) * 4;
+    const auto rowBytes = static_cast<std::size_t>(changed.width()) * 4;
+    for (auto y = static_cast<std::size_t>(changed.top);
+         y < static_cast<std::size_t>(changed.bottom); ++y)
+        std::memcpy(image->data + y * imageStride + left, source + y * sourceStride + left,
+                    rowBytes);
     return changed;
 }
 
