@@ -85,15 +85,7 @@ def maps_libdbus(process):
 
 
 def end_with_escape(program, what):
-    # Escape again until it ends: the first key press after start-up can go missing while
-    # the keyboard is set up, with or without accessibility (reported as an X11 fault).
-    deadline = time.monotonic() + DEADLINE
-    while program.poll() is None and time.monotonic() < deadline:
-        xdotool("key", "Escape")
-        try:
-            program.wait(timeout=1)
-        except subprocess.TimeoutExpired:
-            pass
+    xdotool("key", "Escape")
     program.wait(timeout=DEADLINE)
     check(program.returncode == 0, what + ": ends with 0 on Escape")
     check(program.stderr.read() == b"", what + ": prints nothing")
