@@ -16,8 +16,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The form is drawn in DejaVu Sans; without it fontconfig picks another face and the program
-# still works, so the font is recommended rather than required.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-dejavu-core)
+# still works, so the font is recommended rather than required. libdbus is loaded (dlopen) only
+# when the desktop's accessibility is on, for screen readers; without it the program still runs.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core, libdbus-1-3")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "see how well two names match")
 # The synopsis line comes from the summary above; this is the extended description.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Velmora reads two names and shows how well they match on a progress bar:

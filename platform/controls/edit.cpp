@@ -2,8 +2,10 @@
 // and mouse, the clipboard, the text limit and horizontal scrolling, over an EditModel.
 // Every change to the text goes through finishTextChange, which tells the parent.
 #include "controls/control_support.h"
+#include "controls/edit_contents.h"
 #include "controls/edit_model.h"
 #include "controls/system_classes.h"
+#include "core/accessibility_events.h"
 #include "core/control_state.h"
 #include "display/display.h"
 #include "drawing/control_font.h"
@@ -72,10 +74,12 @@ std::string_view fittingPart(HWND window, const EditState& state, std::string_vi
 void showCaretMove(HWND window, EditState& state) {
     scrollToCaret(window, state);
     InvalidateRect(window, nullptr, FALSE);
+    notifyAccessibility(AccessibleChange::Caret, window);
 }
 
 // After the text changed: EN_UPDATE before the new text is on the screen, EN_CHANGE after.
 void finishTextChange(HWND window, EditState& state) {
+    notifyAccessibility(AccessibleChange::Text, window);
     showCaretMove(window, state);
     if (!notifyParent(window, EN_UPDATE)) return;
     UpdateWindow(window);
@@ -285,6 +289,16 @@ LRESULT onPaint(HWND window, const EditState& state) {
 }
 
 } // namespace
+
+std::optional<EditContents> editContents(HWND window) {
+    const auto* state = controlStateAs<EditState>(window);
+    if (!state) return {};
+    const EditModel& model = state->model;
+    return EditContents{.text = model.text(),
+                        .caret = model.caret(),
+                        .selectionStart = model.selectionStart(),
+                        .selectionEnd = model.selectionEnd()};
+}
 
 LRESULT CALLBACK editProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) return onCreate(window, message, wParam, lParam);

@@ -4,6 +4,7 @@
 #include "controls/control_support.h"
 #include "controls/progress_model.h"
 #include "controls/system_classes.h"
+#include "core/accessibility_events.h"
 #include "core/control_state.h"
 #include "drawing/theme.h"
 
@@ -27,10 +28,11 @@ template <typename Change>
 LRESULT change(HWND window, ProgressState& state, Change&& operation) {
     const ProgressModel before = state.model;
     const LRESULT answer = operation(state.model);
-    if (before.position() != state.model.position() ||
-        before.range().low != state.model.range().low ||
+    const bool moved = before.position() != state.model.position();
+    if (moved || before.range().low != state.model.range().low ||
         before.range().high != state.model.range().high)
         InvalidateRect(window, nullptr, FALSE);
+    if (moved) notifyAccessibility(AccessibleChange::Value, window);
     return answer;
 }
 

@@ -1,6 +1,7 @@
 // DefWindowProcA: what a window gets for every message its procedure passes on. Closing goes
 // WM_SYSCOMMAND SC_CLOSE -> (sent) WM_CLOSE -> DestroyWindow; Alt+F4 becomes SC_CLOSE of the
 // top-level window; WM_ERASEBKGND fills with the class brush.
+#include "accessibility_events.h"
 #include "display/display.h"
 #include "frame_metrics.h"
 #include "window.h"
@@ -31,6 +32,7 @@ LRESULT onNonClientCalculateSize(const Window& window, LPARAM lParam) {
 LRESULT onSetText(Window& window, LPCSTR text) {
     window.text = text ? text : "";
     if (window.isTopLevel()) display().setTitle(window.handle, window.text);
+    notifyAccessibility(AccessibleChange::Name, window.handle);
     return TRUE;
 }
 

@@ -6,6 +6,7 @@
 // SetKeyboardState.
 #include "focus.h"
 
+#include "accessibility_events.h"
 #include "display/display.h"
 #include "key_latch.h"
 #include "window.h"
@@ -79,6 +80,7 @@ HWND WINAPI SetFocus(HWND window) {
     // The window may have gone, or given the focus away, while the old one let go of it.
     if (window && focusWindow == window)
         SendMessageA(window, WM_SETFOCUS, reinterpret_cast<WPARAM>(previous), 0);
+    if (focusWindow == window) notifyAccessibility(AccessibleChange::Focus, window);
     return previous;
 }
 

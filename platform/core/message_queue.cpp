@@ -5,6 +5,7 @@
 #include "message_queue.h"
 
 #include "display/display.h"
+#include "first_idle.h"
 #include "focus.h"
 #include "input.h"
 #include "key_latch.h"
@@ -84,6 +85,8 @@ bool retrieve(MSG& out, HWND filter, UINT first, UINT last, bool remove, Wait wa
     while (!retrieveWaiting(out, filter, first, last, remove, fromInput)) {
         presentPaintedAreas();
         if (wait == Wait::No) return false;
+        // A task may have queued or invalidated something: look again before sleeping.
+        if (runFirstIdleTasks()) continue;
         DisplayEvent event;
         if (display().nextEvent(event, Wait::Forever)) deliver(event);
     }

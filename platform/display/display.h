@@ -92,10 +92,13 @@ public:
     // handed one.
     virtual void present(HWND, const CellGrid&) {}
 
-    // The next input event; with Wait::Forever the backend sleeps until there is one.
-    // Answers false when there is none (Wait::No).
+    // The next input event; with Wait::Forever the backend sleeps until there is one, or
+    // until it has served a watched file (watched_files.h). Answers false when there is none.
     virtual bool nextEvent(DisplayEvent& event, Wait wait) = 0;
     virtual bool isKeyDown(int virtualKey) = 0;
+    // Where the top-level window's client area lies on the screen, in device pixels; a display
+    // without a screen of its own answers 0,0.
+    virtual Point clientOriginOnScreen(HWND) { return {}; }
 
     // Clipboard text in code page 1252. The caller needs no more than maximumCharacters of
     // it: a backend may stop reading a larger clipboard once it has at least that many.

@@ -2,6 +2,7 @@
 // way the platform's runtime does and end the process with its result. An exception that nothing
 // catches ends the process as the platform's runtime does: no unwinding, the runtime's
 // message on standard error, exit code 3.
+#include "a11y/accessibility.h"
 #include "core/module.h"
 #include "display/display.h"
 #include "display/terminal/terminal_display.h"
@@ -22,18 +23,25 @@ bool isSet(const char* value) {
     return value && *value;
 }
 
+// A real window, and with it the window tree on the desktop's accessibility bus.
+std::unique_ptr<platform::Display> openX11(std::string& error) {
+    auto x11 = platform::openX11Display(error);
+    if (x11) platform::a11y::offerAccessibility();
+    return x11;
+}
+
 // VELMORA_DISPLAY=x11|terminal picks a display; otherwise a real window when there is an X
 // display, else the terminal the program was started from, else nothing.
 std::unique_ptr<platform::Display> chooseDisplay(std::string& error) {
     const char* forced = std::getenv("VELMORA_DISPLAY");
     if (isSet(forced)) {
         const std::string_view name = forced;
-        if (name == "x11") return platform::openX11Display(error);
+        if (name == "x11") return openX11(error);
         if (name == "terminal") return platform::openTerminalDisplay(error);
         error = "VELMORA_DISPLAY is \"" + std::string(name) + "\"; it must be x11 or terminal";
         return nullptr;
     }
-    if (isSet(std::getenv("DISPLAY"))) return platform::openX11Display(error);
+    if (isSet(std::getenv("DISPLAY"))) return openX11(error);
     if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) return platform::openTerminalDisplay(error);
     error = "no X display (DISPLAY is not set), and standard input and output are not a terminal";
     return nullptr;

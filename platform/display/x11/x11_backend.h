@@ -33,6 +33,7 @@ public:
     void present(HWND window, const PixelView& surface, const Rect& damage) override;
     bool nextEvent(DisplayEvent& event, Wait wait) override;
     bool isKeyDown(int virtualKey) override;
+    Point clientOriginOnScreen(HWND window) override;
     void setClipboardText(const std::string& text) override;
     std::string clipboardText(std::size_t maximumCharacters = std::string::npos) override;
 
@@ -55,6 +56,9 @@ private:
     void createInputContext(TopLevel& top);
     // Waits for the connection to become readable; answers false when the time ran out.
     bool waitForServer(int timeoutMilliseconds);
+    // Sleeps until the server or a watched file has something; answers whether a watched
+    // file was served.
+    bool waitForInput();
     void translate(XEvent& event);
     void queue(DisplayEvent event) { pending.push_back(std::move(event)); }
     Point logicalPoint(int x, int y) const;

@@ -3,6 +3,7 @@
 // the screen. Start reading at nextEvent(): the program sleeps in poll(2) there.
 #include "x11_display.h"
 
+#include "display/watched_files.h"
 #include "window_properties.h"
 #include "x11_backend.h"
 
@@ -181,6 +182,22 @@ bool X11Display::waitForServer(int timeoutMilliseconds) {
     return poll(&connectionFile, 1, timeoutMilliseconds) > 0;
 }
 
+bool X11Display::waitForInput() {
+    std::vector<pollfd> files{{ConnectionNumber(connection->display), POLLIN, 0}};
+    // A copy: a handler may stop watching its file, or start watching another.
+    const std::vector<WatchedFile> watched = watchedFiles();
+    for (const WatchedFile& file : watched)
+        files.push_back({file.descriptor, POLLIN, 0});
+    if (poll(files.data(), files.size(), -1) <= 0) return false;
+    bool served = false;
+    for (std::size_t i = 1; i < files.size(); ++i) {
+        if (!files[i].revents) continue;
+        watched[i - 1].onReadable();
+        served = true;
+    }
+    return served;
+}
+
 bool X11Display::nextEvent(DisplayEvent& event, Wait wait) {
     while (pending.empty()) {
         // XPending flushes our requests and reads whatever the server has sent, without blocking.
@@ -191,7 +208,8 @@ bool X11Display::nextEvent(DisplayEvent& event, Wait wait) {
             continue;
         }
         if (wait == Wait::No) return false;
-        waitForServer(-1);
+        // What a watched file's handler did may have given the queue work.
+        if (waitForInput()) return false;
     }
     event = std::move(pending.front());
     pending.pop_front();
@@ -200,6 +218,16 @@ bool X11Display::nextEvent(DisplayEvent& event, Wait wait) {
 
 bool X11Display::isKeyDown(int virtualKey) {
     return keyState.isDown(connection->display, virtualKey);
+}
+
+Point X11Display::clientOriginOnScreen(HWND handle) {
+    const TopLevel* top = find(handle);
+    if (!top) return {};
+    int x = 0;
+    int y = 0;
+    Window child = 0;
+    XTranslateCoordinates(connection->display, top->window, connection->root, 0, 0, &x, &y, &child);
+    return {x, y};
 }
 
 // ---- clipboard -----------------------------------------------------------------------------

@@ -1,0 +1,69 @@
+// Object paths of our windows and the reply of one call.
+#include "atspi_call.h"
+
+#include "core/window.h"
+
+#include <charconv>
+#include <cstdint>
+#include <utility>
+
+namespace platform::a11y {
+namespace {
+
+constexpr std::string_view windowPathPrefix = "/org/a11y/atspi/accessible/w";
+
+} // namespace
+
+std::string pathOf(HWND window) {
+    if (!window) return applicationPath;
+    char digits[17];
+    const auto value = reinterpret_cast<std::uintptr_t>(window);
+    const auto end = std::to_chars(digits, digits + sizeof digits, value, 16).ptr;
+    return std::string(windowPathPrefix) + std::string(digits, end);
+}
+
+std::optional<Target> targetOf(std::string_view path) {
+    if (path == applicationPath) return Target{.application = true};
+    if (!path.starts_with(windowPathPrefix)) return {};
+    const std::string_view digits = path.substr(windowPathPrefix.size());
+    std::uintptr_t value = 0;
+    const auto [end, error] =
+        std::from_chars(digits.data(), digits.data() + digits.size(), value, 16);
+    if (error != std::errc{} || end != digits.data() + digits.size()) return {};
+    // Handles carry a generation: one kept after its window went finds nothing.
+    const auto window = reinterpret_cast<HWND>(value);
+    if (!findWindow(window)) return {};
+    return Target{.window = window};
+}
+
+Call::Call(const DBusLibrary& library, DBusMessage* call, std::string ourBusName, Target called)
+    : dbus(library), target(called), message(call), busName(std::move(ourBusName)) {
+    const char* name = dbus.message_get_member(message);
+    member_ = name ? name : "";
+}
+
+Call::~Call() {
+    if (answer) dbus.message_unref(answer);
+}
+
+MessageWriter Call::reply() {
+    if (answer) dbus.message_unref(answer);
+    answer = dbus.message_new_method_return(message);
+    return MessageWriter(dbus, answer);
+}
+
+bool Call::fail(const char* errorName, const std::string& text) {
+    if (answer) dbus.message_unref(answer);
+    answer = dbus.message_new_error(message, errorName, text.c_str());
+    return true;
+}
+
+DBusMessage* Call::takeReply() {
+    return std::exchange(answer, nullptr);
+}
+
+ObjectReference Call::reference(HWND window) const {
+    return {busName, pathOf(window)};
+}
+
+} // namespace platform::a11y

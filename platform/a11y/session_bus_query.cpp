@@ -1,0 +1,422 @@
+// A minimal D-Bus client: connect to a unix socket, authenticate as our uid (EXTERNAL), say
+// Hello, then ask the launcher its Status properties and its address. Messages are written
+// and read in the little-endian wire format; a reply we cannot read counts as "no".
+#include "session_bus_query.h"
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <poll.h>
+#include <string_view>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <vector>
+
+namespace platform::a11y {
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+enum class MessageType : unsigned char { MethodCall = 1, MethodReturn = 2, Error = 3 };
+enum class HeaderField : unsigned char {
+    Path = 1,
+    Interface = 2,
+    Member = 3,
+    ReplySerial = 5,
+    Destination = 6,
+    Signature = 8
+};
+constexpr unsigned char noAutoStart = 0x2;
+// A reply larger than this is not one of ours.
+constexpr std::uint32_t largestMessage = 1 << 20;
+
+// ---- writing -------------------------------------------------------------------------------
+
+class Writer {
+public:
+    Bytes bytes;
+
+    void align(std::size_t boundary) {
+        while (bytes.size() % boundary)
+            bytes.push_back(0);
+    }
+    void byte(unsigned char value) { bytes.push_back(value); }
+    void uint32(std::uint32_t value) {
+        align(4);
+        for (int shift = 0; shift < 32; shift += 8)
+            bytes.push_back(static_cast<unsigned char>(value >> shift));
+    }
+    void patch32(std::size_t at, std::uint32_t value) {
+        for (int shift = 0; shift < 32; shift += 8)
+            bytes[at + static_cast<std::size_t>(shift / 8)] =
+                static_cast<unsigned char>(value >> shift);
+    }
+    void string(std::string_view text) { // also an object path
+        uint32(static_cast<std::uint32_t>(text.size()));
+        bytes.insert(bytes.end(), text.begin(), text.end());
+        bytes.push_back(0);
+    }
+    void signature(std::string_view text) {
+        byte(static_cast<unsigned char>(text.size()));
+        bytes.insert(bytes.end(), text.begin(), text.end());
+        bytes.push_back(0);
+    }
+    void field(HeaderField code, char type, std::string_view value) {
+        align(8);
+        byte(static_cast<unsigned char>(code));
+        signature(std::string_view(&type, 1));
+        if (type == 'g')
+            signature(value);
+        else
+            string(value);
+    }
+};
+
+struct Call {
+    const char* destination;
+    const char* path;
+    const char* interface;
+    const char* member;
+    std::vector<std::string_view> stringArguments;
+    unsigned char flags = 0;
+};
+
+Bytes encode(const Call& call, std::uint32_t serial) {
+    Writer body;
+    for (std::string_view argument : call.stringArguments)
+        body.string(argument);
+    Writer message;
+    message.byte('l');
+    message.byte(static_cast<unsigned char>(MessageType::MethodCall));
+    message.byte(call.flags);
+    message.byte(1); // protocol version
+    message.uint32(static_cast<std::uint32_t>(body.bytes.size()));
+    message.uint32(serial);
+    const std::size_t fieldsLength = message.bytes.size();
+    message.uint32(0);
+    const std::size_t fieldsStart = message.bytes.size();
+    message.field(HeaderField::Path, 'o', call.path);
+    message.field(HeaderField::Interface, 's', call.interface);
+    message.field(HeaderField::Member, 's', call.member);
+    message.field(HeaderField::Destination, 's', call.destination);
+    if (!call.stringArguments.empty())
+        message.field(HeaderField::Signature, 'g', std::string(call.stringArguments.size(), 's'));
+    message.patch32(fieldsLength, static_cast<std::uint32_t>(message.bytes.size() - fieldsStart));
+    message.align(8);
+    message.bytes.insert(message.bytes.end(), body.bytes.begin(), body.bytes.end());
+    return message.bytes;
+}
+
+// ---- reading -------------------------------------------------------------------------------
+
+// Reads values at aligned offsets of one message; any read past the end fails from then on.
+class Reader {
+public:
+    explicit Reader(const Bytes& message, std::size_t start = 0) : bytes(message), at(start) {}
+
+    bool ok() const { return good; }
+    void seek(std::size_t offset) { at = offset; }
+    std::size_t offset() const { return at; }
+    void align(std::size_t boundary) { at = (at + boundary - 1) / boundary * boundary; }
+    unsigned char byte() {
+        if (!has(1)) return 0;
+        return bytes[at++];
+    }
+    std::uint32_t uint32() {
+        align(4);
+        if (!has(4)) return 0;
+        std::uint32_t value = 0;
+        for (int i = 3; i >= 0; --i)
+            value = value << 8 | bytes[at + static_cast<std::size_t>(i)];
+        at += 4;
+        return value;
+    }
+    std::string string() {
+        const std::uint32_t length = uint32();
+        if (!has(std::size_t{length} + 1)) return {};
+        std::string text(reinterpret_cast<const char*>(&bytes[at]), length);
+        at += length + 1;
+        return text;
+    }
+    std::string signature() {
+        const unsigned char length = byte();
+        if (!has(std::size_t{length} + 1)) return {};
+        std::string text(reinterpret_cast<const char*>(&bytes[at]), length);
+        at += std::size_t{length} + 1;
+        return text;
+    }
+    // Steps over one value of a basic type, as header fields hold them.
+    void skip(char type) {
+        switch (type) {
+        case 'y': byte(); break;
+        case 'u':
+        case 'i':
+        case 'b': uint32(); break;
+        case 's':
+        case 'o': string(); break;
+        case 'g': signature(); break;
+        default: good = false;
+        }
+    }
+
+private:
+    bool has(std::size_t count) {
+        if (good && at + count <= bytes.size()) return true;
+        good = false;
+        return false;
+    }
+
+    const Bytes& bytes;
+    std::size_t at = 0;
+    bool good = true;
+};
+
+struct Reply {
+    MessageType type = MessageType::Error;
+    std::uint32_t replySerial = 0;
+    Bytes message;
+    std::size_t bodyStart = 0;
+};
+
+// ---- the connection ------------------------------------------------------------------------
+
+class Connection {
+public:
+    explicit Connection(int timeoutMilliseconds) : timeout(timeoutMilliseconds) {}
+    ~Connection() {
+        if (socketFile >= 0) close(socketFile);
+    }
+
+    bool open(const std::string& address);
+    // The reply to a call, or nothing when the call failed or took too long.
+    std::optional<Reply> call(const Call& what);
+
+private:
+    bool connectTo(std::string_view key, const std::string& value);
+    bool authenticate();
+    bool sendAll(const void* data, std::size_t size);
+    bool receive(void* data, std::size_t size);
+    std::optional<std::string> receiveLine();
+    std::optional<Reply> receiveMessage();
+
+    int timeout;
+    int socketFile = -1;
+    std::uint32_t nextSerial = 1;
+    std::chrono::steady_clock::time_point deadline;
+};
+
+// An address value with its %XX escapes undone.
+std::string unescape(std::string_view value) {
+    std::string text;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (value[i] == '%' && i + 2 < value.size()) {
+            const std::string digits(value.substr(i + 1, 2));
+            text += static_cast<char>(std::strtol(digits.c_str(), nullptr, 16));
+            i += 2;
+        } else {
+            text += value[i];
+        }
+    }
+    return text;
+}
+
+bool Connection::connectTo(std::string_view key, const std::string& value) {
+    sockaddr_un socketAddress{};
+    socketAddress.sun_family = AF_UNIX;
+    // An abstract name starts with a zero byte, and takes its exact length.
+    const bool abstract = key == "abstract";
+    const std::size_t offset = abstract ? 1 : 0;
+    if (value.empty() || value.size() + offset >= sizeof socketAddress.sun_path) return false;
+    std::memcpy(socketAddress.sun_path + offset, value.data(), value.size());
+    const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset +
+                                               value.size() + (abstract ? 0 : 1));
+    socketFile = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (socketFile < 0) return false;
+    if (connect(socketFile, reinterpret_cast<const sockaddr*>(&socketAddress), length) == 0)
+        return true;
+    close(socketFile);
+    socketFile = -1;
+    return false;
+}
+
+// Addresses are "transport:key=value,key=value;" alternatives; unix paths and abstract names
+// are what a session bus offers on Linux.
+bool Connection::open(const std::string& address) {
+    std::string_view rest = address;
+    while (!rest.empty() && socketFile < 0) {
+        const std::size_t end = rest.find(';');
+        std::string_view entry = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
+        if (!entry.starts_with("unix:")) continue;
+        entry.remove_prefix(5);
+        while (!entry.empty() && socketFile < 0) {
+            const std::size_t comma = entry.find(',');
+            const std::string_view pair = entry.substr(0, comma);
+            entry = comma == std::string_view::npos ? std::string_view{} : entry.substr(comma + 1);
+            const std::size_t equals = pair.find('=');
+            if (equals == std::string_view::npos) continue;
+            const std::string_view key = pair.substr(0, equals);
+            if (key == "path" || key == "abstract")
+                connectTo(key, unescape(pair.substr(equals + 1)));
+        }
+    }
+    if (socketFile < 0) return false;
+    deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout);
+    return authenticate() && call({"org.freedesktop.DBus",
+                                   "/org/freedesktop/DBus",
+                                   "org.freedesktop.DBus",
+                                   "Hello",
+                                   {}})
+                                 .has_value();
+}
+
+bool Connection::authenticate() {
+    std::string uid = std::to_string(getuid());
+    std::string hex;
+    for (const char digit : uid) {
+        static const char digits[] = "0123456789abcdef";
+        hex += digits[static_cast<unsigned char>(digit) >> 4];
+        hex += digits[static_cast<unsigned char>(digit) & 0xF];
+    }
+    const std::string request = std::string(1, '\0') + "AUTH EXTERNAL " + hex + "\r\n";
+    if (!sendAll(request.data(), request.size())) return false;
+    const auto answer = receiveLine();
+    if (!answer || !answer->starts_with("OK ")) return false;
+    return sendAll("BEGIN\r\n", 7);
+}
+
+bool Connection::sendAll(const void* data, std::size_t size) {
+    const auto* bytes = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t sent = send(socketFile, bytes, size, MSG_NOSIGNAL);
+        if (sent <= 0) return false;
+        bytes += sent;
+        size -= static_cast<std::size_t>(sent);
+    }
+    return true;
+}
+
+bool Connection::receive(void* data, std::size_t size) {
+    auto* bytes = static_cast<char*>(data);
+    while (size > 0) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        pollfd readable{socketFile, POLLIN, 0};
+        if (left.count() <= 0 || poll(&readable, 1, static_cast<int>(left.count())) <= 0)
+            return false;
+        const ssize_t got = recv(socketFile, bytes, size, 0);
+        if (got <= 0) return false;
+        bytes += got;
+        size -= static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+std::optional<std::string> Connection::receiveLine() {
+    std::string line;
+    char character = 0;
+    while (line.size() < 512) {
+        if (!receive(&character, 1)) return {};
+        if (character == '\n') return line;
+        if (character != '\r') line += character;
+    }
+    return {};
+}
+
+std::optional<Reply> Connection::receiveMessage() {
+    Reply reply;
+    reply.message.resize(16);
+    if (!receive(reply.message.data(), 16)) return {};
+    Reader fixed(reply.message);
+    if (fixed.byte() != 'l') return {}; // the bus answers in its own order: ours on Linux
+    reply.type = static_cast<MessageType>(fixed.byte());
+    fixed.byte();
+    fixed.byte();
+    const std::uint32_t bodyLength = fixed.uint32();
+    fixed.uint32();
+    const std::uint32_t fieldsLength = fixed.uint32();
+    if (bodyLength > largestMessage || fieldsLength > largestMessage) return {};
+    reply.bodyStart = (16 + std::size_t{fieldsLength} + 7) / 8 * 8;
+    reply.message.resize(reply.bodyStart + bodyLength);
+    if (!receive(reply.message.data() + 16, reply.message.size() - 16)) return {};
+    Reader fields(reply.message, 16);
+    while (fields.ok() && fields.offset() < 16 + std::size_t{fieldsLength}) {
+        fields.align(8);
+        const auto code = static_cast<HeaderField>(fields.byte());
+        const std::string type = fields.signature();
+        if (type.size() != 1) return {};
+        if (code == HeaderField::ReplySerial && type == "u")
+            reply.replySerial = fields.uint32();
+        else
+            fields.skip(type[0]);
+    }
+    if (!fields.ok()) return {};
+    return reply;
+}
+
+std::optional<Reply> Connection::call(const Call& what) {
+    const std::uint32_t serial = nextSerial++;
+    const Bytes message = encode(what, serial);
+    if (!sendAll(message.data(), message.size())) return {};
+    // Signals (NameAcquired) may come first; the reply names our serial.
+    for (;;) {
+        auto reply = receiveMessage();
+        if (!reply) return {};
+        if (reply->replySerial != serial) continue;
+        if (reply->type != MessageType::MethodReturn) return {};
+        return reply;
+    }
+}
+
+constexpr const char* launcherName = "org.a11y.Bus";
+constexpr const char* launcherPath = "/org/a11y/bus";
+
+bool launcherSays(Connection& session, const char* property) {
+    const auto reply = session.call({launcherName,
+                                     launcherPath,
+                                     "org.freedesktop.DBus.Properties",
+                                     "Get",
+                                     {"org.a11y.Status", property},
+                                     noAutoStart});
+    if (!reply) return false;
+    Reader value(reply->message, reply->bodyStart);
+    if (value.signature() != "b") return false;
+    const bool on = value.uint32() != 0;
+    return value.ok() && on;
+}
+
+} // namespace
+
+std::optional<std::string> sessionBusAddress() {
+    if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); address && *address)
+        return address;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (!runtime || !*runtime) return {};
+    const std::string socket = std::string(runtime) + "/bus";
+    struct stat status {};
+    if (stat(socket.c_str(), &status) != 0 || !S_ISSOCK(status.st_mode) ||
+        status.st_uid != getuid())
+        return {};
+    return "unix:path=" + socket;
+}
+
+std::optional<std::string> enabledAccessibilityBus(const std::string& sessionAddress,
+                                                   int timeoutMilliseconds) {
+    Connection session(timeoutMilliseconds);
+    if (!session.open(sessionAddress)) return {};
+    if (!launcherSays(session, "IsEnabled") && !launcherSays(session, "ScreenReaderEnabled"))
+        return {};
+    const auto reply =
+        session.call({launcherName, launcherPath, launcherName, "GetAddress", {}, noAutoStart});
+    if (!reply) return {};
+    Reader body(reply->message, reply->bodyStart);
+    std::string address = body.string();
+    if (!body.ok() || address.empty()) return {};
+    return address;
+}
+
+} // namespace platform::a11y

@@ -1,0 +1,22 @@
+// What an edit box holds, for a reader that is not its window procedure (the accessibility
+// bus): the text in code page 1252, the caret and the selection, as byte offsets.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <windows.h>
+
+namespace platform {
+
+struct EditContents {
+    std::string text;
+    std::size_t caret = 0;
+    std::size_t selectionStart = 0;
+    std::size_t selectionEnd = 0;
+};
+
+// Nothing for a window that is not a live edit box.
+std::optional<EditContents> editContents(HWND window);
+
+} // namespace platform

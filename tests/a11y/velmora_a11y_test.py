@@ -1,0 +1,307 @@
+#!/usr/bin/python3
+# The whole program read by a screen reader's own library: velmora on a private Xvfb, inside the
+# private session bus that CTest's dbus-run-session gives this script, with Debian's AT-SPI bus
+# launcher (accessibility on) and registry, read through python3-pyatspi and typed into with
+# xdotool. Usage: velmora_a11y_test.py VELMORA
+import ctypes
+import os
+import subprocess
+import sys
+import time
+
+VELMORA = sys.argv[1]
+TITLE = "Velmora 2 - Quillbrook Development"
+WINDOW_AT = (100, 80)  # where the test moves the window, so screen coordinates mean something
+DEADLINE = 15  # seconds any one wait may take before the test fails instead of hanging
+
+failures = []
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+        print("FAILED:", what, flush=True)
+
+
+def start_xvfb():
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+        pass_fds=[write_end], stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    with os.fdopen(read_end) as ready:
+        number = ready.readline().strip()
+    os.environ["DISPLAY"] = ":" + number
+    return server
+
+
+def add_keys_to_layout(keysym_names):
+    """Binds keysyms to free keycodes, as a layout that has them would: xdotool's own one-press
+    bindings are gone again before the program looks the key up."""
+    x = ctypes.CDLL("libX11.so.6")
+    x.XOpenDisplay.restype = ctypes.c_void_p
+    x.XGetKeyboardMapping.restype = ctypes.POINTER(ctypes.c_ulong)
+    x.XGetKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_ubyte, ctypes.c_int,
+                                      ctypes.POINTER(ctypes.c_int)]
+    x.XChangeKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int,
+                                         ctypes.POINTER(ctypes.c_ulong), ctypes.c_int]
+    x.XStringToKeysym.restype = ctypes.c_ulong
+    display = x.XOpenDisplay(None)
+    first, last, per = ctypes.c_int(), ctypes.c_int(), ctypes.c_int()
+    x.XDisplayKeycodes(ctypes.c_void_p(display), ctypes.byref(first), ctypes.byref(last))
+    mapping = x.XGetKeyboardMapping(display, first.value, last.value - first.value + 1,
+                                    ctypes.byref(per))
+    names = list(keysym_names)
+    for keycode in range(last.value, first.value - 1, -1):
+        if not names:
+            break
+        if mapping[(keycode - first.value) * per.value] != 0:
+            continue
+        keysym = ctypes.c_ulong(x.XStringToKeysym(names.pop(0).encode()))
+        x.XChangeKeyboardMapping(display, keycode, 1, ctypes.byref(keysym), 1)
+    x.XSync(ctypes.c_void_p(display), 0)
+    x.XCloseDisplay(ctypes.c_void_p(display))
+
+
+def wait_for(condition, what):
+    deadline = time.monotonic() + DEADLINE
+    while time.monotonic() < deadline:
+        pump()
+        value = condition()
+        if value:
+            return value
+        time.sleep(0.02)
+    check(False, "timed out waiting for " + what)
+    return None
+
+
+def xdotool(*arguments):
+    subprocess.run(["xdotool", *arguments], check=True, stdout=subprocess.DEVNULL)
+
+
+def maps_libdbus(process):
+    with open("/proc/%d/maps" % process.pid) as maps:
+        return "libdbus-1" in maps.read()
+
+
+def end_with_escape(program, what):
+    xdotool("key", "Escape")
+    program.wait(timeout=DEADLINE)
+    check(program.returncode == 0, what + ": ends with 0 on Escape")
+    check(program.stderr.read() == b"", what + ": prints nothing")
+
+
+def run_without_accessibility(environment, what):
+    """velmora where the desktop's accessibility is off or absent: it works, prints nothing,
+    and never loads libdbus."""
+    program = subprocess.Popen([VELMORA], stderr=subprocess.PIPE, env=environment)
+    try:
+        window = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid", str(program.pid)],
+                                capture_output=True, text=True, timeout=DEADLINE).stdout.split()[0]
+        xdotool("windowfocus", "--sync", window)
+        time.sleep(0.5)  # the program has painted and gone idle: the moment it would join
+        check(not maps_libdbus(program), what + ": libdbus is not loaded")
+        end_with_escape(program, what)
+    finally:
+        if program.poll() is None:
+            program.kill()
+            program.wait()
+
+
+xvfb = start_xvfb()
+# GSettings in memory: turning accessibility on and off here must not reach the user's settings.
+launcher = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately", "--a11y=1"],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                            env=dict(os.environ, GSETTINGS_BACKEND="memory"))
+processes = [launcher, xvfb]
+try:
+    # The launcher is up once it owns its name on the session bus.
+    deadline = time.monotonic() + DEADLINE
+    while b"true" not in subprocess.run(
+            ["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+             "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner", "string:org.a11y.Bus"],
+            capture_output=True).stdout:
+        if time.monotonic() > deadline:
+            sys.exit("the accessibility bus launcher did not start")
+        time.sleep(0.05)
+    add_keys_to_layout(["ediaeresis"])
+
+    import pyatspi  # only now: it connects to the accessibility bus when imported
+    from gi.repository import GLib
+
+    events = []
+
+    def pump():
+        context = GLib.MainContext.default()
+        while context.iteration(False):
+            pass
+
+    def remember(event):
+        events.append((event.type, event.source.name, event.source.getRole(), event.detail1,
+                       event.detail2, event.any_data))
+
+    pyatspi.Registry.registerEventListener(
+        remember, "focus:", "object:state-changed:focused", "object:text-changed:insert",
+        "object:text-changed:delete", "object:text-caret-moved",
+        "object:property-change:accessible-value")
+
+    velmora = subprocess.Popen([VELMORA], stderr=subprocess.PIPE)
+    processes.insert(0, velmora)
+
+    def application():
+        desktop = pyatspi.Registry.getDesktop(0)
+        return next((app for app in desktop if app is not None and app.name == "velmora"), None)
+
+    app = wait_for(application, "velmora on the accessibility bus")
+    if app is None:
+        sys.exit(1)
+    window = subprocess.run(["xdotool", "search", "--sync", "--name", "Velmora"],
+                            capture_output=True, text=True, check=True).stdout.split()[0]
+    xdotool("windowmove", "--sync", window, str(WINDOW_AT[0]), str(WINDOW_AT[1]))
+    # No window manager here: the test gives the window the keyboard, as clicking on it would.
+    xdotool("windowfocus", "--sync", window)
+
+    # ---- the tree ----------------------------------------------------------------------------
+    check(app.childCount == 1, "one frame")
+    frame = app[0]
+    check(frame.getRole() == pyatspi.ROLE_FRAME and frame.name == TITLE, "the frame and its title")
+    check([(c.getRole(), c.name) for c in frame] ==
+          [(pyatspi.ROLE_PANEL, "Your Name"), (pyatspi.ROLE_PANEL, "Partner's name"),
+           (pyatspi.ROLE_PUSH_BUTTON, ""), (pyatspi.ROLE_PROGRESS_BAR, "")],
+          "the frame's children: two group boxes, the heart, the bar")
+    first_group, second_group, heart, bar = list(frame)
+    first_box, second_box = first_group[0], second_group[0]
+    for group, box in ((first_group, first_box), (second_group, second_box)):
+        check(group.childCount == 1 and box.getRole() == pyatspi.ROLE_ENTRY and box.name == group.name,
+              group.name + ": one entry, named by its group box")
+        relations = {r.getRelationType(): r.getTarget(0) for r in box.getRelationSet()}
+        check(relations.get(pyatspi.RELATION_LABELLED_BY) == group, box.name + " labelled by its box")
+        relations = {r.getRelationType(): r.getTarget(0) for r in group.getRelationSet()}
+        check(relations.get(pyatspi.RELATION_LABEL_FOR) == box, group.name + " labels its entry")
+        check(box.getIndexInParent() == 0 and box.parent == group, box.name + "'s parent")
+    check(frame.getChildAtIndex(4) is None and frame.getChildAtIndex(-1) is None,
+          "a child index out of range finds nothing")
+
+    def states(accessible):
+        return {pyatspi.stateToString(s) for s in accessible.getState().getStates()}
+
+    everywhere = {"enabled", "sensitive", "visible", "showing"}
+    check(everywhere | {"focusable", "focused", "editable", "single line"} <= states(first_box),
+          "the first box: focusable, focused, editable, enabled, visible, showing")
+    check("focused" not in states(second_box) and "focusable" in states(second_box),
+          "the second box is focusable and not focused")
+    check(everywhere | {"focusable"} <= states(heart) and "editable" not in states(heart),
+          "the heart is a focusable button")
+    check(everywhere <= states(bar) and "focusable" not in states(bar), "the bar takes no focus")
+
+    def extents(accessible, coordinates=pyatspi.DESKTOP_COORDS):
+        e = accessible.queryComponent().getExtents(coordinates)
+        return (e.x, e.y, e.width, e.height)
+
+    check(extents(frame) == (WINDOW_AT[0], WINDOW_AT[1], 469, 86), "the frame on the screen")
+    for accessible, (x, y, width, height) in (
+            (first_group, (7, 5, 200, 50)), (first_box, (16, 24, 180, 20)),
+            (second_box, (277, 24, 180, 20)), (heart, (217, 12, 42, 42)), (bar, (7, 65, 461, 20))):
+        check(extents(accessible) == (WINDOW_AT[0] + x, WINDOW_AT[1] + y, width, height),
+              accessible.name + " " + accessible.getRoleName() + " in screen coordinates")
+        check(extents(accessible, pyatspi.WINDOW_COORDS) == (x, y, width, height),
+              accessible.getRoleName() + " in window coordinates")
+
+    # ---- Tab and the focus events -------------------------------------------------------------
+    del events[:]
+    xdotool("key", "Tab")
+    wait_for(lambda: ("focus:", "Partner's name", pyatspi.ROLE_ENTRY, 0, 0, 0) in
+             [(t, n, r, d1, d2, 0) for t, n, r, d1, d2, _ in events], "the focus event on Tab")
+    check(("object:state-changed:focused", "Your Name", pyatspi.ROLE_ENTRY, 0, 0) in
+          [e[:5] for e in events], "the first box says it lost the focus")
+    check(("object:state-changed:focused", "Partner's name", pyatspi.ROLE_ENTRY, 1, 0) in
+          [e[:5] for e in events], "the second box says it has the focus")
+    check("focused" in states(second_box) and "focused" not in states(first_box),
+          "the states follow the focus")
+    xdotool("key", "Tab")
+    wait_for(lambda: any(e[0] == "focus:" and e[2] == pyatspi.ROLE_PUSH_BUTTON for e in events),
+             "the focus event for the heart")
+    xdotool("key", "Tab")
+    wait_for(lambda: "focused" in states(first_box), "the focus back in the first box")
+
+    # ---- typing, read back through Text -------------------------------------------------------
+    del events[:]
+    xdotool("type", "--delay", "30", "Zoë")
+    first_text = first_box.queryText()
+    wait_for(lambda: first_text.getText(0, -1) == "Zoë", "Zoë in the first box")
+    check(first_text.characterCount == 3 and first_text.caretOffset == 3, "three characters, caret after them")
+    check(first_text.getText(1, 1000) == "oë" and first_text.getText(7, 9) == "",
+          "a range past the end is cut to the text")
+    inserted = "".join(e[5] for e in events if e[0] == "object:text-changed:insert")
+    check(inserted == "Zoë", "the insert events carry Z, o and ë (got %r)" % inserted)
+    check(any(e[0] == "object:text-caret-moved" and e[3] == 3 for e in events), "the caret-moved event")
+    xdotool("key", "ctrl+a")
+    wait_for(lambda: first_text.getNSelections() == 1 and first_text.getSelection(0) == (0, 3),
+             "the whole text selected")
+    del events[:]
+    xdotool("type", "--delay", "30", "Alice")
+    wait_for(lambda: first_text.getText(0, -1) == "Alice", "Alice in the first box")
+    check(("object:text-changed:delete", "Your Name", pyatspi.ROLE_ENTRY, 0, 3, "Zoë") in events,
+          "the delete event for the replaced Zoë")
+    xdotool("key", "Tab")
+    wait_for(lambda: "focused" in states(second_box), "the focus in the second box")
+    xdotool("type", "--delay", "30", "Bob")
+    wait_for(lambda: second_box.queryText().getText(0, -1) == "Bob", "Bob in the second box")
+
+    # ---- the heart's action and the bar's value -----------------------------------------------
+    action = heart.queryAction()
+    check(action.nActions == 1 and action.getName(0) == "click", "the heart has one action, click")
+    value = bar.queryValue()
+    check((value.minimumValue, value.maximumValue, value.currentValue) == (0, 100, 0),
+          "the bar's value: 0 of 0..100")
+    del events[:]
+    check(not action.doAction(7), "an action that does not exist does nothing")
+    check(action.doAction(0), "the heart's action")
+    wait_for(lambda: bar.queryValue().currentValue == 1, "the bar at 1 for Alice and Bob")
+    wait_for(lambda: any(e[0] == "object:property-change:accessible-value" and e[2] ==
+                         pyatspi.ROLE_PROGRESS_BAR for e in events), "the value-changed event")
+
+    check(maps_libdbus(velmora), "with accessibility on, libdbus is loaded")
+    xdotool("key", "Escape")
+    velmora.wait(timeout=DEADLINE)
+    check(velmora.returncode == 0, "velmora ends with 0 on Escape")
+    check(velmora.stderr.read() == b"", "velmora printed nothing")
+
+    # ---- accessibility off, or no session bus at all -------------------------------------------
+    without_session = {k: v for k, v in os.environ.items()
+                       if k not in ("DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR")}
+    run_without_accessibility(without_session, "without a session bus")
+    subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
+                    "org.freedesktop.DBus.Properties.Set", "string:org.a11y.Status",
+                    "string:IsEnabled", "variant:boolean:false"], check=True, stdout=subprocess.DEVNULL)
+    run_without_accessibility(dict(os.environ), "with accessibility off")
+
+    # ---- the accessibility bus goes away under a joined program ------------------------------
+    subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
+                    "org.freedesktop.DBus.Properties.Set", "string:org.a11y.Status",
+                    "string:IsEnabled", "variant:boolean:true"], check=True, stdout=subprocess.DEVNULL)
+    joined = subprocess.Popen([VELMORA], stderr=subprocess.PIPE)
+    processes.insert(0, joined)
+    wait_for(application, "the second program on the accessibility bus")
+    launcher.terminate()  # it takes the accessibility bus with it
+    launcher.wait(timeout=DEADLINE)
+    time.sleep(0.5)  # time for the program to see the bus go
+    check(joined.poll() is None, "the program outlives its accessibility bus")
+    window = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid", str(joined.pid)],
+                            capture_output=True, text=True, timeout=DEADLINE).stdout.split()[0]
+    xdotool("windowfocus", "--sync", window)
+    end_with_escape(joined, "after the accessibility bus went away")
+finally:
+    # Asked to end, the launcher takes its bus daemon with it.
+    for process in processes:
+        if process.poll() is None:
+            process.terminate()
+            try:
+                process.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                process.wait()
+
+if failures:
+    sys.exit("%d check(s) failed" % len(failures))
+print("all checks passed")
