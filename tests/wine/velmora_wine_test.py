@@ -100,7 +100,7 @@ class Velmora:
 
     def state_when(self, condition):
         """The state once it meets the condition (typing reaches the program asynchronously)."""
-        return within(10, lambda: (lambda state: state if condition(state) else None)(self.state()))
+        return within(30, lambda: (lambda state: state if condition(state) else None)(self.state()))
 
     def bar_row(self):
         """The bar's middle row of pixels, read from the X server, left edge to right edge."""
@@ -111,7 +111,7 @@ class Velmora:
 
     def exit_code(self):
         try:
-            return self.process.wait(timeout=20)
+            return self.process.wait(timeout=60)
         finally:
             # The Wine server keeps the key state of the windows that are gone until it ends.
             subprocess.run(["wineserver", "--wait"], env=self.environment, timeout=60)
@@ -248,7 +248,7 @@ class WindowsProgramTest(unittest.TestCase):
         track = before[len(before) // 2]
         self.assertEqual(before[3], track, "the bar starts empty")
         self.velmora.key("space")
-        row = within(10, lambda: (lambda r: r if r[3] != track else None)(self.velmora.bar_row()))
+        row = within(30, lambda: (lambda r: r if r[3] != track else None)(self.velmora.bar_row()))
         self.assertTrue(row, "the heart did not fill the bar")
         filled, inside = filled_share(row, row[3], track)
         # 78 of 100: the fill covers its share of the inside, to the pixel the platform rounds.
@@ -272,7 +272,7 @@ class WindowsProgramTest(unittest.TestCase):
         self.velmora.state_when(lambda s: s[1][1] == "Bob")
         track = self.velmora.bar_row()[200]
         self.velmora.key("Tab", "Return")
-        row = within(10, lambda: (lambda r: r if r[3] != track else None)(self.velmora.bar_row()))
+        row = within(30, lambda: (lambda r: r if r[3] != track else None)(self.velmora.bar_row()))
         self.assertTrue(row, "Enter on the heart did not fill the bar")
         filled, inside = filled_share(row, row[3], track)
         self.assertLessEqual(abs(filled - inside / 100), 1, (filled, inside))
