@@ -2,8 +2,10 @@
 // fontconfig-backed font lookup, and measures code page 1252 text with them.
 #include "drawing/control_font.h"
 
+#include "drawing/cell_grid.h"
 #include "text/code_page_1252.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -23,12 +25,20 @@ cairo_font_options_t* makeOptions() {
     return options;
 }
 
+TextLayout chosenLayout = TextLayout::Proportional;
+
 } // namespace
 
-ControlFont::ControlFont()
-    : face_(cairo_toy_font_face_create("DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
-                                       CAIRO_FONT_WEIGHT_NORMAL)),
-      options_(makeOptions()) {
+ControlFont::ControlFont(TextLayout layout) : face_(nullptr), options_(nullptr) {
+    if (layout == TextLayout::Cells) {
+        // Every character one cell; the line box one cell high, the baseline near its foot.
+        metrics_ = {cellHeight - 3, cellHeight};
+        std::fill(std::begin(advances_), std::end(advances_), double{cellWidth});
+        return;
+    }
+    face_ = cairo_toy_font_face_create("DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
+                                       CAIRO_FONT_WEIGHT_NORMAL);
+    options_ = makeOptions();
     cairo_matrix_t fontMatrix;
     cairo_matrix_init_scale(&fontMatrix, fontSize, fontSize);
     cairo_matrix_t identity;
@@ -59,8 +69,8 @@ ControlFont::ControlFont()
 }
 
 ControlFont::~ControlFont() {
-    cairo_font_options_destroy(options_);
-    cairo_font_face_destroy(face_);
+    if (options_) cairo_font_options_destroy(options_);
+    if (face_) cairo_font_face_destroy(face_);
 }
 
 double ControlFont::size() const {
@@ -87,8 +97,12 @@ std::vector<int> ControlFont::caretOffsets(std::string_view codePageText) const 
 }
 
 const ControlFont& controlFont() {
-    static const ControlFont font;
+    static const ControlFont font(chosenLayout);
     return font;
+}
+
+void setTextLayout(TextLayout layout) {
+    chosenLayout = layout;
 }
 
 } // namespace platform

@@ -8,8 +8,8 @@
 namespace {
 
 using platform::largestSurfaceSide;
+using platform::PixelSurface;
 using platform::Rect;
-using platform::Surface;
 
 struct SizeCase {
     int width;
@@ -32,7 +32,7 @@ TEST(Surface, HoldsAWindowUpToTheLargestSideAndItsDamageStaysInside) {
     for (const SizeCase& each : cases) {
         SCOPED_TRACE(std::to_string(each.width) + " x " + std::to_string(each.height) + " at " +
                      std::to_string(each.scale));
-        Surface surface(each.width, each.height, each.scale);
+        PixelSurface surface(each.width, each.height, each.scale);
         const auto pixels = surface.pixels();
         ASSERT_NE(pixels.pixels, nullptr);
         EXPECT_EQ(pixels.width, each.deviceWidth);
