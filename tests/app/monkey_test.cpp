@@ -106,6 +106,7 @@ TEST_F(ProgramTest, AfterThousandsOfRandomEventsTheFormStillScoresAndEscapeEndsI
         monkey.act();
     const std::size_t randomEvents = win32testing::stepsLeft();
     EXPECT_GT(randomEvents, 10000u);
+    RecordProperty("random_events", std::to_string(randomEvents));
 
     win32testing::resize(nullptr, 469, 86);
     win32testing::focusIn(nullptr);

@@ -147,6 +147,31 @@ protected:
         eventsUntil([](const DisplayEvent& event) { return event.kind == EventKind::FocusGained; });
     }
 
+    // Our clipboard as xclip reads it in the target named. xclip waits for our answers, which
+    // we give inside nextEvent: it is pumped meanwhile (bounded, never hangs).
+    std::string readWithXclip(const std::string& target) {
+        auto reading = std::async(std::launch::async, [target] {
+            FILE* pipe = popen(("xclip -selection clipboard -o -t " + target).c_str(), "r");
+            std::string out;
+            char buffer[65536];
+            for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+                out.append(buffer, n);
+            pclose(pipe);
+            return out;
+        });
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (reading.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready &&
+               std::chrono::steady_clock::now() < deadline) {
+            DisplayEvent event;
+            display->nextEvent(event, Wait::No);
+        }
+        if (reading.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            ADD_FAILURE() << "xclip did not get the clipboard";
+            return {};
+        }
+        return reading.get();
+    }
+
     static void run(const std::string& command) {
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
     }
@@ -474,26 +499,7 @@ TEST_F(X11DisplayTest, ClipboardIsServedToOtherClientsInEachTarget) {
     };
     for (const auto& targetCase : cases) {
         SCOPED_TRACE(targetCase.target);
-        // xclip waits for our answer, which we give inside nextEvent: keep pumping meanwhile.
-        auto reading = std::async(std::launch::async, [&] {
-            std::string command =
-                std::string("xclip -selection clipboard -o -t ") + targetCase.target;
-            FILE* pipe = popen(command.c_str(), "r");
-            std::string out;
-            char buffer[256];
-            for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-                out.append(buffer, n);
-            pclose(pipe);
-            return out;
-        });
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (reading.wait_for(std::chrono::milliseconds(2)) != std::future_status::ready &&
-               std::chrono::steady_clock::now() < deadline) {
-            DisplayEvent event;
-            display->nextEvent(event, Wait::No);
-        }
-        ASSERT_EQ(reading.wait_for(std::chrono::seconds(0)), std::future_status::ready);
-        EXPECT_EQ(reading.get(), targetCase.expected);
+        EXPECT_EQ(readWithXclip(targetCase.target), targetCase.expected);
     }
 }
 
@@ -568,24 +574,8 @@ TEST_F(X11DisplayTest, ALargeClipboardIsServedByIncr) {
     openShownWindow(handle(1), "Copy", 40, 30);
     const std::string utf8 = largeUtf8Text();
     display->setClipboardText(codePageOf(utf8));
-    auto reading = std::async(std::launch::async, [] {
-        FILE* pipe = popen("xclip -selection clipboard -o -t UTF8_STRING", "r");
-        std::string out;
-        char buffer[65536];
-        for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-            out.append(buffer, n);
-        pclose(pipe);
-        return out;
-    });
     // The parts go out from nextEvent, as the requestor deletes each one.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (reading.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready &&
-           std::chrono::steady_clock::now() < deadline) {
-        DisplayEvent event;
-        display->nextEvent(event, Wait::No);
-    }
-    ASSERT_EQ(reading.wait_for(std::chrono::seconds(0)), std::future_status::ready);
-    const std::string served = reading.get();
+    const std::string served = readWithXclip("UTF8_STRING");
     EXPECT_TRUE(served == utf8) << served.size() << " bytes instead of " << utf8.size();
 }
 
