@@ -1,9 +1,12 @@
-// Builds the control font's per-byte glyph and advance tables once, through Cairo's
-// fontconfig-backed font lookup, and measures code page 1252 text with them.
+// Builds the control font's per-byte glyph and advance tables once and measures code page
+// 1252 text with them. The font file is opened straight from where fonts-dejavu-core puts it:
+// asking fontconfig costs its whole configuration, about 5 ms and 300 KB before the first
+// frame. Only when the file is not there does fontconfig, through Cairo, find the font.
 #include "drawing/control_font.h"
 
 #include "text/code_page_1252.h"
 
+#include <cairo-ft.h>
 #include <cmath>
 #include <string>
 
@@ -12,6 +15,40 @@ namespace platform {
 namespace {
 
 constexpr double fontSize = 12.0;
+
+constexpr const char* fontFamily = "DejaVu Sans";
+constexpr const char* fontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+void closeFreeType(void* library) {
+    FT_Done_FreeType(static_cast<FT_Library>(library));
+}
+
+// The face of the font file, or null when FreeType cannot open it. The FreeType library
+// (and with it the face) lives as long as Cairo keeps the face.
+cairo_font_face_t* openFontFile(const char* path) {
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0) return nullptr;
+    FT_Face file = nullptr;
+    if (FT_New_Face(library, path, 0, &file) != 0) {
+        FT_Done_FreeType(library);
+        return nullptr;
+    }
+    cairo_font_face_t* face = cairo_ft_font_face_create_for_ft_face(file, 0);
+    static const cairo_user_data_key_t libraryKey{};
+    if (cairo_font_face_set_user_data(face, &libraryKey, library, closeFreeType) !=
+        CAIRO_STATUS_SUCCESS) {
+        cairo_font_face_destroy(face);
+        FT_Done_FreeType(library);
+        return nullptr;
+    }
+    return face;
+}
+
+cairo_font_face_t* openControlFace() {
+    if (cairo_font_face_t* face = openFontFile(fontFile)) return face;
+    return cairo_toy_font_face_create(fontFamily, CAIRO_FONT_SLANT_NORMAL,
+                                      CAIRO_FONT_WEIGHT_NORMAL);
+}
 
 // Glyph metrics must not depend on the device scale, or a caret placed from measured
 // offsets would drift from the drawn glyphs on a scaled surface.
@@ -25,10 +62,7 @@ cairo_font_options_t* makeOptions() {
 
 } // namespace
 
-ControlFont::ControlFont()
-    : face_(cairo_toy_font_face_create("DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
-                                       CAIRO_FONT_WEIGHT_NORMAL)),
-      options_(makeOptions()) {
+ControlFont::ControlFont() : face_(openControlFace()), options_(makeOptions()) {
     cairo_matrix_t fontMatrix;
     cairo_matrix_init_scale(&fontMatrix, fontSize, fontSize);
     cairo_matrix_t identity;

@@ -1,6 +1,6 @@
-// The one font every control draws its text in: DejaVu Sans at 12 logical pixels, found
-// through fontconfig, close to the platform's default control font. Text is measured here
-// without a device context, so an edit box can place its caret from a mouse click.
+// The one font every control draws its text in: DejaVu Sans at 12 logical pixels, close to
+// the platform's default control font. Text is measured here without a device context, so an
+// edit box can place its caret from a mouse click.
 #pragma once
 
 #include <cairo.h>
