@@ -147,6 +147,18 @@ protected:
         eventsUntil([](const DisplayEvent& event) { return event.kind == EventKind::FocusGained; });
     }
 
+    // The key presses that typing `keys` (xdotool key arguments) brings, F12 marking their end.
+    std::vector<DisplayEvent> keyPresses(const std::string& keys) {
+        run("xdotool key " + keys + " F12");
+        std::vector<DisplayEvent> presses;
+        for (const DisplayEvent& event : eventsUntil([](const DisplayEvent& event) {
+                 return event.kind == EventKind::KeyUp && event.virtualKey == virtualKeyF12;
+             }))
+            if (event.kind == EventKind::KeyDown && event.virtualKey != virtualKeyF12)
+                presses.push_back(event);
+        return presses;
+    }
+
     static void run(const std::string& command) {
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
     }
@@ -356,16 +368,10 @@ TEST_F(X11DisplayTest, KeysBecomeVirtualKeysAndCodePageText) {
     };
     for (const KeyCase& keyCase : cases) {
         SCOPED_TRACE(keyCase.keys);
-        // F12 marks the end of what this case typed.
-        run(std::string("xdotool key ") + keyCase.keys + " F12");
-        const auto events = eventsUntil([](const DisplayEvent& event) {
-            return event.kind == EventKind::KeyUp && event.virtualKey == virtualKeyF12;
-        });
         std::vector<int> virtualKeys;
         std::vector<std::string> texts;
         std::vector<bool> alts;
-        for (const DisplayEvent& event : events) {
-            if (event.kind != EventKind::KeyDown || event.virtualKey == virtualKeyF12) continue;
+        for (const DisplayEvent& event : keyPresses(keyCase.keys)) {
             EXPECT_EQ(event.window, handle(1));
             EXPECT_FALSE(event.repeat);
             virtualKeys.push_back(event.virtualKey);
@@ -376,6 +382,22 @@ TEST_F(X11DisplayTest, KeysBecomeVirtualKeysAndCodePageText) {
         EXPECT_EQ(texts, keyCase.texts);
         EXPECT_EQ(alts, keyCase.alts);
     }
+}
+
+// The input method opens late, at the first key that may type. The function keys before it
+// type what they always type, and the dead key that opens it already composes.
+TEST_F(X11DisplayTest, InputMethodOpensAtTheFirstKeyThatMayTypeAndComposesFromIt) {
+    addKeysToLayout(observer, {XK_dead_acute});
+    const Window window = openShownWindow(handle(1), "Late input method", 60, 40);
+    focus(window);
+    std::vector<int> virtualKeys;
+    std::vector<std::string> texts;
+    for (const DisplayEvent& event : keyPresses("Escape Tab Left F1 Delete dead_acute e")) {
+        virtualKeys.push_back(event.virtualKey);
+        texts.push_back(event.text);
+    }
+    EXPECT_EQ(virtualKeys, (std::vector<int>{VK_ESCAPE, VK_TAB, VK_LEFT, VK_F1, VK_DELETE, 'E'}));
+    EXPECT_EQ(texts, (std::vector<std::string>{"\x1B", "\t", "", "", "", "\xE9"}));
 }
 
 TEST_F(X11DisplayTest, PointerBecomesMouseEventsAtClientCoordinates) {

@@ -44,8 +44,8 @@ const std::array<X11Display::Handler, LASTEvent> X11Display::handlers = [] {
 }();
 
 void X11Display::translate(XEvent& event) {
-    // The input method must see the first key already, so it opens before filtering.
-    if (event.type == KeyPress) prepareKeyboard();
+    // The input method must see the key that opens it, so it opens before filtering.
+    if (event.type == KeyPress) prepareKeyboard(event.xkey);
     // Filtering may clear the keycode, so the key is named first.
     const int pressedKey = event.type == KeyPress ? virtualKeyOf(event.xkey) : 0;
     // A dead key, or the keys of a compose sequence, belong to the input method. It answers

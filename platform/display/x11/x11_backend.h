@@ -50,7 +50,7 @@ private:
 
     TopLevel* find(HWND handle);
     TopLevel* find(Window window);
-    void prepareKeyboard();
+    void prepareKeyboard(const XKeyEvent& key);
     void createInputContext(TopLevel& top);
     // Waits for the connection to become readable; answers false when the time ran out.
     bool waitForServer(int timeoutMilliseconds);
@@ -82,7 +82,8 @@ private:
     Clipboard clipboard;
     std::bitset<256> keysDown; // to tell auto-repeat from a fresh press
     int composingKey = 0;      // the last key press the input method kept
-    bool keyboardPrepared = false;
+    bool autoRepeatDetectable = false;
+    bool inputMethodWanted = false;
     Time lastInputTime = CurrentTime; // ICCCM wants a real timestamp for selection requests
 };
 

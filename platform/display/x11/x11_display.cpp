@@ -145,14 +145,20 @@ Point X11Display::logicalPoint(int x, int y) const {
 
 // ---- events --------------------------------------------------------------------------------
 
-// The keyboard's set-up costs round trips and, for the input method, milliseconds and most of
-// a megabyte of compose tables: it waits for the first key instead of delaying the first frame.
-void X11Display::prepareKeyboard() {
-    if (keyboardPrepared) return;
-    keyboardPrepared = true;
-    // Otherwise a held key repeats as release-press pairs that look like fresh presses.
-    Bool detectable = False;
-    XkbSetDetectableAutoRepeat(connection->display, True, &detectable);
+// The keyboard's set-up waits for the first key instead of delaying the first frame: telling
+// auto-repeat costs round trips, and the input method milliseconds and about a megabyte
+// (compose tables, Xlib's locale code). The input method waits longer still, for the first
+// key that may type text: a user who only presses Escape, or moves about with Tab, never
+// needs it.
+void X11Display::prepareKeyboard(const XKeyEvent& key) {
+    if (!autoRepeatDetectable) {
+        autoRepeatDetectable = true;
+        // Otherwise a held key repeats as release-press pairs that look like fresh presses.
+        Bool detectable = False;
+        XkbSetDetectableAutoRepeat(connection->display, True, &detectable);
+    }
+    if (inputMethodWanted || !mayTypeText(key)) return;
+    inputMethodWanted = true;
     if (!inputMethod.open(connection->display)) return;
     for (auto& top : windows)
         createInputContext(*top);
