@@ -269,7 +269,7 @@ TEST_F(X11DisplayTest, CallsForUnknownWindowsAndBadSurfacesAreHarmless) {
 
 // ---- drawing ------------------------------------------------------------------------------
 
-TEST_F(X11DisplayTest, PresentPutsOnlyTheDamageAndExposeRepaintsFromTheCopy) {
+TEST_F(X11DisplayTest, PresentPutsOnlyTheDamageAndExposeAsksForTheWholeAgain) {
     const Window window = openShownWindow(handle(1), "Drawing", 60, 40);
     Surface surface(60, 40, 0xFF336699);
     display->present(handle(1), surface.view(), {0, 0, 60, 40});
@@ -285,17 +285,22 @@ TEST_F(X11DisplayTest, PresentPutsOnlyTheDamageAndExposeRepaintsFromTheCopy) {
     EXPECT_EQ(pixelOnScreen(window, 20, 14), 0x336699u) << "outside the damage";
     EXPECT_EQ(pixelOnScreen(window, 9, 10), 0x336699u) << "outside the damage";
 
-    // Another client scribbles over the window, then the server exposes it.
+    // Another client scribbles over the window, then the server exposes it: the backend keeps
+    // no copy, so it tells the core, whose present of the whole surface mends the picture.
     GC scribble = XCreateGC(observer, window, 0, nullptr);
     XSetForeground(observer, scribble, 0x000000);
     XFillRectangle(observer, window, scribble, 0, 0, 60, 40);
     XFreeGC(observer, scribble);
     XClearArea(observer, window, 0, 0, 0, 0, True);
     XSync(observer, False);
-    eventsUntil([](const DisplayEvent& event) { return event.kind == EventKind::Exposed; });
+    const auto events =
+        eventsUntil([](const DisplayEvent& event) { return event.kind == EventKind::Exposed; });
+    EXPECT_EQ(events.back().window, handle(1));
+    surface.fill({0, 0, 60, 40}, 0xFF00FF00);
+    display->present(handle(1), surface.view(), {0, 0, 60, 40});
     settle();
-    EXPECT_EQ(pixelOnScreen(window, 0, 0), 0x336699u);
-    EXPECT_EQ(pixelOnScreen(window, 15, 12), 0xFF0000u);
+    EXPECT_EQ(pixelOnScreen(window, 0, 0), 0x00FF00u);
+    EXPECT_EQ(pixelOnScreen(window, 59, 39), 0x00FF00u);
 }
 
 TEST_F(X11DisplayTest, ResizeAndTheCloseProtocolBecomeEvents) {

@@ -1,6 +1,6 @@
 // Opening the X connection: atoms in one round trip, the default visual checked against the
-// core's 0xAARRGGBB surfaces, the scale read from Xft.dpi, MIT-SHM probed, and the error
-// handlers that make a lost server end the process instead of hanging it.
+// core's 0xAARRGGBB surfaces, the scale read from Xft.dpi, and the error handlers that make a
+// lost server end the process instead of hanging it.
 #include "connection.h"
 
 #include <cerrno>
@@ -106,10 +106,6 @@ std::unique_ptr<Connection> openConnection(std::string& error) {
     connection->scale = scaleFromResources(display);
     connection->graphics = XCreateGC(display, connection->root, 0, nullptr);
     connection->helper = XCreateSimpleWindow(display, connection->root, 0, 0, 1, 1, 0, 0, 0);
-    int major = 0;
-    int minor = 0;
-    Bool pixmaps = False;
-    connection->sharedMemory = XShmQueryVersion(display, &major, &minor, &pixmaps);
     return connection;
 }
 

@@ -139,10 +139,7 @@ void X11Display::onFocusChange(XEvent& native) {
 void X11Display::onExpose(XEvent& native) {
     const XExposeEvent& expose = native.xexpose;
     const TopLevel* top = find(expose.window);
-    if (!top) return;
-    top->image->put(top->window,
-                    {expose.x, expose.y, expose.x + expose.width, expose.y + expose.height});
-    if (expose.count > 0) return; // more of the same exposure follows
+    if (!top || expose.count > 0) return; // more of the same exposure follows
     DisplayEvent event;
     event.kind = EventKind::Exposed;
     event.window = top->handle;

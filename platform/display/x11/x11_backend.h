@@ -43,7 +43,6 @@ private:
         int height = 0;
         XIC inputContext = nullptr;
         bool focused = false;
-        std::unique_ptr<WindowImage> image;
     };
     using Handler = void (X11Display::*)(XEvent&);
     static const std::array<Handler, LASTEvent> handlers;
