@@ -120,6 +120,13 @@ void Canvas::dottedFrame(const Rect& rect, COLORREF color) {
     cairo_fill(context_);
 }
 
+double Canvas::onWholeDevicePixel(double x, double y) const {
+    cairo_user_to_device(context_, &x, &y);
+    x = std::round(x);
+    cairo_device_to_user(context_, &x, &y);
+    return x;
+}
+
 void Canvas::drawText(std::string_view codePageText, Point topLeft, COLORREF color,
                       const Rect& bounds) {
     if (codePageText.empty() || bounds.empty()) return;
@@ -133,7 +140,7 @@ void Canvas::drawText(std::string_view codePageText, Point topLeft, COLORREF col
         // Glyphs wholly outside the bounds are skipped, so a 32767-character text costs
         // only what is visible.
         if (x + font.advance(byte) >= bounds.left && x <= bounds.right)
-            glyphs.push_back({font.glyph(byte), x, baseline});
+            glyphs.push_back({font.glyph(byte), onWholeDevicePixel(x, baseline), baseline});
         x += font.advance(byte);
     }
     cairo_save(context_);
@@ -143,7 +150,11 @@ void Canvas::drawText(std::string_view codePageText, Point topLeft, COLORREF col
     cairo_set_font_size(context_, font.size());
     cairo_set_font_options(context_, font.options());
     setColor(color);
-    cairo_show_glyphs(context_, glyphs.data(), static_cast<int>(glyphs.size()));
+    // Filled as outlines: Cairo's glyph compositor would set up a 256 KB glyph cache at its
+    // first use. Each glyph starts on a whole device pixel, where the compositor puts it too,
+    // so the text looks the same.
+    cairo_glyph_path(context_, glyphs.data(), static_cast<int>(glyphs.size()));
+    cairo_fill(context_);
     cairo_restore(context_);
 }
 
