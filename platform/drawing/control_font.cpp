@@ -1,7 +1,8 @@
-// Builds the control font's per-byte glyph and advance tables once and measures code page
-// 1252 text with them. The font file is opened straight from where fonts-dejavu-core puts it:
-// asking fontconfig costs its whole configuration, about 5 ms and 300 KB before the first
-// frame. Only when the file is not there does fontconfig, through Cairo, find the font.
+// Looks up the control font's glyph and advance of each code page byte once, when first
+// needed, and measures code page 1252 text with them. The font file is opened straight from
+// where fonts-dejavu-core puts it: asking fontconfig costs its whole configuration, about 5 ms
+// and 400 KB before the first frame. Only when the file is not there does fontconfig, through
+// Cairo, find the font.
 #include "drawing/control_font.h"
 
 #include "text/code_page_1252.h"
@@ -60,39 +61,46 @@ cairo_font_options_t* makeOptions() {
     return options;
 }
 
-} // namespace
-
-ControlFont::ControlFont() : face_(openControlFace()), options_(makeOptions()) {
+cairo_scaled_font_t* unscaledFont(cairo_font_face_t* face, const cairo_font_options_t* options) {
     cairo_matrix_t fontMatrix;
     cairo_matrix_init_scale(&fontMatrix, fontSize, fontSize);
     cairo_matrix_t identity;
     cairo_matrix_init_identity(&identity);
-    cairo_scaled_font_t* font = cairo_scaled_font_create(face_, &fontMatrix, &identity, options_);
+    return cairo_scaled_font_create(face, &fontMatrix, &identity, options);
+}
 
+} // namespace
+
+ControlFont::ControlFont()
+    : face_(openControlFace()), options_(makeOptions()), measuring_(unscaledFont(face_, options_)) {
     cairo_font_extents_t extents;
-    cairo_scaled_font_extents(font, &extents);
+    cairo_scaled_font_extents(measuring_, &extents);
     metrics_.ascent = static_cast<int>(std::ceil(extents.ascent));
     metrics_.lineHeight = metrics_.ascent + static_cast<int>(std::ceil(extents.descent));
+}
 
-    for (int byte = 0; byte < 256; ++byte) {
-        const std::string utf8 = codepage::toUtf8(std::string(1, static_cast<char>(byte)));
-        cairo_glyph_t* glyphs = nullptr;
-        int glyphCount = 0;
-        const cairo_status_t status =
-            cairo_scaled_font_text_to_glyphs(font, 0, 0, utf8.data(), static_cast<int>(utf8.size()),
-                                             &glyphs, &glyphCount, nullptr, nullptr, nullptr);
-        if (status == CAIRO_STATUS_SUCCESS && glyphCount == 1) {
-            cairo_text_extents_t glyphExtents;
-            cairo_scaled_font_glyph_extents(font, glyphs, 1, &glyphExtents);
-            glyphs_[byte] = glyphs[0].index;
-            advances_[byte] = glyphExtents.x_advance;
-        }
-        cairo_glyph_free(glyphs);
+const ControlFont::Glyph& ControlFont::glyphOf(unsigned char byte) const {
+    Glyph& entry = glyphs_[byte];
+    if (entry.looked) return entry;
+    entry.looked = true;
+    const std::string utf8 = codepage::toUtf8(std::string(1, static_cast<char>(byte)));
+    cairo_glyph_t* glyphs = nullptr;
+    int glyphCount = 0;
+    const cairo_status_t status = cairo_scaled_font_text_to_glyphs(
+        measuring_, 0, 0, utf8.data(), static_cast<int>(utf8.size()), &glyphs, &glyphCount, nullptr,
+        nullptr, nullptr);
+    if (status == CAIRO_STATUS_SUCCESS && glyphCount == 1) {
+        cairo_text_extents_t glyphExtents;
+        cairo_scaled_font_glyph_extents(measuring_, glyphs, 1, &glyphExtents);
+        entry.index = glyphs[0].index;
+        entry.advance = glyphExtents.x_advance;
     }
-    cairo_scaled_font_destroy(font);
+    cairo_glyph_free(glyphs);
+    return entry;
 }
 
 ControlFont::~ControlFont() {
+    cairo_scaled_font_destroy(measuring_);
     cairo_font_options_destroy(options_);
     cairo_font_face_destroy(face_);
 }
