@@ -1,31 +1,56 @@
 # The two commands a newcomer needs: `make run` and `make test`. Both install what is
-# missing first, so they work on a fresh machine.
+# missing first, so they work on a fresh machine; `make run` installs and builds only what the
+# program needs, `make test` everything the tests need too.
+# Installing: `make install` (PREFIX, default /usr/local; DESTDIR honoured), `make uninstall`,
+# and `make deb` for the Debian package in build/packages/.
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
 
-.PHONY: run test build windows sanitize deps clean
+.PHONY: run test program build windows sanitize clean install installable uninstall deb
 
-run: build
+run: program
 	./build/velmora
+
+program:
+	@scripts/install-deps run
+	cmake --preset release -DBUILD_TESTING=OFF
+	cmake --build --preset release -j $(JOBS) --target velmora velmora-score
 
 test: build
 	ctest --preset release -j $(JOBS)
 	$(MAKE) --no-print-directory sanitize
 
-build: deps
-	cmake --preset release >/dev/null
+build:
+	@scripts/install-deps test
+	cmake --preset release -DBUILD_TESTING=ON
 	cmake --build --preset release -j $(JOBS)
 
-sanitize: deps
-	cmake --preset sanitize >/dev/null
+sanitize:
+	@scripts/install-deps test
+	cmake --preset sanitize
 	cmake --build --preset sanitize -j $(JOBS)
 	ctest --preset sanitize -j $(JOBS)
 
-windows: deps
-	cmake --preset windows >/dev/null
+windows:
+	@scripts/install-deps test
+	cmake --preset windows
 	cmake --build --preset windows -j $(JOBS)
 
-deps:
-	@scripts/install-deps
+# The program with the files installed beside it: icons, manual pages (no tests needed).
+installable: program
+	cmake --build --preset release -j $(JOBS) --target velmora_installed_files
+
+install: installable
+	cmake --install build --prefix $(PREFIX)
+
+# Removes exactly the files that the last `make install` listed in build/install_manifest.txt.
+uninstall:
+	cmake --build build --target uninstall
+
+deb: installable
+	@scripts/install-deps deb
+	cpack --config build/CPackConfig.cmake -B build/packages
+	@ls build/packages/velmora_*.deb
 
 clean:
 	rm -rf build

@@ -9,3 +9,19 @@ function(velmora_add_test name)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     add_test(NAME ${name} COMMAND ${name})
 endfunction()
+
+# Tests that run Windows programs under Wine share one private prefix a test run, made by the
+# wine_prefix fixture (tests/wine), and take turns in it: one Wine server serves the prefix, and
+# it keeps the key state of windows that are gone until it ends.
+set(VELMORA_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine-prefix)
+
+# velmora_add_wine_test(NAME COMMAND ...): a CTest test that runs under the shared prefix.
+function(velmora_add_wine_test name)
+    cmake_parse_arguments(PARSE_ARGV 1 test "" "" "COMMAND")
+    add_test(NAME ${name} COMMAND ${test_COMMAND})
+    set_tests_properties(${name} PROPERTIES
+        FIXTURES_REQUIRED wine_prefix
+        RESOURCE_LOCK wine_prefix
+        LABELS wine
+        ENVIRONMENT "WINEPREFIX=${VELMORA_WINE_PREFIX};WINEDEBUG=-all")
+endfunction()

@@ -4,6 +4,7 @@
 #include "app/compatibility_score.h"
 #include "code_page_name.h"
 #include "diagnostics.h"
+#include "help_text.h"
 #include "pair_stream.h"
 
 #include <span>
@@ -13,36 +14,17 @@
 
 namespace {
 
-constexpr std::string_view helpText =
-    R"(Usage: velmora-score NAME PARTNER
-       velmora-score -
-       velmora-score --help | --version
-
-Prints the compatibility score of two names, from -99 to 99, as the Velmora window shows it.
-With two arguments, both are names, even one that starts with '-'.
-
-Each name is UTF-8 text, converted to code page 1252 as typed text is: a character that the
-code page cannot hold counts as '?'. Only the first 254 characters of each name count.
-Spaces are skipped; every other character counts, a tab included.
-
-With '-', reads NAME<TAB>PARTNER lines from standard input and prints one score per line:
-  - a line ends with LF; one CR at its end is ignored, so CR LF files work;
-  - a last line without LF is read like any other;
-  - an empty line, a line without a tab, a line with more than one tab, a line that is
-    not valid UTF-8 and a line longer than 1 MiB are errors;
-  - an error prints "velmora-score: line N: PROBLEM" on standard error and no score, and the
-    lines after it are still scored.
-
-Exit status: 0 success; 1 standard input or output could not be read or written;
-2 wrong usage, or a name or line that is not valid or could not be scored.
-)";
-
 constexpr std::string_view usage = "usage: velmora-score NAME PARTNER | - | --help | --version";
 
 ExitCode print(std::string_view text) {
     BufferedOutput output(STDOUT_FILENO);
     output.append(text);
     return finishOutput(output, exitSuccess);
+}
+
+std::string_view helpText() {
+    const std::span<const std::uint8_t> bytes = velmoraScoreHelpText();
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
 ExitCode usageError(std::string_view problem) {
@@ -70,7 +52,7 @@ ExitCode run(std::span<char*> arguments) {
     if (arguments.size() > 2) return usageError("too many arguments");
     const std::string_view only = arguments[0];
     if (only == "-") return scorePairStream(STDIN_FILENO, STDOUT_FILENO);
-    if (only == "--help") return print(helpText);
+    if (only == "--help") return print(helpText());
     if (only == "--version") return print(VELMORA_VERSION "\n");
     if (only.starts_with('-')) return usageError("unknown option " + std::string(only));
     return usageError("missing PARTNER");

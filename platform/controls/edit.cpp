@@ -79,6 +79,9 @@ LRESULT onCreate(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (creation && creation->lpszName && !IS_INTRESOURCE(creation->lpszName))
         state->model.setText(creation->lpszName);
     setControlState(window, std::move(state));
+    // The box draws its own border, so the platform takes WS_BORDER off the window's style
+    // (GetWindowLongA no longer reports it) and no frame is added around the box.
+    SetWindowLongA(window, GWL_STYLE, GetWindowLongA(window, GWL_STYLE) & ~WS_BORDER);
     return DefWindowProcA(window, message, wParam, lParam);
 }
 

@@ -70,6 +70,7 @@ LRESULT CALLBACK progressProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     case PBM_DELTAPOS:
         return change(window, *state, [&](ProgressModel& m) { return m.advanceBy(first); });
     case PBM_SETSTEP: return state->model.setStep(first);
+    case PBM_GETSTEP: return state->model.step();
     case PBM_STEPIT: return change(window, *state, [](ProgressModel& m) { return m.stepIt(); });
     case PBM_GETPOS: return state->model.position();
     case WM_ERASEBKGND: return 1; // WM_PAINT covers every pixel it owns

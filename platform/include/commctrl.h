@@ -14,6 +14,7 @@
 #define PBM_SETRANGE32 (WM_USER + 6)
 #define PBM_GETRANGE (WM_USER + 7)
 #define PBM_GETPOS (WM_USER + 8)
+#define PBM_GETSTEP (WM_USER + 13)
 
 #define MCN_FIRST (0U - 746U)
 #define MCN_SELCHANGE (MCN_FIRST - 3)

@@ -54,6 +54,7 @@ typedef HINSTANCE HMODULE;
 typedef HICON HCURSOR;
 
 typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
+typedef BOOL(CALLBACK* WNDENUMPROC)(HWND, LPARAM);
 
 // ---- macros ------------------------------------------------------------------------------------
 
@@ -405,6 +406,8 @@ int WINAPI GetWindowTextA(HWND window, LPSTR buffer, int bufferSize);
 int WINAPI GetWindowTextLengthA(HWND window);
 BOOL WINAPI SetWindowTextA(HWND window, LPCSTR text);
 int WINAPI GetClassNameA(HWND window, LPSTR buffer, int bufferSize);
+BOOL WINAPI EnumChildWindows(HWND parent, WNDENUMPROC callback, LPARAM lParam);
+int WINAPI MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count);
 
 LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT WINAPI SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

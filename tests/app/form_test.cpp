@@ -1,9 +1,11 @@
 // The form at work, driven as a person would: typing, Tab, clicking the heart. The bar's
 // position and the screenshot's pixels show the result.
+#include "form_description.h"
 #include "program_fixture.h"
 
 #include <algorithm>
 #include <commctrl.h>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,25 @@ HWND controlAt(POINT point) {
 
 LRESULT barPosition() {
     return SendMessageA(controlAt(bar), PBM_GETPOS, 0, 0);
+}
+
+std::vector<std::string> expectedForm() {
+    std::ifstream file(EXPECTED_FORM);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// The same expected text holds the Windows program under Wine to account (tests/wine).
+TEST_F(ProgramTest, EveryControlIsBuiltAsTheWindowsProgramBuildsIt) {
+    std::vector<std::string> described;
+    win32testing::then([&] { described = formdescription::describeForm(mainWindow()); });
+    win32testing::keyDown(VK_ESCAPE);
+    EXPECT_EQ(runProgram(), 0);
+    const std::vector<std::string> expected = expectedForm();
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(described, expected);
 }
 
 TEST_F(ProgramTest, FocusStartsInTheFirstBoxAndTabGoesRoundBoxesAndButton) {

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 namespace {
 
 const std::string usage = "; usage: velmora-score NAME PARTNER | - | --help | --version\n";
@@ -108,6 +111,9 @@ TEST(VelmoraScoreCommand, RejectsWrongUsageAndInvalidArgumentsWithExitCode2) {
 TEST(VelmoraScoreCommand, AnswersHelpAndVersionOnStandardOutput) {
     const auto help = runVelmoraScore({.arguments = {"--help"}});
     EXPECT_TRUE(help.output.starts_with("Usage: velmora-score NAME PARTNER\n")) << help.output;
+    // Exactly the file that velmora-score(1) is made from.
+    std::ifstream helpFile(VELMORA_SCORE_HELP_FILE, std::ios::binary);
+    EXPECT_EQ(help.output, std::string(std::istreambuf_iterator<char>(helpFile), {}));
     EXPECT_EQ(help.errors, "");
     EXPECT_EQ(help.exitCode, 0);
 

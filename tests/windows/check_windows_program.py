@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 # Reads Velmora.exe back and checks what the Windows program must carry: a 32-bit GUI image,
-# its imports (InitCommonControls by ordinal 17, no DLL beyond the system's), and exactly its
+# stripped, its imports (InitCommonControls by ordinal 17, no DLL beyond the system's), and exactly its
 # resources: the three heart icons, the manifest and the version block, all in Dutch (Belgium).
 # Usage: check_windows_program.py Velmora.exe   (exit status 1 and a list of faults on failure)
 import struct
@@ -30,6 +30,12 @@ def check_headers(pe):
     expect(pe.OPTIONAL_HEADER.Magic == 0x10B, "not a PE32 image")
     expect(pe.OPTIONAL_HEADER.Subsystem == 2, "subsystem is not Windows GUI")
     expect(pe.verify_checksum(), "image checksum does not match the file")
+    # Shipped stripped: no symbol table and no debug sections.
+    expect(pe.FILE_HEADER.PointerToSymbolTable == 0 and pe.FILE_HEADER.NumberOfSymbols == 0,
+           "the image carries a symbol table")
+    debug = [s.Name.rstrip(b"\0").decode() for s in pe.sections if s.Name.startswith(b"/")
+             or s.Name.startswith(b".debug")]
+    expect(not debug, f"the image carries debug sections {debug}")
 
 
 def check_imports(pe):

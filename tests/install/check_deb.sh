@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# check_deb.sh BUILD_DIR EXPECTED_FILES CPACK: makes the Debian package from the build and checks
+# it: the expected files under /usr, dependencies computed from the binaries, no lintian errors
+# or warnings, and no maintainer scripts (the triggers of the icon theme, the desktop database
+# and man-db do their work).
+set -euo pipefail
+build=$1 expected=$2 cpack=$3
+source "$(dirname "$0")/install_support.sh"
+
+# The package leaves the manifest of `make install` as it was, or `make uninstall` would remove
+# files under /usr that belong to the installed package.
+manifest_state() { cat "$build/install_manifest.txt" 2>/dev/null || echo "no manifest"; }
+manifest_before=$(manifest_state)
+"$cpack" --config "$build/CPackConfig.cmake" -B "$work" >"$work/cpack.log" 2>&1 ||
+  { cat "$work/cpack.log"; fail "cpack"; }
+[ "$(manifest_state)" = "$manifest_before" ] || fail "cpack rewrote install_manifest.txt"
+package=$(echo "$work"/velmora_*_*.deb)
+[ -f "$package" ] || fail "no package in $work"
+[[ "$package" == */velmora_2.0.0.0_*.deb ]] || fail "package version: $package"
+
+dpkg-deb -c "$package" | awk '/^[-l]/ { sub(/^\.\//, "", $6); print $6 }' | LC_ALL=C sort \
+  >"$work/packaged"
+diff -u <(expected_files /usr) "$work/packaged" || fail "the package holds other files"
+
+depends=$(dpkg-deb -f "$package" Depends)
+for library in libc6 libcairo2 libx11-6 libxext6; do
+  [[ ", $depends," == *", $library"[\ ,]* ]] || fail "Depends lacks $library: $depends"
+done
+[ -n "$(dpkg-deb -f "$package" Description | sed -n 2p)" ] || fail "no extended description"
+
+mkdir "$work/control"
+dpkg-deb -e "$package" "$work/control"
+scripts=$(cd "$work/control" && ls | grep -v -x -e control -e md5sums || true)
+[ -z "$scripts" ] || fail "maintainer scripts: $scripts"
+
+# Errors and warnings fail; informational tags are shown for the record.
+lintian --fail-on error,warning --info "$package" 2>/dev/null || fail "lintian"
+echo "package $(basename "$package"): contents, dependencies and lintian as expected"
