@@ -36,8 +36,7 @@ LRESULT change(HWND window, ProgressState& state, Change&& operation) {
 
 LRESULT onPaint(HWND window, const ProgressState& state) {
     paintWith(window, [&](Canvas& canvas, const Rect& bounds) {
-        paintProgressBar(canvas, bounds,
-                         state.model.filledWidth(progressInnerRect(bounds).width()));
+        paintProgressBar(canvas, bounds, state.model.filled());
     });
     return 0;
 }

@@ -49,12 +49,13 @@ int ProgressModel::stepIt() {
     return previous;
 }
 
+Fraction ProgressModel::filled() const {
+    return {static_cast<long long>(position_) - range_.low,
+            static_cast<long long>(range_.high) - range_.low};
+}
+
 int ProgressModel::filledWidth(int innerWidth) const {
-    const long long span = static_cast<long long>(range_.high) - range_.low;
-    if (span == 0 || innerWidth <= 0) return 0;
-    const long long done = static_cast<long long>(position_) - range_.low;
-    // done / span is 0 or 1; splitting it keeps the product inside 64 bits for any input.
-    return static_cast<int>(done / span * innerWidth + done % span * innerWidth / span);
+    return filled().of(innerWidth);
 }
 
 } // namespace platform

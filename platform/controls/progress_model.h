@@ -3,6 +3,8 @@
 // its messages from here.
 #pragma once
 
+#include "core/geometry.h"
+
 namespace platform {
 
 struct ProgressRange {
@@ -31,6 +33,8 @@ public:
     // floor((position - low) * innerWidth / (high - low)), 0 for an empty range. So the fill
     // reaches the whole width only at the high end, and each pixel is earned in full.
     int filledWidth(int innerWidth) const;
+    // The same share, exact: (position - low) of (high - low).
+    Fraction filled() const;
 
 private:
     int clamped(long long position) const;

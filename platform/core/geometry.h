@@ -37,4 +37,18 @@ struct Rect {
     friend bool operator==(const Rect&, const Rect&) = default;
 };
 
+// A share of a whole (a bar's position in its range), kept exact until a display decides
+// how many of its own units it covers: pixels on a surface, eighths of a cell in a terminal.
+struct Fraction {
+    long long done = 0;
+    long long whole = 0;
+
+    // floor(done * units / whole), 0 for an empty whole: each unit is earned in full.
+    int of(int units) const {
+        if (whole == 0 || units <= 0) return 0;
+        // done / whole is 0 or 1; splitting it keeps the product inside 64 bits.
+        return static_cast<int>(done / whole * units + done % whole * units / whole);
+    }
+};
+
 } // namespace platform

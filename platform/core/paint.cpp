@@ -5,7 +5,6 @@
 #include "paint.h"
 
 #include "display/display.h"
-#include "drawing/canvas.h"
 #include "painting.h"
 #include "surface.h"
 
@@ -25,11 +24,10 @@ PaintState& paintState() {
 }
 
 Surface& surfaceOf(Window& topLevel) {
-    const int scale = display().scale();
     auto& surface = topLevel.surface;
     if (!surface || surface->logicalWidth() != topLevel.clientWidth() ||
-        surface->logicalHeight() != topLevel.clientHeight() || surface->scale() != scale)
-        surface = std::make_unique<Surface>(topLevel.clientWidth(), topLevel.clientHeight(), scale);
+        surface->logicalHeight() != topLevel.clientHeight() || !surface->suits(display()))
+        surface = makeSurface(display(), topLevel.clientWidth(), topLevel.clientHeight());
     return *surface;
 }
 
@@ -116,9 +114,7 @@ HWND windowNeedingPaint(HWND filter) {
 void presentPaintedAreas() {
     for (HWND handle : topLevelWindows()) {
         Window* top = findWindow(handle);
-        if (!top || !top->surface) continue;
-        const Rect damage = top->surface->takeDamage();
-        if (!damage.empty()) display().present(handle, top->surface->pixels(), damage);
+        if (top && top->surface) top->surface->present(handle, display());
     }
 }
 
@@ -166,8 +162,7 @@ HDC WINAPI BeginPaint(HWND handle, PAINTSTRUCT* paint) {
     surface.addDamage(area);
     auto& state = paintState();
     const auto deviceContext = reinterpret_cast<HDC>(state.nextDeviceContext++);
-    state.canvases[deviceContext] = std::make_unique<Canvas>(surface.cairo(), surface.scale(),
-                                                             clientOriginInTopLevel(*window), area);
+    state.canvases[deviceContext] = surface.canvas(clientOriginInTopLevel(*window), area);
 
     paint->hdc = deviceContext;
     paint->rcPaint = {update.left, update.top, update.right, update.bottom};

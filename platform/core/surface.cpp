@@ -1,33 +1,81 @@
-// A top-level window's pixels; see surface.h.
+// A top-level window's pixels or cells; see surface.h.
 #include "surface.h"
+
+#include "drawing/cairo_canvas.h"
+#include "drawing/cell_canvas.h"
 
 #include <algorithm>
 
 namespace platform {
 
-Surface::Surface(int logicalWidth, int logicalHeight, int scale)
-    : surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(1, logicalWidth * scale),
-                                          std::max(1, logicalHeight * scale))),
-      logicalWidth_(logicalWidth), logicalHeight_(logicalHeight), scale_(scale) {}
+Rect Surface::takeDamage() {
+    const Rect logical = damage_.intersect({0, 0, logicalWidth_, logicalHeight_});
+    damage_ = {};
+    return logical;
+}
 
-Surface::~Surface() {
+// ---- pixels --------------------------------------------------------------------------------
+
+PixelSurface::PixelSurface(int logicalWidth, int logicalHeight, int scale)
+    : Surface(logicalWidth, logicalHeight),
+      surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(1, logicalWidth * scale),
+                                          std::max(1, logicalHeight * scale))),
+      scale_(scale) {}
+
+PixelSurface::~PixelSurface() {
     cairo_surface_destroy(surface_);
 }
 
-PixelView Surface::pixels() const {
+PixelView PixelSurface::pixels() const {
     cairo_surface_flush(surface_);
     return {reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(surface_)),
             cairo_image_surface_get_width(surface_), cairo_image_surface_get_height(surface_),
             cairo_image_surface_get_stride(surface_)};
 }
 
-Rect Surface::takeDamage() {
-    const Rect bounds{0, 0, logicalWidth_, logicalHeight_};
-    const Rect logical = damage_.intersect(bounds);
-    damage_ = {};
-    if (logical.empty()) return {};
-    return {logical.left * scale_, logical.top * scale_, logical.right * scale_,
-            logical.bottom * scale_};
+bool PixelSurface::suits(const Display& display) const {
+    return display.medium() == Medium::Pixels && display.scale() == scale_;
+}
+
+std::unique_ptr<Canvas> PixelSurface::canvas(Point origin, Rect clip) {
+    return std::make_unique<CairoCanvas>(surface_, scale_, origin, clip);
+}
+
+void PixelSurface::present(HWND window, Display& display) {
+    const Rect logical = takeDamage();
+    if (logical.empty()) return;
+    display.present(window, pixels(),
+                    {logical.left * scale_, logical.top * scale_, logical.right * scale_,
+                     logical.bottom * scale_});
+}
+
+// ---- cells ---------------------------------------------------------------------------------
+
+// No terminal shows more than a few hundred cells a side; a huge window keeps a grid that
+// size rather than gigabytes of cells nobody can see.
+constexpr int largestGridSide = 1024;
+
+CellSurface::CellSurface(int logicalWidth, int logicalHeight)
+    : Surface(logicalWidth, logicalHeight), grid_(std::min(columnAt(logicalWidth), largestGridSide),
+                                                  std::min(rowAt(logicalHeight), largestGridSide)) {
+}
+
+bool CellSurface::suits(const Display& display) const {
+    return display.medium() == Medium::Cells;
+}
+
+std::unique_ptr<Canvas> CellSurface::canvas(Point origin, Rect clip) {
+    return std::make_unique<CellCanvas>(grid_, origin, clip);
+}
+
+void CellSurface::present(HWND window, Display& display) {
+    if (!takeDamage().empty()) display.present(window, grid_);
+}
+
+std::unique_ptr<Surface> makeSurface(const Display& display, int logicalWidth, int logicalHeight) {
+    if (display.medium() == Medium::Cells)
+        return std::make_unique<CellSurface>(logicalWidth, logicalHeight);
+    return std::make_unique<PixelSurface>(logicalWidth, logicalHeight, display.scale());
 }
 
 } // namespace platform

@@ -1,10 +1,11 @@
 // The seam between the window system and whatever shows it. A backend opens a surface for
-// each top-level window, puts painted pixels on the screen, hands out the next input event
-// (sleeping in poll(2) when asked to wait) and answers the physical key state. Everything
-// above this interface speaks only in WM_* messages.
+// each top-level window, puts painted pixels (or, for a terminal, cells) on the screen, hands out
+// the next input event (sleeping in poll(2) when asked to wait) and answers the physical key state.
+// Everything above this interface speaks only in WM_* messages.
 #pragma once
 
 #include "core/geometry.h"
+#include "drawing/cell_grid.h"
 #include "resources/icon_image.h"
 
 #include <cstdint>
@@ -64,6 +65,9 @@ struct PixelView {
 
 enum class Wait { No, Forever };
 
+// What a display shows: pixels painted at its scale, or character cells.
+enum class Medium { Pixels, Cells };
+
 class Display {
 public:
     virtual ~Display() = default;
@@ -74,10 +78,14 @@ public:
     virtual void setIcons(HWND window, const IconImage* large, const IconImage* small) = 0;
     virtual void setVisible(HWND window, bool visible) = 0;
 
+    virtual Medium medium() const { return Medium::Pixels; }
     // Integer device pixels per logical pixel; surfaces are painted this much larger.
     virtual int scale() const = 0;
     // Puts the damaged part (in surface pixels) of a freshly painted surface on the screen.
     virtual void present(HWND window, const PixelView& surface, const Rect& damage) = 0;
+    // A cell display's present: the window's grid, freshly painted. Pixel displays are never
+    // handed one.
+    virtual void present(HWND, const CellGrid&) {}
 
     // The next input event; with Wait::Forever the backend sleeps until there is one.
     // Answers false when there is none (Wait::No).

@@ -1,59 +1,56 @@
-// The layer's small drawing context over Cairo. BeginPaint makes one for the window being
-// painted; controls draw through it in their own client coordinates, in logical pixels, and
-// never see the surface's scale or where the window sits in its top-level window.
-// Start reading at the constructor; text goes through control_font.h.
+// The drawing context the controls paint through: a short list of commands that say what is
+// drawn (a frame, a fill, text at a place, a caret, an icon, a focus mark, a bar's share),
+// not how. Each kind of display interprets them: CairoCanvas rasterises them into pixels,
+// CellCanvas maps them onto a terminal's character grid. Controls never learn which one.
 #pragma once
 
 #include "core/geometry.h"
 #include "resources/icon_image.h"
 
-#include <cairo.h>
+#include <cstddef>
 #include <string_view>
 #include <windows.h>
 
 namespace platform {
 
+// One line of code page 1252 text in the control font: its line box's top-left, and what of
+// it may show. Characters sit exactly where controlFont().caretOffsets() says.
+struct TextLine {
+    std::string_view text;
+    Point topLeft;
+    Rect bounds;
+};
+
+// All coordinates are the painted window's client coordinates, in logical pixels.
 class Canvas {
 public:
-    // target: the top-level window's ARGB32 surface, `scale` times the logical client area.
-    // origin: the painted window's client top-left; clip: what it may paint. Both in logical
-    // coordinates of the top-level client area.
-    Canvas(cairo_surface_t* target, int scale, Point origin, Rect clip);
-    ~Canvas();
-    Canvas(const Canvas&) = delete;
-    Canvas& operator=(const Canvas&) = delete;
+    virtual ~Canvas() = default;
 
-    // What this canvas may change, in the painted window's client coordinates.
-    Rect clipRect() const;
+    // What this canvas may change.
+    virtual Rect clipRect() const = 0;
 
-    void fillRect(const Rect& rect, COLORREF color);
+    virtual void fillRect(const Rect& rect, COLORREF color) = 0;
     // A 1-pixel frame lying on the inside edge of rect.
-    void frameRect(const Rect& rect, COLORREF color);
-    void fillRoundedRect(const Rect& rect, int radius, COLORREF color);
+    virtual void frameRect(const Rect& rect, COLORREF color) = 0;
+    // A group frame: a shadow frame on rect's inside edge, a highlight one pixel in from it.
+    virtual void etchedFrame(const Rect& rect, COLORREF shadow, COLORREF highlight) = 0;
+    virtual void fillRoundedRect(const Rect& rect, int radius, COLORREF color) = 0;
     // A 1-pixel frame on the inside edge of rect with rounded corners.
-    void frameRoundedRect(const Rect& rect, int radius, COLORREF color);
-    // Pixel rows and columns: [left, right) at row y, and [top, bottom) at column x.
-    void horizontalLine(int left, int right, int y, COLORREF color);
-    void verticalLine(int x, int top, int bottom, COLORREF color);
-    // Every other pixel of the inside edge of rect, the way a focus rectangle looks.
-    void dottedFrame(const Rect& rect, COLORREF color);
+    virtual void frameRoundedRect(const Rect& rect, int radius, COLORREF color) = 0;
+    // Marks rect as holding the keyboard focus.
+    virtual void focusRect(const Rect& rect, COLORREF color) = 0;
 
-    // Code page 1252 text in the control font, its line box's top-left at `topLeft`, cut to
-    // `bounds`. Characters sit exactly where controlFont().caretOffsets() says.
-    void drawText(std::string_view codePageText, Point topLeft, COLORREF color, const Rect& bounds);
-    // The image at its own size, centred in `area` (an odd pixel of slack goes right and
-    // below), cut to it.
-    void drawIcon(const IconImage& icon, const Rect& area);
+    virtual void drawText(const TextLine& line, COLORREF color) = 0;
+    // Shows characters [from, to) of a line drawn with drawText as selected.
+    virtual void highlightText(const TextLine& line, std::size_t from, std::size_t to,
+                               COLORREF background, COLORREF color) = 0;
+    // The text caret, before character `index` of the line.
+    virtual void drawCaret(const TextLine& line, std::size_t index, COLORREF color) = 0;
 
-private:
-    void setColor(COLORREF color);
-    // The x nearest to `x` that lies on a whole device pixel, on the line at `y`.
-    double onWholeDevicePixel(double x, double y) const;
-    void roundedPath(double left, double top, double right, double bottom, double radius);
-
-    cairo_t* context_;
-    Point origin_;
-    Rect clip_;
+    // The image centred in `area` (an odd unit of slack goes right and below), cut to it.
+    virtual void drawIcon(const IconImage& icon, const Rect& area) = 0;
+    // A bar across `inner`: the filled share from its left edge, the rest as track.
+    virtual void fillBar(const Rect& inner, Fraction filled, COLORREF fill, COLORREF track) = 0;
 };
 
 } // namespace platform

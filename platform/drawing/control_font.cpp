@@ -5,6 +5,7 @@
 // Cairo, find the font.
 #include "drawing/control_font.h"
 
+#include "drawing/cell_grid.h"
 #include "text/code_page_1252.h"
 
 #include <cairo-ft.h>
@@ -69,10 +70,21 @@ cairo_scaled_font_t* unscaledFont(cairo_font_face_t* face, const cairo_font_opti
     return cairo_scaled_font_create(face, &fontMatrix, &identity, options);
 }
 
+TextLayout chosenLayout = TextLayout::Proportional;
+
 } // namespace
 
-ControlFont::ControlFont()
-    : face_(openControlFace()), options_(makeOptions()), measuring_(unscaledFont(face_, options_)) {
+ControlFont::ControlFont(TextLayout layout)
+    : face_(nullptr), options_(nullptr), measuring_(nullptr) {
+    if (layout == TextLayout::Cells) {
+        // Every character one cell; the line box one cell high, the baseline near its foot.
+        metrics_ = {cellHeight - 3, cellHeight};
+        glyphs_.fill({0, double{cellWidth}, true});
+        return;
+    }
+    face_ = openControlFace();
+    options_ = makeOptions();
+    measuring_ = unscaledFont(face_, options_);
     cairo_font_extents_t extents;
     cairo_scaled_font_extents(measuring_, &extents);
     metrics_.ascent = static_cast<int>(std::ceil(extents.ascent));
@@ -100,9 +112,9 @@ const ControlFont::Glyph& ControlFont::glyphOf(unsigned char byte) const {
 }
 
 ControlFont::~ControlFont() {
-    cairo_scaled_font_destroy(measuring_);
-    cairo_font_options_destroy(options_);
-    cairo_font_face_destroy(face_);
+    if (measuring_) cairo_scaled_font_destroy(measuring_);
+    if (options_) cairo_font_options_destroy(options_);
+    if (face_) cairo_font_face_destroy(face_);
 }
 
 double ControlFont::size() const {
@@ -129,8 +141,12 @@ std::vector<int> ControlFont::caretOffsets(std::string_view codePageText) const 
 }
 
 const ControlFont& controlFont() {
-    static const ControlFont font;
+    static const ControlFont font(chosenLayout);
     return font;
+}
+
+void setTextLayout(TextLayout layout) {
+    chosenLayout = layout;
 }
 
 } // namespace platform

@@ -15,9 +15,14 @@ struct FontMetrics {
     int lineHeight = 0; // ascent plus descent, rounded up
 };
 
+// How text is measured: by the control font's own advances on a pixel display, or one cell
+// per character where the display shows cells, so that carets, scrolling and clicks in an
+// edit box agree with the text's cells exactly.
+enum class TextLayout { Proportional, Cells };
+
 class ControlFont {
 public:
-    ControlFont();
+    explicit ControlFont(TextLayout layout);
     ~ControlFont();
     ControlFont(const ControlFont&) = delete;
     ControlFont& operator=(const ControlFont&) = delete;
@@ -29,6 +34,7 @@ public:
 
     // For drawing: the face, its size, and each code page byte's glyph and advance. No
     // shaping or kerning happens, so a text's width is the sum of its characters' advances.
+    // Laid out in cells there is no face: nothing draws pixels then.
     cairo_font_face_t* face() const { return face_; }
     const cairo_font_options_t* options() const { return options_; }
     double size() const;
@@ -54,5 +60,8 @@ private:
 
 // Made on first use and kept for the life of the process.
 const ControlFont& controlFont();
+// Chooses the layout controlFont() is made with; a display that shows cells asks for Cells
+// before anything is measured. Proportional unless asked.
+void setTextLayout(TextLayout layout);
 
 } // namespace platform

@@ -5,7 +5,6 @@
 #include "drawing/control_font.h"
 
 #include <algorithm>
-#include <vector>
 
 namespace platform {
 
@@ -51,10 +50,10 @@ void paintPushButton(Canvas& canvas, const Rect& bounds, const ButtonLook& look)
     } else if (!look.text.empty()) {
         const int width = controlFont().textWidth(look.text);
         const Point topLeft{content.left + (content.width() - width) / 2, textTopCentred(content)};
-        canvas.drawText(look.text, topLeft, look.enabled ? theme::text : theme::disabledText,
-                        content);
+        canvas.drawText({look.text, topLeft, content},
+                        look.enabled ? theme::text : theme::disabledText);
     }
-    if (look.focused && look.enabled) canvas.dottedFrame(inset(bounds, 3), theme::text);
+    if (look.focused && look.enabled) canvas.focusRect(inset(bounds, 3), theme::text);
 }
 
 // ---- group box -----------------------------------------------------------------------------
@@ -65,11 +64,8 @@ void paintGroupBox(Canvas& canvas, const Rect& bounds, std::string_view caption,
     const int frameTop = bounds.top + lineHeight / 2;
     // The band above the frame holds only the caption; clearing it removes an older caption.
     canvas.fillRect({bounds.left, bounds.top, bounds.right, frameTop}, background);
-    // Etched: a shadow line with a highlight line one pixel below and to the right of it.
-    canvas.frameRect({bounds.left + 1, frameTop + 1, bounds.right, bounds.bottom},
-                     theme::etchHighlight);
-    canvas.frameRect({bounds.left, frameTop, bounds.right - 1, bounds.bottom - 1},
-                     theme::etchShadow);
+    canvas.etchedFrame({bounds.left, frameTop, bounds.right, bounds.bottom}, theme::etchShadow,
+                       theme::etchHighlight);
     if (caption.empty()) return;
 
     const int captionLeft = bounds.left + groupCaptionIndent;
@@ -78,8 +74,8 @@ void paintGroupBox(Canvas& canvas, const Rect& bounds, std::string_view caption,
                           std::min(bounds.right - 2, captionLeft + captionWidth + groupCaptionGap),
                           bounds.top + lineHeight};
     canvas.fillRect(captionBox, background);
-    canvas.drawText(caption, {captionLeft, bounds.top}, enabled ? theme::text : theme::disabledText,
-                    captionBox);
+    canvas.drawText({caption, {captionLeft, bounds.top}, captionBox},
+                    enabled ? theme::text : theme::disabledText);
 }
 
 // ---- edit box ------------------------------------------------------------------------------
@@ -98,23 +94,12 @@ void paintEditBox(Canvas& canvas, const Rect& bounds, const EditLook& look) {
     canvas.frameRect(bounds, border);
 
     const Rect area = editTextArea(bounds);
-    const int lineHeight = controlFont().metrics().lineHeight;
-    const Point textOrigin{area.left - look.scroll, textTopCentred(area)};
-    canvas.drawText(look.text, textOrigin, look.enabled ? theme::text : theme::disabledText, area);
+    const TextLine line{look.text, {area.left - look.scroll, textTopCentred(area)}, area};
+    canvas.drawText(line, look.enabled ? theme::text : theme::disabledText);
     if (!look.focused) return;
-
-    const std::vector<int> offsets = controlFont().caretOffsets(look.text);
-    auto screenX = [&](std::size_t index) {
-        return textOrigin.x + offsets[std::min(index, look.text.size())];
-    };
-    if (look.selectionStart < look.selectionEnd) {
-        const Rect selected = Rect{screenX(look.selectionStart), textOrigin.y,
-                                   screenX(look.selectionEnd), textOrigin.y + lineHeight}
-                                  .intersect(area);
-        canvas.fillRect(selected, theme::selection);
-        canvas.drawText(look.text, textOrigin, theme::selectedText, selected);
-    }
-    canvas.verticalLine(screenX(look.caret), textOrigin.y, textOrigin.y + lineHeight, theme::text);
+    canvas.highlightText(line, look.selectionStart, look.selectionEnd, theme::selection,
+                         theme::selectedText);
+    canvas.drawCaret(line, look.caret, theme::text);
 }
 
 // ---- progress bar --------------------------------------------------------------------------
@@ -123,12 +108,9 @@ Rect progressInnerRect(const Rect& bounds) {
     return inset(bounds, 1);
 }
 
-void paintProgressBar(Canvas& canvas, const Rect& bounds, int filledWidth) {
+void paintProgressBar(Canvas& canvas, const Rect& bounds, Fraction filled) {
     canvas.frameRect(bounds, theme::progressBorder);
-    const Rect inner = progressInnerRect(bounds);
-    const int split = inner.left + std::clamp(filledWidth, 0, std::max(0, inner.width()));
-    canvas.fillRect({inner.left, inner.top, split, inner.bottom}, theme::progressFill);
-    canvas.fillRect({split, inner.top, inner.right, inner.bottom}, theme::progressTrack);
+    canvas.fillBar(progressInnerRect(bounds), filled, theme::progressFill, theme::progressTrack);
 }
 
 } // namespace platform

@@ -72,8 +72,8 @@ void paintEditBox(Canvas& canvas, const Rect& bounds, const EditLook& look);
 // position t is drawn at textArea.left + t - scroll.
 Rect editTextArea(const Rect& bounds);
 
-// filledWidth: pixels of the inner width to show as done (see ProgressModel::filledWidth).
-void paintProgressBar(Canvas& canvas, const Rect& bounds, int filledWidth);
+// filled: the share of the inner width shown as done (see ProgressModel::filled).
+void paintProgressBar(Canvas& canvas, const Rect& bounds, Fraction filled);
 // The bar's inside of its 1-pixel border; the fill grows from its left edge.
 Rect progressInnerRect(const Rect& bounds);
 

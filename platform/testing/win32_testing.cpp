@@ -188,21 +188,29 @@ int presentCount(HWND topLevel) {
     return shown(topLevel) ? shown(topLevel)->presentCount : 0;
 }
 
-std::uint32_t pixelAt(HWND topLevel, int x, int y) {
+namespace {
+
+platform::PixelSurface* pixelSurfaceOf(HWND topLevel) {
     platform::Window* window = platform::findWindow(topLevel);
-    if (!window || !window->surface) return 0;
-    const platform::PixelView view = window->surface->pixels();
-    const int scale = window->surface->scale();
+    return window ? dynamic_cast<platform::PixelSurface*>(window->surface.get()) : nullptr;
+}
+
+} // namespace
+
+std::uint32_t pixelAt(HWND topLevel, int x, int y) {
+    platform::PixelSurface* surface = pixelSurfaceOf(topLevel);
+    if (!surface) return 0;
+    const platform::PixelView view = surface->pixels();
+    const int scale = surface->scale();
     if (x < 0 || y < 0 || x * scale >= view.width || y * scale >= view.height) return 0;
     const auto* row = reinterpret_cast<const std::uint8_t*>(view.pixels) + y * scale * view.stride;
     return reinterpret_cast<const std::uint32_t*>(row)[x * scale] & 0xFFFFFF;
 }
 
 bool writePng(HWND topLevel, const std::string& path) {
-    platform::Window* window = platform::findWindow(topLevel);
-    if (!window || !window->surface) return false;
-    return cairo_surface_write_to_png(window->surface->cairo(), path.c_str()) ==
-           CAIRO_STATUS_SUCCESS;
+    platform::PixelSurface* surface = pixelSurfaceOf(topLevel);
+    if (!surface) return false;
+    return cairo_surface_write_to_png(surface->cairo(), path.c_str()) == CAIRO_STATUS_SUCCESS;
 }
 
 HWND windowUnder(HWND topLevel, int x, int y) {

@@ -1,7 +1,7 @@
 // Pixel properties of the themed look, painted through a Canvas on a bare Cairo surface the
 // way BeginPaint sets one up: frames lie on their rectangles, fills cover exactly their
 // share, and nothing lands outside the painted window or its clip, at scale 1 and 2.
-#include "drawing/canvas.h"
+#include "drawing/cairo_canvas.h"
 #include "drawing/control_font.h"
 #include "drawing/theme.h"
 
@@ -28,14 +28,14 @@ public:
     Surface(int width, int height, int scale)
         : scale_(scale),
           surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width * scale, height * scale)) {
-        Canvas(surface_, scale, {0, 0}, {0, 0, width, height})
+        CairoCanvas(surface_, scale, {0, 0}, {0, 0, width, height})
             .fillRect({0, 0, width, height}, untouched);
     }
     ~Surface() { cairo_surface_destroy(surface_); }
 
     // A canvas for a window whose client area is `window`, clipped to it.
-    Canvas canvasFor(const Rect& window) {
-        return Canvas(surface_, scale_, {window.left, window.top}, window);
+    CairoCanvas canvasFor(const Rect& window) {
+        return CairoCanvas(surface_, scale_, {window.left, window.top}, window);
     }
 
     // Every device pixel of a logical pixel must agree, or the answer is 0.
@@ -69,8 +69,8 @@ TEST_P(Drawing, ProgressFillCoversExactlyItsShareOfTheInnerWidth) {
         model.setPosition(position);
         const int filled = model.filledWidth(progressInnerRect(bounds).width());
         {
-            Canvas canvas = surface.canvasFor(bar);
-            paintProgressBar(canvas, bounds, filled);
+            CairoCanvas canvas = surface.canvasFor(bar);
+            paintProgressBar(canvas, bounds, model.filled());
         }
         const int row = bar.top + bar.height() / 2;
         const int innerLeft = bar.left + 1;
@@ -94,7 +94,7 @@ TEST_P(Drawing, EditBorderLiesOnItsRectangle) {
     for (const bool focused : {false, true}) {
         Surface surface(220, 60, GetParam());
         {
-            Canvas canvas = surface.canvasFor(edit);
+            CairoCanvas canvas = surface.canvasFor(edit);
             paintEditBox(canvas, {0, 0, edit.width(), edit.height()},
                          {.text = "Alice", .caret = 5, .focused = focused});
         }
@@ -126,7 +126,7 @@ TEST_P(Drawing, SelectionIsHighlightedOnlyWithTheFocus) {
     for (const bool focused : {false, true}) {
         Surface surface(120, 20, GetParam());
         {
-            Canvas canvas = surface.canvasFor(edit);
+            CairoCanvas canvas = surface.canvasFor(edit);
             paintEditBox(canvas, edit,
                          {.text = "Ren\xE9"
                                   "e",
@@ -166,7 +166,7 @@ TEST_P(Drawing, ButtonStatesShowInFaceBorderAndFocusRectangle) {
     for (const Case& row : cases) {
         Surface surface(300, 60, GetParam());
         {
-            Canvas canvas = surface.canvasFor(button);
+            CairoCanvas canvas = surface.canvasFor(button);
             paintPushButton(canvas, {0, 0, button.width(), button.height()}, row.look);
         }
         const int middle = button.left + button.width() / 2 + 1;
@@ -189,7 +189,7 @@ TEST_P(Drawing, IconIsDrawnCentredAtItsOwnSize) {
     const Rect button{20, 10, 62, 52};
     Surface surface(80, 60, GetParam());
     {
-        Canvas canvas = surface.canvasFor(button);
+        CairoCanvas canvas = surface.canvasFor(button);
         paintPushButton(canvas, {0, 0, 42, 42}, {.icon = &icon});
     }
     // Content is the 40 x 40 inside the border: the icon starts 18 and 19 pixels into it.
@@ -206,7 +206,7 @@ TEST_P(Drawing, GroupBoxFrameIsEtchedAndBrokenByItsCaption) {
     const Rect box{7, 5, 207, 55};
     Surface surface(220, 60, GetParam());
     {
-        Canvas canvas = surface.canvasFor(box);
+        CairoCanvas canvas = surface.canvasFor(box);
         paintGroupBox(canvas, {0, 0, box.width(), box.height()}, "Your Name", RGB(240, 240, 240),
                       true);
     }
@@ -226,12 +226,14 @@ TEST_P(Drawing, TextStaysInsideItsBoundsAndTheClip) {
     Surface surface(100, 30, GetParam());
     const Rect window{10, 5, 60, 25};
     {
-        Canvas canvas = surface.canvasFor(window);
+        CairoCanvas canvas = surface.canvasFor(window);
         EXPECT_EQ(canvas.clipRect(), (Rect{0, 0, 50, 20}));
         // Asked to draw far past the window: only the window changes.
-        canvas.drawText("Zo\xEB and Ren\xE9"
-                        "e and more",
-                        {-4, 2}, theme::text, {-100, -100, 200, 200});
+        canvas.drawText({"Zo\xEB and Ren\xE9"
+                         "e and more",
+                         {-4, 2},
+                         {-100, -100, 200, 200}},
+                        theme::text);
         canvas.fillRect({-50, 15, 500, 500}, RGB(0, 0, 255));
     }
     int ink = 0;
@@ -261,8 +263,8 @@ TEST(Text, EachGlyphStartsOnAWholePixel) {
     ASSERT_NE(controlFont().advance('i'), 3.0);
     Surface afterI(20, 20, 1);
     Surface alone(20, 20, 1);
-    afterI.canvasFor({0, 0, 20, 20}).drawText("il", {0, 0}, theme::text, {0, 0, 20, 20});
-    alone.canvasFor({0, 0, 20, 20}).drawText("l", {3, 0}, theme::text, {0, 0, 20, 20});
+    afterI.canvasFor({0, 0, 20, 20}).drawText({"il", {0, 0}, {0, 0, 20, 20}}, theme::text);
+    alone.canvasFor({0, 0, 20, 20}).drawText({"l", {3, 0}, {0, 0, 20, 20}}, theme::text);
     for (int y = 0; y < 20; ++y)
         for (int x = 4; x < 20; ++x)
             ASSERT_EQ(afterI.at(x, y), alone.at(x, y)) << x << "," << y;

@@ -1,6 +1,6 @@
 // Canvas over a Cairo context: the user space is the painted window's client area in
 // logical pixels, so every whole-number rectangle lands on whole device pixels at any scale.
-#include "drawing/canvas.h"
+#include "drawing/cairo_canvas.h"
 
 #include "drawing/control_font.h"
 
@@ -33,7 +33,7 @@ std::uint32_t premultiplied(std::uint32_t pixel) {
 
 } // namespace
 
-Canvas::Canvas(cairo_surface_t* target, int scale, Point origin, Rect clip)
+CairoCanvas::CairoCanvas(cairo_surface_t* target, int scale, Point origin, Rect clip)
     : context_(cairo_create(target)), origin_(origin), clip_(clip) {
     cairo_scale(context_, scale, scale);
     cairo_rectangle(context_, clip.left, clip.top, clip.width(), clip.height());
@@ -41,26 +41,26 @@ Canvas::Canvas(cairo_surface_t* target, int scale, Point origin, Rect clip)
     cairo_translate(context_, origin.x, origin.y);
 }
 
-Canvas::~Canvas() {
+CairoCanvas::~CairoCanvas() {
     cairo_destroy(context_);
 }
 
-Rect Canvas::clipRect() const {
+Rect CairoCanvas::clipRect() const {
     return clip_.offset(-origin_.x, -origin_.y);
 }
 
-void Canvas::setColor(COLORREF color) {
+void CairoCanvas::setColor(COLORREF color) {
     cairo_set_source_rgb(context_, red(color), green(color), blue(color));
 }
 
-void Canvas::fillRect(const Rect& rect, COLORREF color) {
+void CairoCanvas::fillRect(const Rect& rect, COLORREF color) {
     if (rect.empty()) return;
     setColor(color);
     cairo_rectangle(context_, rect.left, rect.top, rect.width(), rect.height());
     cairo_fill(context_);
 }
 
-void Canvas::frameRect(const Rect& rect, COLORREF color) {
+void CairoCanvas::frameRect(const Rect& rect, COLORREF color) {
     if (rect.empty()) return;
     horizontalLine(rect.left, rect.right, rect.top, color);
     horizontalLine(rect.left, rect.right, rect.bottom - 1, color);
@@ -68,7 +68,13 @@ void Canvas::frameRect(const Rect& rect, COLORREF color) {
     verticalLine(rect.right - 1, rect.top, rect.bottom, color);
 }
 
-void Canvas::roundedPath(double left, double top, double right, double bottom, double radius) {
+void CairoCanvas::etchedFrame(const Rect& rect, COLORREF shadow, COLORREF highlight) {
+    // The highlight first, one pixel below and to the right; the shadow lies over it.
+    frameRect({rect.left + 1, rect.top + 1, rect.right, rect.bottom}, highlight);
+    frameRect({rect.left, rect.top, rect.right - 1, rect.bottom - 1}, shadow);
+}
+
+void CairoCanvas::roundedPath(double left, double top, double right, double bottom, double radius) {
     radius = std::min({radius, (right - left) / 2, (bottom - top) / 2});
     constexpr double quarter = M_PI / 2;
     cairo_new_sub_path(context_);
@@ -79,14 +85,14 @@ void Canvas::roundedPath(double left, double top, double right, double bottom, d
     cairo_close_path(context_);
 }
 
-void Canvas::fillRoundedRect(const Rect& rect, int radius, COLORREF color) {
+void CairoCanvas::fillRoundedRect(const Rect& rect, int radius, COLORREF color) {
     if (rect.empty()) return;
     setColor(color);
     roundedPath(rect.left, rect.top, rect.right, rect.bottom, radius);
     cairo_fill(context_);
 }
 
-void Canvas::frameRoundedRect(const Rect& rect, int radius, COLORREF color) {
+void CairoCanvas::frameRoundedRect(const Rect& rect, int radius, COLORREF color) {
     if (rect.empty()) return;
     setColor(color);
     // The stroke's centre runs half a pixel inside, so the 1-pixel line covers the edge pixels.
@@ -95,15 +101,15 @@ void Canvas::frameRoundedRect(const Rect& rect, int radius, COLORREF color) {
     cairo_stroke(context_);
 }
 
-void Canvas::horizontalLine(int left, int right, int y, COLORREF color) {
+void CairoCanvas::horizontalLine(int left, int right, int y, COLORREF color) {
     fillRect({left, y, right, y + 1}, color);
 }
 
-void Canvas::verticalLine(int x, int top, int bottom, COLORREF color) {
+void CairoCanvas::verticalLine(int x, int top, int bottom, COLORREF color) {
     fillRect({x, top, x + 1, bottom}, color);
 }
 
-void Canvas::dottedFrame(const Rect& rect, COLORREF color) {
+void CairoCanvas::focusRect(const Rect& rect, COLORREF color) {
     if (rect.empty()) return;
     setColor(color);
     // Walk the edge clockwise so the dots keep their rhythm around the corners.
@@ -120,22 +126,22 @@ void Canvas::dottedFrame(const Rect& rect, COLORREF color) {
     cairo_fill(context_);
 }
 
-double Canvas::onWholeDevicePixel(double x, double y) const {
+double CairoCanvas::onWholeDevicePixel(double x, double y) const {
     cairo_user_to_device(context_, &x, &y);
     x = std::round(x);
     cairo_device_to_user(context_, &x, &y);
     return x;
 }
 
-void Canvas::drawText(std::string_view codePageText, Point topLeft, COLORREF color,
-                      const Rect& bounds) {
-    if (codePageText.empty() || bounds.empty()) return;
+void CairoCanvas::drawText(const TextLine& line, COLORREF color) {
+    const Rect& bounds = line.bounds;
+    if (line.text.empty() || bounds.empty()) return;
     const ControlFont& font = controlFont();
-    const double baseline = topLeft.y + font.metrics().ascent;
+    const double baseline = line.topLeft.y + font.metrics().ascent;
     std::vector<cairo_glyph_t> glyphs;
-    glyphs.reserve(codePageText.size());
-    double x = topLeft.x;
-    for (const char character : codePageText) {
+    glyphs.reserve(line.text.size());
+    double x = line.topLeft.x;
+    for (const char character : line.text) {
         const auto byte = static_cast<unsigned char>(character);
         // Glyphs wholly outside the bounds are skipped, so a 32767-character text costs
         // only what is visible.
@@ -158,7 +164,28 @@ void Canvas::drawText(std::string_view codePageText, Point topLeft, COLORREF col
     cairo_restore(context_);
 }
 
-void Canvas::drawIcon(const IconImage& icon, const Rect& area) {
+int CairoCanvas::caretX(const TextLine& line, std::size_t index) const {
+    const std::vector<int> offsets = controlFont().caretOffsets(line.text);
+    return line.topLeft.x + offsets[std::min(index, line.text.size())];
+}
+
+void CairoCanvas::highlightText(const TextLine& line, std::size_t from, std::size_t to,
+                                COLORREF background, COLORREF color) {
+    if (from >= to) return;
+    const int lineHeight = controlFont().metrics().lineHeight;
+    const Rect selected =
+        Rect{caretX(line, from), line.topLeft.y, caretX(line, to), line.topLeft.y + lineHeight}
+            .intersect(line.bounds);
+    fillRect(selected, background);
+    drawText({line.text, line.topLeft, selected}, color);
+}
+
+void CairoCanvas::drawCaret(const TextLine& line, std::size_t index, COLORREF color) {
+    const int top = line.topLeft.y;
+    verticalLine(caretX(line, index), top, top + controlFont().metrics().lineHeight, color);
+}
+
+void CairoCanvas::drawIcon(const IconImage& icon, const Rect& area) {
     if (icon.width <= 0 || icon.height <= 0 || area.empty() ||
         icon.pixels.size() != static_cast<std::size_t>(icon.width) * icon.height)
         return;
@@ -182,6 +209,13 @@ void Canvas::drawIcon(const IconImage& icon, const Rect& area) {
     cairo_paint(context_);
     cairo_restore(context_);
     cairo_surface_destroy(image);
+}
+
+void CairoCanvas::fillBar(const Rect& inner, Fraction filled, COLORREF fill, COLORREF track) {
+    const int split =
+        inner.left + std::clamp(filled.of(inner.width()), 0, std::max(0, inner.width()));
+    fillRect({inner.left, inner.top, split, inner.bottom}, fill);
+    fillRect({split, inner.top, inner.right, inner.bottom}, track);
 }
 
 } // namespace platform

@@ -1,0 +1,396 @@
+// The terminal's input encodings, decoded; see input_decoder.h. Start reading at feed().
+#include "input_decoder.h"
+
+#include "text/code_page_1252.h"
+
+#include <algorithm>
+#include <charconv>
+#include <windows.h>
+
+namespace platform::terminal {
+namespace {
+
+constexpr char escape = '\x1b';
+// A character typed without a key of its own, as the platform reports injected characters.
+constexpr int packetKey = 0xE7;
+constexpr std::string_view pasteEnd = "\x1b[201~";
+
+// The kitty protocol's numbers for the modifier keys themselves (left and right).
+constexpr int kittyLeftShift = 57441;
+constexpr int kittyLeftControl = 57442;
+constexpr int kittyLeftAlt = 57443;
+constexpr int kittyRightShift = 57447;
+constexpr int kittyRightControl = 57448;
+constexpr int kittyRightAlt = 57449;
+constexpr int kittyFirstFunctional = 57344;
+
+InputEvent keyEvent(int virtualKey, std::string text, Modifiers modifiers,
+                    KeyAction action = KeyAction::Press) {
+    InputEvent event;
+    event.virtualKey = virtualKey;
+    event.text = action == KeyAction::Release ? std::string() : std::move(text);
+    event.modifiers = modifiers;
+    event.action = action;
+    return event;
+}
+
+// The modifier parameter of a key sequence: 1 + a bit mask.
+Modifiers modifiersOf(int parameter) {
+    const int bits = std::max(0, parameter - 1);
+    return {(bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0};
+}
+
+KeyAction actionOf(int parameter) {
+    return parameter == 2   ? KeyAction::Repeat
+           : parameter == 3 ? KeyAction::Release
+                            : KeyAction::Press;
+}
+
+// A printable character's key: letters and digits by name, the rest as a typed character.
+InputEvent characterKey(char32_t character, Modifiers modifiers) {
+    int virtualKey = packetKey;
+    if (character >= U'a' && character <= U'z') virtualKey = 'A' + (character - U'a');
+    if (character >= U'A' && character <= U'Z') {
+        virtualKey = static_cast<int>(character);
+        modifiers.shift = true;
+    }
+    if (character >= U'0' && character <= U'9') virtualKey = static_cast<int>(character);
+    if (character == U' ') virtualKey = VK_SPACE;
+    std::string text(1, codepage::fromUnicode(character));
+    // Ctrl with a letter types that letter's control character, as on the platform.
+    if (modifiers.control)
+        text = virtualKey >= 'A' && virtualKey <= 'Z' ? std::string(1, char(virtualKey - 'A' + 1))
+                                                      : std::string();
+    return keyEvent(virtualKey, std::move(text), modifiers);
+}
+
+// A C0 control byte or DEL as the key that sends it.
+bool controlKey(unsigned char byte, Modifiers modifiers, std::vector<InputEvent>& events) {
+    switch (byte) {
+    case '\r':
+    case '\n': events.push_back(keyEvent(VK_RETURN, "\r", modifiers)); return true;
+    case '\t': events.push_back(keyEvent(VK_TAB, "\t", modifiers)); return true;
+    case 0x08:
+    case 0x7F: events.push_back(keyEvent(VK_BACK, "\b", modifiers)); return true;
+    case 0x00:
+        modifiers.control = true;
+        events.push_back(keyEvent(VK_SPACE, "", modifiers));
+        return true;
+    default: break;
+    }
+    if (byte >= 0x01 && byte <= 0x1A) {
+        modifiers.control = true;
+        events.push_back(keyEvent('A' + byte - 1, std::string(1, char(byte)), modifiers));
+        return true;
+    }
+    return byte < 0x20; // Ctrl with \ ] ^ _: no key of ours, dropped
+}
+
+// One UTF-8 character from the start of input: its length, 0 when unfinished, and -1 for a
+// byte that cannot start a valid one.
+int utf8Character(std::string_view input, char32_t& character) {
+    const auto lead = static_cast<unsigned char>(input[0]);
+    if (lead < 0xC2 || lead > 0xF4) return -1;
+    const int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    if (input.size() < static_cast<std::size_t>(length)) {
+        for (std::size_t i = 1; i < input.size(); ++i)
+            if ((static_cast<unsigned char>(input[i]) & 0xC0) != 0x80) return -1;
+        return 0;
+    }
+    const std::optional<std::string> decoded = codepage::fromUtf8Strict(input.substr(0, length));
+    if (!decoded) return -1;
+    character = codepage::toUnicode(static_cast<unsigned char>((*decoded)[0]));
+    // Characters the code page lacks decode to '?'; keep them a '?' key.
+    if ((*decoded)[0] == '?') character = U'?';
+    return length;
+}
+
+// Plain input: a control byte, an ASCII or UTF-8 character. Answers the bytes used, 0 when
+// unfinished.
+std::size_t plainKey(std::string_view input, Modifiers modifiers, std::vector<InputEvent>& events) {
+    const auto byte = static_cast<unsigned char>(input[0]);
+    if (byte < 0x20 || byte == 0x7F) {
+        controlKey(byte, modifiers, events);
+        return 1;
+    }
+    if (byte < 0x80) {
+        events.push_back(characterKey(byte, modifiers));
+        return 1;
+    }
+    char32_t character = 0;
+    const int length = utf8Character(input, character);
+    if (length < 0) return 1; // not UTF-8: dropped
+    if (length == 0) return 0;
+    events.push_back(characterKey(character, modifiers));
+    return static_cast<std::size_t>(length);
+}
+
+// The numbers of a control sequence's parameters: fields split by ';', parts by ':'.
+// Missing numbers are 0; huge ones saturate.
+using Fields = std::vector<std::vector<int>>;
+
+Fields fieldsOf(std::string_view parameters) {
+    Fields fields(1);
+    fields.back().push_back(0);
+    for (const char character : parameters) {
+        if (character == ';') {
+            fields.emplace_back(1, 0);
+        } else if (character == ':') {
+            fields.back().push_back(0);
+        } else if (character >= '0' && character <= '9') {
+            int& number = fields.back().back();
+            number = std::min(number * 10 + (character - '0'), 1'000'000);
+        }
+    }
+    return fields;
+}
+
+int fieldAt(const Fields& fields, std::size_t field, std::size_t part, int missing) {
+    if (field >= fields.size() || part >= fields[field].size()) return missing;
+    const int value = fields[field][part];
+    return value == 0 ? missing : value;
+}
+
+// The keys that end in a letter (cursor keys, Home, End, F1-F4) and in '~'.
+int keyOfFinal(char final) {
+    switch (final) {
+    case 'A': return VK_UP;
+    case 'B': return VK_DOWN;
+    case 'C': return VK_RIGHT;
+    case 'D': return VK_LEFT;
+    case 'H': return VK_HOME;
+    case 'F': return VK_END;
+    case 'P': return VK_F1;
+    case 'Q': return VK_F1 + 1;
+    case 'R': return VK_F1 + 2;
+    case 'S': return VK_F1 + 3;
+    default: return 0;
+    }
+}
+
+int keyOfNumber(int number) {
+    switch (number) {
+    case 1:
+    case 7: return VK_HOME;
+    case 2: return VK_INSERT;
+    case 3: return VK_DELETE;
+    case 4:
+    case 8: return VK_END;
+    case 5: return VK_PRIOR;
+    case 6: return VK_NEXT;
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15: return VK_F1 + number - 11;
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21: return VK_F1 + 5 + number - 17;
+    case 23:
+    case 24: return VK_F1 + 10 + number - 23;
+    default: return 0;
+    }
+}
+
+// CSI code[:shifted[:base]] ; modifiers[:event] ; text u
+void kittyKey(const Fields& fields, std::vector<InputEvent>& events) {
+    const int code = fieldAt(fields, 0, 0, 0);
+    Modifiers modifiers = modifiersOf(fieldAt(fields, 1, 0, 1));
+    const KeyAction action = actionOf(fieldAt(fields, 1, 1, 1));
+    auto push = [&](int virtualKey, std::string text) {
+        events.push_back(keyEvent(virtualKey, std::move(text), modifiers, action));
+    };
+    switch (code) {
+    case 27: return push(VK_ESCAPE, "\x1b");
+    case 13: return push(VK_RETURN, modifiers.control ? "" : "\r");
+    case 9: return push(VK_TAB, modifiers.control ? "" : "\t");
+    case 127: return push(VK_BACK, modifiers.control ? "" : "\b");
+    case kittyLeftShift:
+    case kittyRightShift: return push(VK_SHIFT, "");
+    case kittyLeftControl:
+    case kittyRightControl: return push(VK_CONTROL, "");
+    case kittyLeftAlt:
+    case kittyRightAlt: return push(VK_MENU, "");
+    default: break;
+    }
+    if (code < 32 || code >= kittyFirstFunctional || code > 0x10FFFF) return;
+    const bool shift = modifiers.shift;
+    InputEvent event = characterKey(static_cast<char32_t>(code), modifiers);
+    event.modifiers.shift = shift;
+    event.action = action;
+    if (action == KeyAction::Release) {
+        event.text.clear();
+    } else if (fields.size() > 2 && !modifiers.control) {
+        // The text the key typed, as code points: this knows the keyboard layout.
+        std::string text;
+        for (const int point : fields[2])
+            if (point >= 32) text += codepage::fromUnicode(static_cast<char32_t>(point));
+        event.text = text;
+    } else if (shift && !modifiers.control && fieldAt(fields, 0, 1, 0) >= 32) {
+        event.text = std::string(1, codepage::fromUnicode(fieldAt(fields, 0, 1, 0)));
+    } else if (shift && !modifiers.control && code >= 'a' && code <= 'z') {
+        event.text = std::string(1, static_cast<char>(code - 32));
+    }
+    events.push_back(std::move(event));
+}
+
+// CSI < button ; column ; row (M pressed or moved, m released)
+void sgrMouse(const Fields& fields, char final, std::vector<InputEvent>& events) {
+    if (fields.size() != 3) return;
+    const int code = fields[0][0];
+    const int column = fields[1][0];
+    const int row = fields[2][0];
+    if (column < 1 || row < 1 || (code & 64) || code >= 128) return; // wheels: not ours
+    InputEvent event;
+    event.kind = InputKind::Mouse;
+    event.button = static_cast<Button>(code & 3);
+    event.modifiers = {(code & 4) != 0, (code & 8) != 0, (code & 16) != 0};
+    event.mouseAction = final == 'm'  ? MouseAction::Release
+                        : (code & 32) ? MouseAction::Move
+                                      : MouseAction::Press;
+    event.column = column - 1;
+    event.row = row - 1;
+    events.push_back(event);
+}
+
+} // namespace
+
+void InputDecoder::feed(std::string_view bytes, std::vector<InputEvent>& events) {
+    pending_.append(bytes);
+    std::size_t used = 0;
+    while (used < pending_.size()) {
+        const std::size_t step = decodeOne(std::string_view(pending_).substr(used), events);
+        if (step == 0) break;
+        used += step;
+    }
+    pending_.erase(0, used);
+}
+
+void InputDecoder::finishEscape(std::vector<InputEvent>& events) {
+    if (!escapeWaits()) return;
+    pending_.clear();
+    events.push_back(keyEvent(VK_ESCAPE, "\x1b", {}));
+}
+
+std::size_t InputDecoder::decodeOne(std::string_view input, std::vector<InputEvent>& events) {
+    if (inPaste_) return pasteText(input, events);
+    if (inString_) {
+        const std::size_t used = skipString(input);
+        if (used > 0 || inString_) return used;
+    }
+    if (input[0] == escape) return decodeEscape(input, events);
+    return plainKey(input, {}, events);
+}
+
+std::size_t InputDecoder::decodeEscape(std::string_view input, std::vector<InputEvent>& events) {
+    if (input.size() < 2) return 0;
+    switch (input[1]) {
+    case '[': return decodeControlSequence(input, events);
+    case 'O': {
+        // SS3: cursor keys in application mode, and F1-F4.
+        if (input.size() < 3) return 0;
+        if (const int key = keyOfFinal(input[2])) events.push_back(keyEvent(key, "", {}));
+        return 3;
+    }
+    case ']':
+    case 'P':
+    case '_':
+    case '^': inString_ = true; return 2;
+    case escape: events.push_back(keyEvent(VK_ESCAPE, "\x1b", {})); return 1;
+    default: {
+        // Escape before a key: that key with Alt.
+        const std::size_t used = plainKey(input.substr(1), {.alt = true}, events);
+        return used == 0 ? 0 : used + 1;
+    }
+    }
+}
+
+std::size_t InputDecoder::decodeControlSequence(std::string_view input,
+                                                std::vector<InputEvent>& events) {
+    std::size_t end = 2;
+    while (end < input.size()) {
+        const auto byte = static_cast<unsigned char>(input[end]);
+        if (byte >= 0x40 && byte <= 0x7E) break;
+        // Not a parameter or intermediate byte: the sequence is broken; drop what came so far.
+        if (byte < 0x20 || byte > 0x3F) return end;
+        ++end;
+    }
+    if (end == input.size()) return input.size() > longestSequence ? input.size() : 0;
+    if (end + 1 > longestSequence) return end + 1;
+
+    const char final = input[end];
+    std::string_view parameters = input.substr(2, end - 2);
+    const char prefix = parameters.empty() ? 0 : parameters[0];
+    const Fields fields = fieldsOf(parameters);
+    if (prefix == '?') {
+        if (final == 'u') {
+            InputEvent answer;
+            answer.kind = InputKind::KittyAnswer;
+            events.push_back(answer);
+        }
+        return end + 1;
+    }
+    if (prefix == '<') {
+        if (final == 'M' || final == 'm') sgrMouse(fields, final, events);
+        return end + 1;
+    }
+    if (prefix != 0 && (prefix < '0' || prefix > ';')) return end + 1;
+
+    const Modifiers modifiers = modifiersOf(fieldAt(fields, 1, 0, 1));
+    const KeyAction action = actionOf(fieldAt(fields, 1, 1, 1));
+    if (final == '~') {
+        const int number = fieldAt(fields, 0, 0, 0);
+        if (number == 200) {
+            inPaste_ = true;
+            paste_.clear();
+        } else if (const int key = keyOfNumber(number)) {
+            events.push_back(keyEvent(key, "", modifiers, action));
+        }
+    } else if (final == 'u') {
+        kittyKey(fields, events);
+    } else if (final == 'Z') {
+        events.push_back(keyEvent(VK_TAB, "\t", {.shift = true}));
+    } else if (const int key = keyOfFinal(final)) {
+        events.push_back(keyEvent(key, "", modifiers, action));
+    }
+    return end + 1;
+}
+
+std::size_t InputDecoder::pasteText(std::string_view input, std::vector<InputEvent>& events) {
+    const std::size_t found = input.find(pasteEnd);
+    // Without the end marker, keep back what could be its beginning.
+    const std::size_t take = found != std::string_view::npos ? found
+                             : input.size() > pasteEnd.size() - 1
+                                 ? input.size() - (pasteEnd.size() - 1)
+                                 : 0;
+    paste_.append(input.substr(0, std::min(take, longestPaste - paste_.size())));
+    if (found == std::string_view::npos) return take;
+    inPaste_ = false;
+    InputEvent event;
+    event.kind = InputKind::Paste;
+    event.text = codepage::fromUtf8(paste_);
+    paste_.clear();
+    events.push_back(std::move(event));
+    return found + pasteEnd.size();
+}
+
+std::size_t InputDecoder::skipString(std::string_view input) {
+    // A string ends with BEL or with ESC backslash.
+    for (std::size_t i = 0; i < input.size(); ++i) {
+        if (input[i] == '\a') {
+            inString_ = false;
+            return i + 1;
+        }
+        if (input[i] == escape) {
+            if (i + 1 == input.size()) return i; // the ESC of a split terminator: wait
+            // ESC backslash ends it; any other sequence ends it too and is decoded afresh.
+            inString_ = false;
+            return input[i + 1] == '\\' ? i + 2 : i;
+        }
+    }
+    return input.size();
+}
+
+} // namespace platform::terminal

@@ -1,0 +1,177 @@
+// The terminal borrowed and given back; see terminal_session.h. Everything a signal handler
+// touches is a plain static and every call it makes is async-signal-safe (write, tcsetattr,
+// sigaction, raise).
+#include "terminal_session.h"
+
+#include "runtime/termination.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace platform::terminal {
+namespace {
+
+// Title pushed, alternate screen, autowrap off (nothing ever scrolls or wraps), cursor
+// hidden, mouse clicks, drags and motion in SGR form, bracketed paste; then the kitty
+// keyboard protocol query, followed by a device-attributes query that every terminal answers.
+constexpr char enterSequence[] = "\x1b[22;0t\x1b[?1049h\x1b[?7l\x1b[?25l"
+                                 "\x1b[?1000h\x1b[?1002h\x1b[?1003h\x1b[?1006h\x1b[?2004h"
+                                 "\x1b[?u\x1b[c";
+// The same, undone in reverse order.
+constexpr char popKeyboardFlags[] = "\x1b[<u";
+constexpr char leaveSequence[] = "\x1b[?2026l\x1b[?2004l\x1b[?1006l\x1b[?1003l\x1b[?1002l"
+                                 "\x1b[?1000l\x1b[0m\x1b[?25h\x1b[?7h\x1b[?1049l\x1b[23;0t";
+
+constexpr int terminatingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+constexpr int crashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
+struct Session {
+    int input = -1;
+    int output = -1;
+    termios saved{};
+    volatile sig_atomic_t active = 0;
+    volatile sig_atomic_t keyboardFlagsPushed = 0;
+    int wakeRead = -1;
+    int wakeWrite = -1;
+};
+
+Session session;
+
+void writeAll(int fd, const char* bytes, std::size_t size) {
+    while (size > 0) {
+        const ssize_t written = write(fd, bytes, size);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return;
+        bytes += written;
+        size -= static_cast<std::size_t>(written);
+    }
+}
+
+void wake(Wake what) {
+    const int saved = errno;
+    const char byte = static_cast<char>(what);
+    [[maybe_unused]] const ssize_t written = write(session.wakeWrite, &byte, 1);
+    errno = saved;
+}
+
+void install(int signal, void (*handler)(int), int flags) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    action.sa_flags = flags;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal, &action, nullptr);
+}
+
+void restoreDefault(int signal) {
+    install(signal, SIG_DFL, 0);
+}
+
+// Restore, then end the way the signal ends a process: the handler was installed to run
+// once, so raising it again takes the default action.
+void onTerminatingSignal(int signal) {
+    leaveSession();
+    restoreDefault(signal);
+    raise(signal);
+}
+
+// Installed with SA_NODEFER, so the raise below stops the process at once instead of
+// waiting, blocked, for this handler to return.
+void onSuspendSignal(int) {
+    const int saved = errno;
+    leaveSession();
+    restoreDefault(SIGTSTP);
+    raise(SIGTSTP);
+    // Running again: the program takes the terminal back in its own time.
+    install(SIGTSTP, onSuspendSignal, SA_RESTART | SA_NODEFER);
+    errno = saved;
+}
+
+void onContinue(int) {
+    wake(Wake::Continued);
+}
+
+void onResize(int) {
+    wake(Wake::Resized);
+}
+
+void makeRaw(termios& settings) {
+    // Bytes as they come: no echo, no line editing, no signals from keys (Ctrl+C copies,
+    // Ctrl+Z is handled by the program), no CR/NL translation.
+    settings.c_iflag &=
+        ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+    settings.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    settings.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    settings.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+    settings.c_cflag |= CS8;
+    settings.c_cc[VMIN] = 1;
+    settings.c_cc[VTIME] = 0;
+}
+
+void takeOver() {
+    termios raw = session.saved;
+    makeRaw(raw);
+    tcsetattr(session.input, TCSAFLUSH, &raw);
+    writeAll(session.output, enterSequence, sizeof enterSequence - 1);
+    session.active = 1;
+}
+
+} // namespace
+
+bool enterSession(int input, int output, std::string& error) {
+    if (tcgetattr(input, &session.saved) != 0) {
+        error = std::string("cannot read the terminal's settings: ") + std::strerror(errno);
+        return false;
+    }
+    int pipeEnds[2];
+    if (pipe2(pipeEnds, O_CLOEXEC | O_NONBLOCK) != 0) {
+        error = std::string("cannot make a pipe: ") + std::strerror(errno);
+        return false;
+    }
+    session.input = input;
+    session.output = output;
+    session.wakeRead = pipeEnds[0];
+    session.wakeWrite = pipeEnds[1];
+    for (const int signal : terminatingSignals)
+        install(signal, onTerminatingSignal, SA_RESETHAND | SA_NODEFER);
+    for (const int signal : crashSignals)
+        install(signal, onTerminatingSignal, SA_RESETHAND | SA_NODEFER);
+    install(SIGTSTP, onSuspendSignal, SA_RESTART | SA_NODEFER);
+    install(SIGCONT, onContinue, SA_RESTART);
+    install(SIGWINCH, onResize, SA_RESTART);
+    setBeforeAbnormalEnd(leaveSession);
+    takeOver();
+    return true;
+}
+
+void leaveSession() {
+    if (!session.active) return;
+    session.active = 0;
+    if (session.keyboardFlagsPushed)
+        writeAll(session.output, popKeyboardFlags, sizeof popKeyboardFlags - 1);
+    session.keyboardFlagsPushed = 0;
+    writeAll(session.output, leaveSequence, sizeof leaveSequence - 1);
+    tcsetattr(session.input, TCSAFLUSH, &session.saved);
+}
+
+void reenterSession() {
+    if (session.active || session.input < 0) return;
+    takeOver();
+}
+
+void suspendSession() {
+    raise(SIGTSTP);
+}
+
+void notePushedKeyboardFlags() {
+    session.keyboardFlagsPushed = 1;
+}
+
+int wakeFd() {
+    return session.wakeRead;
+}
+
+} // namespace platform::terminal

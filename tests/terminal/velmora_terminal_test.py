@@ -1,0 +1,288 @@
+"""The whole velmora program in a real terminal: tmux, without an X display.
+
+Each test starts its own tmux server on a private socket, runs velmora in a pane from a small
+shell wrapper that records the terminal's settings (stty -g) before and after and the exit
+code, drives it with send-keys (keys, pasted text, SGR mouse bytes) and reads the screen back
+with capture-pane.
+"""
+import os
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+PROGRAM = sys.argv.pop(1)
+FULL_BLOCK = "\u2588"
+# U+258F is one eighth of a cell, each code point below it one more, U+2589 seven.
+EIGHTHS = {chr(0x2590 - n): n for n in range(1, 8)}
+EIGHTHS[FULL_BLOCK] = 8
+
+
+class Pane:
+    def __init__(self, width=80, height=24, environment=None):
+        self.directory = tempfile.TemporaryDirectory()
+        self.socket = f"velmora-test-{os.getpid()}-{id(self)}"
+        self.file = lambda name: os.path.join(self.directory.name, name)
+        settings = " ".join(f"{key}={value}" for key, value in (environment or {}).items())
+        # Job control on (set -m), as in an interactive shell: the program gets a process group
+        # of its own, so Ctrl+Z stops it; a line typed while it is stopped brings it back (fg).
+        # The shell's own SIGINT handler keeps it alive when the program dies of SIGINT.
+        wrapper = (f"stty -g > {self.file('before')}; set -m; trap : INT; "
+                   f"env -u DISPLAY {settings} {PROGRAM}; status=$?; "
+                   f"while [ $status -eq 148 ]; do stty -g > {self.file('stopped')}; read line; "
+                   f"fg > /dev/null; status=$?; done; echo $status > {self.file('status')}; "
+                   f"stty -g > {self.file('after')}; exec sleep 600")
+        self.tmux("-f", "/dev/null", "new-session", "-d", "-x", str(width), "-y", str(height),
+                  "sh", "-c", wrapper)
+        self.wait_for(lambda: "\u2665" in self.text() or self.ended(), "the form")
+
+    def tmux(self, *arguments):
+        return subprocess.run(["tmux", "-L", self.socket, *arguments], check=True,
+                              capture_output=True, text=True).stdout
+
+    def close(self):
+        subprocess.run(["tmux", "-L", self.socket, "kill-server"], capture_output=True)
+        self.directory.cleanup()
+
+    def text(self):
+        return self.tmux("capture-pane", "-p")
+
+    def lines(self):
+        return self.text().splitlines()
+
+    def coloured(self):
+        return self.tmux("capture-pane", "-p", "-e")
+
+    def keys(self, *keys):
+        self.tmux("send-keys", *keys)
+
+    def bytes(self, data):
+        self.tmux("send-keys", "-H", *(f"{byte:02x}" for byte in data))
+
+    def paste(self, text):
+        self.tmux("set-buffer", text)
+        self.tmux("paste-buffer", "-p")
+
+    def cursor(self):
+        x, y, shown = self.tmux("display", "-p", "#{cursor_x} #{cursor_y} #{cursor_flag}").split()
+        return int(x), int(y), shown == "1"
+
+    def program_pid(self):
+        shell = self.tmux("display", "-p", "#{pane_pid}").strip()
+        return int(subprocess.run(["ps", "-o", "pid=", "--ppid", shell], capture_output=True,
+                                  text=True).stdout.split()[0])
+
+    def ended(self):
+        return os.path.exists(self.file("after"))
+
+    def status(self):
+        self.wait_for(self.ended, "the program's end")
+        with open(self.file("status")) as status:
+            return int(status.read())
+
+    def settings_kept(self):
+        with open(self.file("before")) as before, open(self.file("after")) as after:
+            return before.read() == after.read()
+
+    def wait_for(self, condition, what, seconds=10):
+        deadline = time.monotonic() + seconds
+        while not condition():
+            if time.monotonic() > deadline:
+                raise AssertionError(f"waited in vain for {what}; the screen:\n{self.text()}")
+            time.sleep(0.02)
+
+
+def bar_eighths(line):
+    """The bar's cells between its brackets, and the eighths filled."""
+    inside = line[line.index("[") + 1:line.rindex("]")]
+    return len(inside), sum(EIGHTHS.get(character, 0) for character in inside)
+
+
+class TerminalProgram(unittest.TestCase):
+    def setUp(self):
+        self.panes = []
+
+    def tearDown(self):
+        for pane in self.panes:
+            pane.close()
+
+    def start(self, **arguments):
+        pane = Pane(**arguments)
+        self.panes.append(pane)
+        return pane
+
+    def scored(self, pane, percent):
+        line = pane.lines()[5]
+        cells, eighths = bar_eighths(line)
+        return eighths == cells * 8 * percent // 100
+
+    def type_names(self, pane):
+        pane.keys("Zo\u00eb", "Tab", "Anna", "Tab")
+        pane.wait_for(lambda: "Anna" in pane.text(), "the second name")
+
+    def test_form_reads_as_the_form_in_80_by_24(self):
+        pane = self.start()
+        lines = pane.lines()
+        self.assertEqual(lines[0].strip(), "")
+        self.assertIn("\u250cYour Name\u2500", lines[1])
+        self.assertIn("\u250cPartner's name\u2500", lines[1])
+        self.assertEqual(lines[2].count("["), 2, lines[2])
+        self.assertIn("\u2665", lines[2])
+        self.assertIn("\u256d", lines[1])  # the heart button's rounded frame
+        self.assertEqual(bar_eighths(lines[5]), (64, 0))
+        self.assertTrue(all(len(line) <= 80 for line in lines))
+        # The terminal's own cursor stands at the caret in the first box.
+        self.assertEqual(pane.cursor(), (lines[2].index("[") + 1, 2, True))
+
+    def test_names_tab_and_space_fill_the_bar_to_78_percent(self):
+        pane = self.start()
+        pane.keys("Zo\u00eb")
+        pane.wait_for(lambda: "Zo\u00eb" in pane.text(), "the first name")
+        x, y, shown = pane.cursor()
+        self.assertEqual((x, y, shown), (pane.lines()[2].index("Zo\u00eb") + 3, 2, True))
+        pane.keys("Tab", "Anna", "Tab", "Space")
+        pane.wait_for(lambda: self.scored(pane, 78), "78% on the bar")
+        self.assertEqual(bar_eighths(pane.lines()[5]), (64, 399))
+        self.assertFalse(pane.cursor()[2], "no caret while the heart has the focus")
+
+    def test_enter_on_the_heart_scores_too(self):
+        pane = self.start()
+        self.type_names(pane)
+        pane.keys("Enter")
+        pane.wait_for(lambda: self.scored(pane, 78), "78% on the bar")
+
+    def test_a_mouse_click_on_the_heart_scores_and_shows_hot_and_pressed(self):
+        pane = self.start()
+        pane.keys("Zo\u00eb", "Tab", "Anna")
+        pane.wait_for(lambda: "Anna" in pane.text(), "the second name")
+        row = 2
+        column = pane.lines()[row].index("\u2665") + 1
+        plain = pane.coloured()
+        pane.bytes(f"\x1b[<35;{column};{row + 1}M".encode())
+        pane.wait_for(lambda: pane.coloured() != plain, "the hot heart")
+        hot = pane.coloured()
+        pane.bytes(f"\x1b[<0;{column};{row + 1}M".encode())
+        pane.wait_for(lambda: pane.coloured() not in (plain, hot), "the pressed heart")
+        self.assertEqual(bar_eighths(pane.lines()[5]), (64, 0), "nothing before the release")
+        pane.bytes(f"\x1b[<0;{column};{row + 1}m".encode())
+        pane.wait_for(lambda: self.scored(pane, 78), "78% on the bar")
+
+    def test_a_drag_selects_and_ctrl_c_copies_to_the_terminal_clipboard(self):
+        pane = self.start()
+        pane.tmux("set-option", "-g", "set-clipboard", "on")
+        pane.keys("Romeo")
+        pane.wait_for(lambda: "Romeo" in pane.text(), "the name")
+        start = pane.lines()[2].index("Romeo") + 1
+        # Press on the R, drag to just past the m, release: "Rom" is selected.
+        pane.bytes(f"\x1b[<0;{start};3M\x1b[<32;{start + 2};3M\x1b[<32;{start + 3};3M"
+                   f"\x1b[<0;{start + 3};3m".encode())
+        pane.keys("C-c")
+        pane.wait_for(lambda: self.buffer(pane) == "Rom", "the copied text in tmux's buffer")
+
+    def buffer(self, pane):
+        try:
+            return pane.tmux("show-buffer")
+        except subprocess.CalledProcessError:
+            return None
+
+    def test_a_paste_reaches_the_first_box_by_its_paste_rules(self):
+        pane = self.start()
+        pane.paste("Ro\u00e9\tmeo\nJuliet")
+        # The edit box keeps what comes before the line break, without the control character.
+        pane.wait_for(lambda: "[Ro\u00e9meo " in pane.text(), "the pasted name")
+        self.assertNotIn("Juliet", pane.text())
+
+    def test_escape_ends_with_0_and_gives_the_terminal_back(self):
+        pane = self.start()
+        pane.keys("Escape")
+        self.assertEqual(pane.status(), 0)
+        self.assertTrue(pane.settings_kept())
+        self.assertNotIn("\u2665", pane.text(), "the alternate screen is left")
+        self.assertTrue(pane.cursor()[2], "the cursor is visible again")
+
+    def test_terminating_signals_give_the_terminal_back_and_end_as_the_signal_does(self):
+        for signal in (15, 1, 2, 3):  # TERM, HUP, INT, QUIT
+            with self.subTest(signal=signal):
+                pane = self.start()
+                os.kill(pane.program_pid(), signal)
+                self.assertEqual(pane.status(), 128 + signal)
+                self.assertTrue(pane.settings_kept())
+                self.assertNotIn("\u2665", pane.text())
+
+    def test_ctrl_z_gives_the_terminal_back_and_fg_redraws(self):
+        pane = self.start()
+        pane.keys("Zo")
+        pane.wait_for(lambda: "[Zo " in pane.text(), "the typed name")
+        pane.keys("C-z")
+        pane.wait_for(lambda: os.path.exists(pane.file("stopped")), "the stopped program")
+        self.assertNotIn("\u2665", pane.text(), "the shell's screen is back")
+        with open(pane.file("before")) as before, open(pane.file("stopped")) as stopped:
+            self.assertEqual(stopped.read(), before.read(), "the terminal is given back")
+        pane.keys("fg", "Enter")
+        pane.wait_for(lambda: "[Zo " in pane.text(), "the form again")
+        pane.keys("\u00eb")
+        pane.wait_for(lambda: "[Zo\u00eb " in pane.text(), "typing again")
+
+    def test_a_resized_terminal_is_redrawn(self):
+        pane = self.start()
+        pane.keys("Zo\u00eb")
+        pane.wait_for(lambda: "[Zo\u00eb " in pane.text(), "the typed name")
+        pane.tmux("resize-window", "-x", "40", "-y", "10")
+        pane.wait_for(lambda: len(pane.lines()) == 10, "the smaller terminal")
+        pane.tmux("resize-window", "-x", "100", "-y", "30")
+        pane.wait_for(lambda: "Partner's name" in pane.text(), "the whole form again")
+        self.assertIn("[Zo\u00eb ", pane.lines()[2])
+        self.assertEqual(bar_eighths(pane.lines()[5]), (64, 0))
+
+    def test_a_small_terminal_shows_what_fits_without_garbling(self):
+        pane = self.start(width=40, height=10)
+        lines = pane.lines()
+        self.assertTrue(all(len(line) <= 40 for line in lines))
+        self.assertTrue(lines[1].startswith(" \u250cYour Name\u2500"), lines[1])
+        self.assertTrue(lines[2].startswith(" \u2502["), lines[2])
+        self.assertTrue(lines[3].startswith(" \u2514\u2500"), lines[3])
+        self.assertEqual(lines[6:], ["", "", "", ""], "nothing wrapped or scrolled")
+        pane.keys("Zo\u00eb", "Tab", "Anna", "Tab", "Space")
+        # The bar runs past the right edge: cut there, not wrapped onto the rows below.
+        pane.wait_for(lambda: pane.lines()[5] == " [" + FULL_BLOCK * 38, "the cut bar")
+        self.assertEqual(pane.lines()[6:], ["", "", "", ""])
+        self.assertTrue(pane.lines()[2].startswith(" \u2502[Zo\u00eb "))
+
+    def test_without_colour_the_focus_and_bar_still_show(self):
+        pane = self.start(environment={"NO_COLOR": "1"})
+        pane.keys("Tab", "Tab")
+        pane.wait_for(lambda: "\x1b[7m" in pane.coloured(), "the focused heart in reverse video")
+        screen = pane.coloured()
+        self.assertNotIn("38;5", screen)
+        self.assertNotIn("38;2", screen)
+
+
+class DisplayChoice(unittest.TestCase):
+    def run_program(self, environment, stdin=subprocess.DEVNULL):
+        settings = {key: value for key, value in os.environ.items() if key != "DISPLAY"}
+        settings.update(environment)
+        return subprocess.run([PROGRAM], env=settings, stdin=stdin, capture_output=True,
+                              text=True, timeout=20)
+
+    def test_no_display_and_no_terminal_is_one_line_and_exit_1(self):
+        result = self.run_program({})
+        self.assertEqual(result.returncode, 1)
+        self.assertEqual(result.stderr, "velmora: no X display (DISPLAY is not set), and "
+                         "standard input and output are not a terminal\n")
+
+    def test_an_unknown_display_name_is_one_line_and_exit_1(self):
+        result = self.run_program({"VELMORA_DISPLAY": "wayland"})
+        self.assertEqual(result.returncode, 1)
+        self.assertEqual(result.stderr,
+                         'velmora: VELMORA_DISPLAY is "wayland"; it must be x11 or terminal\n')
+
+    def test_a_forced_terminal_without_one_is_one_line_and_exit_1(self):
+        result = self.run_program({"VELMORA_DISPLAY": "terminal"})
+        self.assertEqual(result.returncode, 1)
+        self.assertEqual(result.stderr,
+                         "velmora: standard input and output are not a terminal\n")
+
+
+if __name__ == "__main__":
+    unittest.main()
