@@ -1,6 +1,9 @@
-// BufferedOutput over write(2): partial writes are continued and EINTR retried; any other
-// error, or a write that makes no progress, is kept and ends the output.
+// BufferedOutput over write(2): partial writes are continued, EINTR retried and a
+// non-blocking descriptor waited on; any other error, or a write that makes no progress, is
+// kept and ends the output.
 #include "buffered_output.h"
+
+#include "wait_for_descriptor.h"
 
 #include <cerrno>
 #include <charconv>
@@ -31,6 +34,8 @@ bool BufferedOutput::flush() {
             written += static_cast<std::size_t>(count);
         } else if (count == 0) {
             errorNumber_ = EIO; // no progress would otherwise loop forever
+        } else if (isWouldBlock(errno)) {
+            if (!waitForDescriptor(fileDescriptor_, Direction::writable)) errorNumber_ = errno;
         } else if (errno != EINTR) {
             errorNumber_ = errno;
         }

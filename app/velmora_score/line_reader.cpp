@@ -2,12 +2,27 @@
 // the buffer is moved to its front before the next read.
 #include "line_reader.h"
 
+#include "wait_for_descriptor.h"
+
 #include <cerrno>
 #include <cstring>
 #include <unistd.h>
 
+namespace {
+
+// Room for the longest line and its CR: only once the '\n' is there can a CR be told apart
+// from a line's last character.
+constexpr std::size_t longestLineWithCarriageReturn = LineReader::maximumLineBytes + 1;
+
+bool isTooLong(std::string_view line) {
+    const std::size_t ending = line.ends_with('\r') ? 1 : 0;
+    return line.size() - ending > LineReader::maximumLineBytes;
+}
+
+} // namespace
+
 LineReader::LineReader(int fileDescriptor)
-    : fileDescriptor_(fileDescriptor), buffer_(maximumLineBytes + 1) {}
+    : fileDescriptor_(fileDescriptor), buffer_(longestLineWithCarriageReturn + 1) {}
 
 LineReader::Status LineReader::next(std::string_view& line) {
     for (;;) {
@@ -17,12 +32,14 @@ LineReader::Status LineReader::next(std::string_view& line) {
             const std::size_t length = newline ? newline - pending : end_ - start_;
             line = std::string_view(pending, length);
             start_ += newline ? length + 1 : length;
-            if (!skippingLongLine_) return Status::line;
-            skippingLongLine_ = false;
-            continue;
+            if (skippingLongLine_) {
+                skippingLongLine_ = false;
+                continue;
+            }
+            return isTooLong(line) ? Status::tooLong : Status::line;
         }
         if (atEndOfInput_) return Status::end;
-        if (end_ - start_ > maximumLineBytes) {
+        if (end_ - start_ > longestLineWithCarriageReturn) {
             // Drop what has been read of the line; the rest goes up to the next '\n'.
             start_ = end_ = 0;
             if (!skippingLongLine_) {
@@ -41,6 +58,10 @@ bool LineReader::refill() {
     for (;;) {
         const ssize_t count = ::read(fileDescriptor_, buffer_.data() + end_, buffer_.size() - end_);
         if (count < 0 && errno == EINTR) continue;
+        if (count < 0 && isWouldBlock(errno)) {
+            if (!waitForDescriptor(fileDescriptor_, Direction::readable)) return false;
+            continue;
+        }
         if (count < 0) return false;
         if (count == 0) atEndOfInput_ = true;
         end_ += static_cast<std::size_t>(count);

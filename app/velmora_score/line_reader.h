@@ -8,16 +8,17 @@
 
 class LineReader {
 public:
-    // The longest line, without its '\n', that can be read whole.
+    // The longest line that can be read whole, not counting its line ending (LF or CR LF).
     static constexpr std::size_t maximumLineBytes = 1 << 20;
 
     enum class Status { line, tooLong, end, readError };
 
     explicit LineReader(int fileDescriptor);
 
-    // line: the next line without its '\n', valid until the next call. A last line without
-    // '\n' is a line too. A line longer than maximumLineBytes answers tooLong once and is
-    // skipped. readError leaves errno set.
+    // line: the next line without its '\n', valid until the next call; one '\r' before the
+    // '\n' is kept for the caller to drop. A last line without '\n' is a line too. A line
+    // longer than maximumLineBytes answers tooLong once and is skipped. A non-blocking
+    // descriptor is waited on. readError leaves errno set.
     Status next(std::string_view& line);
 
 private:

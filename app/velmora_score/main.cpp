@@ -7,6 +7,7 @@
 #include "help_text.h"
 #include "pair_stream.h"
 
+#include <csignal>
 #include <span>
 #include <string>
 #include <string_view>
@@ -61,6 +62,9 @@ ExitCode run(std::span<char*> arguments) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // A closed output pipe is an output failure like any other: exit 1 with a message, as the
+    // help says, rather than a silent death by SIGPIPE.
+    std::signal(SIGPIPE, SIG_IGN);
     // argv[0] is the program's name, when the caller gave one at all.
     const std::span<char*> all(argv, static_cast<std::size_t>(argc));
     return run(all.empty() ? all : all.subspan(1));

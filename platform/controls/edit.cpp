@@ -101,7 +101,11 @@ LRESULT onCut(HWND window, EditState& state) {
 }
 
 LRESULT onPaste(HWND window, EditState& state) {
-    insert(window, state, display().clipboardText());
+    // One character past the room left, so that a clipboard too large is seen as cut.
+    const EditModel& model = state.model;
+    const std::size_t kept = model.text().size() - (model.selectionEnd() - model.selectionStart());
+    const std::size_t room = model.limit() > kept ? model.limit() - kept : 0;
+    insert(window, state, display().clipboardText(room + 1));
     return 0;
 }
 

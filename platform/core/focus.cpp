@@ -1,9 +1,11 @@
 // Keyboard focus, mouse capture and key state. The focus changes with WM_KILLFOCUS to the
 // window losing it, then WM_SETFOCUS to the window gaining it; key state comes from the
-// display, which knows best whether a key is physically down.
+// display, which knows best whether a key is physically down, and from the retrieved-key
+// latch, which keeps a press that was over before its message was retrieved.
 #include "focus.h"
 
 #include "display/display.h"
+#include "key_latch.h"
 #include "window.h"
 
 namespace platform {
@@ -60,7 +62,9 @@ HWND WINAPI GetCapture(void) {
 
 SHORT WINAPI GetAsyncKeyState(int virtualKey) {
     if (virtualKey <= 0 || virtualKey > 0xFE) return 0;
-    return display().isKeyDown(virtualKey) ? static_cast<SHORT>(0x8000) : 0;
+    // Physical state, polled globally: a key held while another program has the focus counts.
+    const bool down = display().isKeyDown(virtualKey) || isKeyLatched(virtualKey);
+    return down ? static_cast<SHORT>(0x8000) : 0;
 }
 
 // Messages here are not replayed from a recorded state, so the key state a message saw is the

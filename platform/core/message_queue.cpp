@@ -6,6 +6,7 @@
 
 #include "display/display.h"
 #include "input.h"
+#include "key_latch.h"
 #include "paint.h"
 #include "window.h"
 
@@ -49,8 +50,10 @@ bool takeFrom(std::deque<MSG>& messages, MSG& out, HWND filter, UINT first, UINT
     return true;
 }
 
-// One pass of retrieval; answers false when nothing is there to retrieve.
-bool retrieveWaiting(MSG& out, HWND filter, UINT first, UINT last, bool remove) {
+// One pass of retrieval; answers false when nothing is there to retrieve. fromInput tells
+// whether the message was made from display input.
+bool retrieveWaiting(MSG& out, HWND filter, UINT first, UINT last, bool remove, bool& fromInput) {
+    fromInput = false;
     Queue& q = queue();
     if (takeFrom(q.posted, out, filter, first, last, remove)) return true;
     if (q.quitRequested) {
@@ -62,7 +65,10 @@ bool retrieveWaiting(MSG& out, HWND filter, UINT first, UINT last, bool remove) 
     while (display().nextEvent(event, Wait::No))
         deliver(event);
     if (takeFrom(q.posted, out, filter, first, last, remove)) return true;
-    if (takeFrom(q.input, out, filter, first, last, remove)) return true;
+    if (takeFrom(q.input, out, filter, first, last, remove)) {
+        fromInput = true;
+        return true;
+    }
     if (first == 0 || (first <= WM_PAINT && WM_PAINT <= last)) {
         if (HWND window = windowNeedingPaint(filter)) {
             out = MSG{window, WM_PAINT, 0, 0, 0, {}};
@@ -73,12 +79,14 @@ bool retrieveWaiting(MSG& out, HWND filter, UINT first, UINT last, bool remove) 
 }
 
 bool retrieve(MSG& out, HWND filter, UINT first, UINT last, bool remove, Wait wait) {
-    while (!retrieveWaiting(out, filter, first, last, remove)) {
+    bool fromInput = false;
+    while (!retrieveWaiting(out, filter, first, last, remove, fromInput)) {
         presentPaintedAreas();
         if (wait == Wait::No) return false;
         DisplayEvent event;
         if (display().nextEvent(event, Wait::Forever)) deliver(event);
     }
+    if (remove) latchRetrievedMessage(out, fromInput);
     return true;
 }
 
@@ -131,6 +139,7 @@ void discardMessagesFor(HWND window) {
 
 void resetQueue() {
     queue() = Queue{};
+    resetKeyLatch();
 }
 
 } // namespace platform

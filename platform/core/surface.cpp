@@ -1,12 +1,25 @@
-// A top-level window's pixels or cells; see surface.h.
+// A top-level window's pixels or cells; see surface.h. Pixel sizes are worked out in 64 bits
+// and cut to largestSurfaceSide, so that no window size can overflow the pixel arithmetic.
 #include "surface.h"
 
 #include "drawing/cairo_canvas.h"
 #include "drawing/cell_canvas.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace platform {
+namespace {
+
+int surfacePixels(std::int64_t logical, int scale) {
+    return static_cast<int>(std::clamp<std::int64_t>(logical * scale, 1, largestSurfaceSide));
+}
+
+int scaled(int logical, int scale, int limit) {
+    return static_cast<int>(std::clamp<std::int64_t>(std::int64_t{logical} * scale, 0, limit));
+}
+
+} // namespace
 
 Rect Surface::takeDamage() {
     const Rect logical = damage_.intersect({0, 0, logicalWidth_, logicalHeight_});
@@ -18,8 +31,8 @@ Rect Surface::takeDamage() {
 
 PixelSurface::PixelSurface(int logicalWidth, int logicalHeight, int scale)
     : Surface(logicalWidth, logicalHeight),
-      surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(1, logicalWidth * scale),
-                                          std::max(1, logicalHeight * scale))),
+      surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, surfacePixels(logicalWidth, scale),
+                                          surfacePixels(logicalHeight, scale))),
       scale_(scale) {}
 
 PixelSurface::~PixelSurface() {
@@ -44,9 +57,11 @@ std::unique_ptr<Canvas> PixelSurface::canvas(Point origin, Rect clip) {
 void PixelSurface::present(HWND window, Display& display) {
     const Rect logical = takeDamage();
     if (logical.empty()) return;
-    display.present(window, pixels(),
-                    {logical.left * scale_, logical.top * scale_, logical.right * scale_,
-                     logical.bottom * scale_});
+    const int width = cairo_image_surface_get_width(surface_);
+    const int height = cairo_image_surface_get_height(surface_);
+    const Rect device{scaled(logical.left, scale_, width), scaled(logical.top, scale_, height),
+                      scaled(logical.right, scale_, width), scaled(logical.bottom, scale_, height)};
+    if (!device.empty()) display.present(window, pixels(), device);
 }
 
 // ---- cells ---------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 // What one top-level window paints into, and the part of it painted since it was last put on
-// the display. A pixel display gets a Cairo image surface at its scale; a cell display (the
-// terminal) a grid of character cells. The controls paint both through the same Canvas.
+// the display. A pixel display gets a Cairo image surface at its scale, at most
+// largestSurfaceSide on each side; a cell display (the terminal) a grid of character cells.
+// The controls paint both through the same Canvas.
 #pragma once
 
 #include "display/display.h"

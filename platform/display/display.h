@@ -55,6 +55,11 @@ struct TopLevelWindow {
     bool minimizeBox = false;
 };
 
+// The largest side of a surface, in device pixels. A window larger than this (any X client
+// can resize ours to 32767 x 32767) is drawn up to this size and no further, so that every
+// pixel offset fits easily and a surface stays at 256 MiB at most.
+constexpr int largestSurfaceSide = 8192;
+
 // A painted top-level surface: 32-bit 0xAARRGGBB pixels (Cairo's ARGB32), scaled by scale().
 struct PixelView {
     const std::uint32_t* pixels = nullptr;
@@ -92,9 +97,10 @@ public:
     virtual bool nextEvent(DisplayEvent& event, Wait wait) = 0;
     virtual bool isKeyDown(int virtualKey) = 0;
 
-    // Clipboard text in code page 1252.
+    // Clipboard text in code page 1252. The caller needs no more than maximumCharacters of
+    // it: a backend may stop reading a larger clipboard once it has at least that many.
     virtual void setClipboardText(const std::string& text) = 0;
-    virtual std::string clipboardText() = 0;
+    virtual std::string clipboardText(std::size_t maximumCharacters = std::string::npos) = 0;
 };
 
 // The display the layer draws on and takes its input from, chosen at start-up.

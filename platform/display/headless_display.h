@@ -38,7 +38,7 @@ public:
     bool nextEvent(DisplayEvent& event, Wait wait) override;
     bool isKeyDown(int virtualKey) override { return keysDown.contains(virtualKey); }
     void setClipboardText(const std::string& text) override { clipboard = text; }
-    std::string clipboardText() override { return clipboard; }
+    std::string clipboardText(std::size_t = std::string::npos) override { return clipboard; }
 
     void addStep(Step step) { script.push_back(std::move(step)); }
     std::size_t stepsLeft() const { return script.size(); }

@@ -19,7 +19,10 @@ void reset();
 // ---- the input script --------------------------------------------------------------------
 void keyDown(int virtualKey, std::string codePageText = {});
 void keyUp(int virtualKey);
-void pressKey(int virtualKey);                // down, then up
+void pressKey(int virtualKey); // down, then up
+// Down and up arriving together, as the first key after start-up or a batching remote
+// connection delivers them: the key is already up when its key-down message is retrieved.
+void keyTap(int virtualKey);
 void altKey(int virtualKey);                  // down and up with Alt held: WM_SYSKEYDOWN/UP
 void typeText(std::string_view codePageText); // each character pressed and released
 // Pointer positions are client coordinates of the top-level window. A null window stands

@@ -3,6 +3,7 @@
 
 #include "core/focus.h"
 #include "core/input.h"
+#include "core/key_latch.h"
 #include "core/message_queue.h"
 #include "core/surface.h"
 #include "core/window.h"
@@ -76,6 +77,7 @@ void reset() {
     platform::resetQueue();
     platform::resetInput();
     platform::resetFocus();
+    platform::resetKeyLatch();
     platform::useDisplay(std::make_unique<HeadlessDisplay>());
 }
 
@@ -89,6 +91,12 @@ void keyUp(int virtualKey) {
 void pressKey(int virtualKey) {
     keyDown(virtualKey);
     keyUp(virtualKey);
+}
+void keyTap(int virtualKey) {
+    then([virtualKey] {
+        platform::deliver(keyEvent(EventKind::KeyDown, virtualKey));
+        platform::deliver(keyEvent(EventKind::KeyUp, virtualKey));
+    });
 }
 void altKey(int virtualKey) {
     add(keyEvent(EventKind::KeyDown, virtualKey, {}, true));

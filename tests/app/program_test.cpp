@@ -25,6 +25,13 @@ TEST_F(ProgramTest, StartsWithItsTitledWindowAndEscapeEndsItWithZero) {
     EXPECT_TRUE(IsWindow(shown)) << "Escape ends the loop; the window goes with the process";
 }
 
+// The key's release has arrived before its key-down message is retrieved: one press is enough.
+TEST_F(ProgramTest, AnEscapeTapAsTheFirstKeyEndsItWithZero) {
+    win32testing::keyTap(VK_ESCAPE);
+    EXPECT_EQ(runProgram(), 0);
+    EXPECT_EQ(win32testing::stepsLeft(), 0u);
+}
+
 TEST_F(ProgramTest, TheWindowManagersCloseRequestEndsItWithZero) {
     HWND shown = nullptr;
     win32testing::then([&] {

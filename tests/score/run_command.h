@@ -7,11 +7,15 @@
 
 struct CommandRun {
     std::vector<std::string> arguments = {};
-    std::string input = "";        // written to a file that becomes standard input
-    std::string inputPath = "";    // when set, standard input is this file instead
-    std::string outputPath = "";   // when set, standard output goes there and is not captured
-    bool closeOutput = false;      // start with standard output closed
-    bool errorsIntoOutput = false; // standard error to the same file, as with 2>&1
+    std::string input = "";          // written to a file that becomes standard input
+    std::string inputPath = "";      // when set, standard input is this file instead
+    std::string outputPath = "";     // when set, standard output goes there and is not captured
+    bool closeOutput = false;        // start with standard output closed
+    bool errorsIntoOutput = false;   // standard error to the same file, as with 2>&1
+    bool outputToClosedPipe = false; // standard output a pipe whose reader has gone
+    // Standard input and output non-blocking pipes: the input arrives in two parts with a
+    // pause between, and the output is read only after a pause, so both sides meet EAGAIN.
+    bool nonBlockingPipes = false;
 };
 
 struct CommandResult {

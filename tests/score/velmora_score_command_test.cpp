@@ -43,6 +43,9 @@ struct StreamCase {
 
 TEST(VelmoraScoreCommand, ScoresStandardInputLineByLine) {
     const std::string tooLong = std::string(2 << 20, 'a') + "\tb\n";
+    // Exactly 1 MiB of line, and one byte more, each with either line ending.
+    const std::string longest = std::string((1 << 20) - 2, 'a') + "\tb";
+    const std::string longestPlusOne = longest + "c";
     // Several megabytes, so that lines straddle the ends of the input and output buffers.
     std::string manyLines;
     std::string manyScores;
@@ -69,6 +72,12 @@ TEST(VelmoraScoreCommand, ScoresStandardInputLineByLine) {
         {"many lines", manyLines, manyScores, "", 0},
         {"a line too long to hold is skipped up to its LF", tooLong + "Alice\tBob\n", "1\n",
          "velmora-score: line 1: longer than 1 MiB\n", 2},
+        {"a line of exactly 1 MiB, with LF and with CR LF", longest + "\n" + longest + "\r\n",
+         "8\n8\n", "", 0},
+        {"a line of exactly 1 MiB as the last line, with a CR", longest + "\r", "8\n", "", 0},
+        {"a line of 1 MiB and one byte, with LF and with CR LF",
+         longestPlusOne + "\n" + longestPlusOne + "\r\nAlice\tBob\n", "1\n",
+         "velmora-score: line 1: longer than 1 MiB\nvelmora-score: line 2: longer than 1 MiB\n", 2},
     };
     for (const auto& test : cases) {
         const auto result = runVelmoraScore({.arguments = {"-"}, .input = test.input});
@@ -122,6 +131,22 @@ TEST(VelmoraScoreCommand, AnswersHelpAndVersionOnStandardOutput) {
     EXPECT_EQ(version.exitCode, 0);
 }
 
+// Input that comes in pieces and output that is read late, on non-blocking descriptors: the
+// command waits for them instead of failing with EAGAIN.
+TEST(VelmoraScoreCommand, ReadsAndWritesNonBlockingPipes) {
+    std::string manyLines;
+    std::string manyScores;
+    for (int i = 0; i < 100000; ++i) {
+        manyLines += "Romeo\tJuliet\n";
+        manyScores += "47\n";
+    }
+    const auto result =
+        runVelmoraScore({.arguments = {"-"}, .input = manyLines, .nonBlockingPipes = true});
+    EXPECT_EQ(result.errors, "");
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_TRUE(result.output == manyScores) << result.output.size() << " bytes of scores";
+}
+
 struct FailedStreamCase {
     const char* why;
     CommandRun run;
@@ -145,6 +170,12 @@ TEST(VelmoraScoreCommand, ReportsInputAndOutputFailuresWithExitCode1) {
         {"input that cannot be read",
          {.arguments = {"-"}, .inputPath = "/"},
          "velmora-score: cannot read standard input: Is a directory\n"},
+        {"a score to a pipe nobody reads",
+         {.arguments = {"Alice", "Bob"}, .outputToClosedPipe = true},
+         "velmora-score: cannot write standard output: Broken pipe\n"},
+        {"many scores to a pipe nobody reads",
+         {.arguments = {"-"}, .input = manyLines, .outputToClosedPipe = true},
+         "velmora-score: cannot write standard output: Broken pipe\n"},
     };
     for (const auto& test : cases) {
         const auto result = runVelmoraScore(test.run);

@@ -20,6 +20,8 @@ TITLE = "Velmora 2 - Quillbrook Development"
 BAR_LEFT, BAR_RIGHT, BAR_ROW = 7, 468, 75
 # form_check numbers the controls in the order the platform enumerates them.
 FIRST_BOX, PARTNER_BOX, HEART = 1, 3, 4
+# The keysym of ë.
+EDIAERESIS = 0xEB
 # Long enough to run well past the 180-pixel box.
 LONG_NAME = "Bartholomew Maximilian Fitzgerald-Worthington the Third"
 
@@ -140,16 +142,50 @@ def filled_share(row, fill, track):
     return filled, filled + row.count(track)
 
 
+def xlib():
+    library = ctypes.CDLL("libX11.so.6")
+    library.XOpenDisplay.restype = ctypes.c_void_p
+    library.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    library.XInternAtom.restype = ctypes.c_ulong
+    library.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    library.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                                   ctypes.c_void_p]
+    library.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    library.XChangeKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int,
+                                               ctypes.POINTER(ctypes.c_ulong), ctypes.c_int]
+    library.XDisplayKeycodes.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int),
+                                         ctypes.POINTER(ctypes.c_int)]
+    library.XGetKeyboardMapping.restype = ctypes.POINTER(ctypes.c_ulong)
+    library.XGetKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_ubyte, ctypes.c_int,
+                                            ctypes.POINTER(ctypes.c_int)]
+    library.XFree.argtypes = [ctypes.c_void_p]
+    library.XFlush.argtypes = library.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    return library
+
+
+def add_to_keyboard_map(display_name, keysym):
+    """Gives the keyboard a key for a character the server's map lacks, before Wine reads the
+    map: otherwise xdotool maps a spare key for a moment only, and a program reading the map
+    late (as Wine does under load) sees the key without its character. The key is the highest
+    keycode that has no keysym at all."""
+    x = xlib()
+    display = x.XOpenDisplay(display_name.encode())
+    first, last, per_keycode = ctypes.c_int(), ctypes.c_int(), ctypes.c_int()
+    x.XDisplayKeycodes(display, ctypes.byref(first), ctypes.byref(last))
+    mapping = x.XGetKeyboardMapping(display, first.value, last.value - first.value + 1,
+                                    ctypes.byref(per_keycode))
+    free = [code for code in range(last.value, first.value - 1, -1)
+            if mapping[(code - first.value) * per_keycode.value] == 0]
+    x.XFree(mapping)
+    if not x.XKeysymToKeycode(display, keysym) and free:
+        x.XChangeKeyboardMapping(display, free[0], 1, ctypes.byref(ctypes.c_ulong(keysym)), 1)
+    x.XFlush(display)
+    x.XCloseDisplay(display)
+
+
 def send_close_request(display_name, window):
     """What a window manager sends when the user closes the window: WM_DELETE_WINDOW."""
-    xlib = ctypes.CDLL("libX11.so.6")
-    xlib.XOpenDisplay.restype = ctypes.c_void_p
-    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    xlib.XInternAtom.restype = ctypes.c_ulong
-    xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-    xlib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
-                                ctypes.c_void_p]
-    xlib.XFlush.argtypes = xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    x = xlib()
 
     class ClientMessage(ctypes.Structure):
         _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
@@ -158,17 +194,17 @@ def send_close_request(display_name, window):
                     ("format", ctypes.c_int), ("data", ctypes.c_long * 5),
                     ("padding", ctypes.c_char * 96)]
 
-    display = xlib.XOpenDisplay(display_name.encode())
+    display = x.XOpenDisplay(display_name.encode())
     event = ClientMessage()
     event.type = 33  # ClientMessage
     event.window = int(window)
-    event.message_type = xlib.XInternAtom(display, b"WM_PROTOCOLS", False)
+    event.message_type = x.XInternAtom(display, b"WM_PROTOCOLS", False)
     event.format = 32
-    event.data[0] = xlib.XInternAtom(display, b"WM_DELETE_WINDOW", False)
+    event.data[0] = x.XInternAtom(display, b"WM_DELETE_WINDOW", False)
     event.data[1] = 0  # CurrentTime
-    xlib.XSendEvent(display, int(window), False, 0, ctypes.byref(event))
-    xlib.XFlush(display)
-    xlib.XCloseDisplay(display)
+    x.XSendEvent(display, int(window), False, 0, ctypes.byref(event))
+    x.XFlush(display)
+    x.XCloseDisplay(display)
 
 
 class WindowsProgramTest(unittest.TestCase):
@@ -176,6 +212,7 @@ class WindowsProgramTest(unittest.TestCase):
     def setUpClass(cls):
         cls.server = PrivateXServer().__enter__()
         cls.environment = dict(os.environ, DISPLAY=cls.server.name, WINEDEBUG="-all")
+        add_to_keyboard_map(cls.server.name, EDIAERESIS)
 
     @classmethod
     def tearDownClass(cls):

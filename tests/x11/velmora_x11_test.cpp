@@ -15,13 +15,18 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <functional>
+#include <netinet/in.h>
 #include <optional>
 #include <spawn.h>
 #include <string>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -95,6 +100,13 @@ public:
         XDestroyImage(image);
         return {filled, empty};
     }
+    unsigned long pixel(int x, int y) {
+        XImage* image = XGetImage(observer, window, x, y, 1, 1, AllPlanes, ZPixmap);
+        if (!image) return 0;
+        const unsigned long value = XGetPixel(image, 0, 0) & 0xFFFFFF;
+        XDestroyImage(image);
+        return value;
+    }
     int barPercent() {
         const auto [filled, empty] = barPixels();
         return filled + empty == 0 ? -1 : (200 * filled + filled + empty) / (2 * (filled + empty));
@@ -156,6 +168,9 @@ private:
 class VelmoraOnX11 : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
+        // A program that died takes its window along: reading it back must fail the test,
+        // not end the test program through Xlib's default error handler.
+        XSetErrorHandler([](::Display*, XErrorEvent*) { return 0; });
         server = new XvfbServer();
         // A layout with the ë of "Zoë", so that typing it does not race xdotool's unbinding.
         ::Display* display = XOpenDisplay(server->name().c_str());
@@ -308,6 +323,99 @@ TEST_F(VelmoraOnX11, PasteFromAnotherClientReachesTheFirstBox) {
     EXPECT_EQ(velmora.barPercent(), 78);
     run("xdotool key Escape");
     EXPECT_EQ(velmora.waitForExit(), 0) << velmora.errorOutput();
+}
+
+// xdotool's press and release reach the program together; before the keyboard is set up at
+// the first key, the key is up again long before its message is retrieved.
+TEST_F(VelmoraOnX11, EscapeAsTheFirstKeyEndsItAtOnce) {
+    Velmora velmora(observer);
+    const Window window = velmora.waitForWindow();
+    ASSERT_NE(window, 0u) << velmora.errorOutput();
+    focus(window);
+    run("xdotool key Escape");
+    EXPECT_EQ(velmora.waitForExit(), 0) << velmora.errorOutput();
+}
+
+// Any client may resize our window; past 23170 x 23170 the pixel offsets of a whole window
+// no longer fit an int. The window is drawn up to the largest surface and the program goes on.
+TEST_F(VelmoraOnX11, AHugeResizeIsDrawnAndTheProgramGoesOn) {
+    Velmora velmora(observer);
+    const Window window = velmora.waitForWindow();
+    ASSERT_NE(window, 0u) << velmora.errorOutput();
+    const unsigned long background = velmora.pixel(3, 60);
+    XResizeWindow(observer, window, 23171, 23171);
+    XSync(observer, False);
+    // Painted at the new size: the background reaches far beyond the old client area.
+    EXPECT_TRUE(eventually([&] { return velmora.pixel(1000, 900) == background; }))
+        << velmora.errorOutput();
+    requestClose(window);
+    EXPECT_EQ(velmora.waitForExit(), 0) << velmora.errorOutput();
+}
+
+// A display that takes the connection and never says a word: a listening socket that nobody
+// reads, on a Unix socket under /tmp/.X11-unix or on TCP, at a display number nobody uses.
+class SilentDisplay {
+public:
+    explicit SilentDisplay(bool tcp) {
+        for (int number = 900; number < 1000 && name.empty(); ++number)
+            if (tcp ? listenOnTcp(number) : listenOnUnixSocket(number))
+                name = (tcp ? "127.0.0.1:" : ":") + std::to_string(number);
+    }
+    ~SilentDisplay() {
+        if (socketFile >= 0) close(socketFile);
+        if (!path.empty()) unlink(path.c_str());
+    }
+    std::string name;
+
+private:
+    bool listenOnUnixSocket(int number) {
+        mkdir("/tmp/.X11-unix", 01777);
+        const std::string candidate = "/tmp/.X11-unix/X" + std::to_string(number);
+        if (access(candidate.c_str(), F_OK) == 0) return false;
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        candidate.copy(address.sun_path, sizeof address.sun_path - 1);
+        if (!listenOn(AF_UNIX, reinterpret_cast<sockaddr*>(&address), sizeof address)) return false;
+        path = candidate;
+        return true;
+    }
+    bool listenOnTcp(int number) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<std::uint16_t>(6000 + number));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        return listenOn(AF_INET, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    }
+    bool listenOn(int family, const sockaddr* address, socklen_t size) {
+        const int candidate = socket(family, SOCK_STREAM, 0);
+        if (candidate < 0) return false;
+        if (bind(candidate, address, size) != 0 || listen(candidate, 8) != 0) {
+            close(candidate);
+            return false;
+        }
+        socketFile = candidate;
+        return true;
+    }
+
+    int socketFile = -1;
+    std::string path;
+};
+
+TEST(VelmoraOnASilentDisplay, StartUpEndsAfterTheTimeoutWithOneLineAndOne) {
+    for (const bool tcp : {false, true}) {
+        SilentDisplay silent(tcp);
+        ASSERT_FALSE(silent.name.empty());
+        SCOPED_TRACE(silent.name);
+        setenv("DISPLAY", silent.name.c_str(), 1);
+        const auto started = std::chrono::steady_clock::now();
+        Velmora velmora(nullptr);
+        EXPECT_EQ(velmora.waitForExit(), 1) << velmora.errorOutput();
+        EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+        const std::string error = velmora.errorOutput();
+        EXPECT_EQ(error, "velmora: the X server \"" + silent.name +
+                             "\" did not answer within 5 seconds\n");
+        unsetenv("DISPLAY");
+    }
 }
 
 TEST(VelmoraLosingTheServer, EndsWithOneLineAndNonZero) {

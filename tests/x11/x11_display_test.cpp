@@ -405,6 +405,31 @@ TEST_F(X11DisplayTest, InputMethodOpensAtTheFirstKeyThatMayTypeAndComposesFromIt
     EXPECT_EQ(texts, (std::vector<std::string>{"\x1B", "\t", "", "", "", "\xE9"}));
 }
 
+// Keycode 0 is how the input method hands over composed text; a client that sends one
+// before any composing (found by fuzzing: Xlib then read a compose result that was not there
+// and crashed) gets nothing typed.
+TEST_F(X11DisplayTest, AKeyWithKeycodeZeroThatNoComposingOwesIsIgnored) {
+    const Window window = openShownWindow(handle(1), "Forged", 60, 40);
+    focus(window);
+    for (int sent = 0; sent < 2; ++sent) {
+        XEvent forged{};
+        forged.xkey.type = KeyPress;
+        forged.xkey.window = window;
+        forged.xkey.root = DefaultRootWindow(observer);
+        forged.xkey.keycode = 0;
+        forged.xkey.same_screen = True;
+        XSendEvent(observer, window, False, KeyPressMask, &forged);
+    }
+    XSync(observer, False);
+    run("xdotool key F12");
+    const auto events = eventsUntil([](const DisplayEvent& event) {
+        return event.kind == EventKind::KeyUp && event.virtualKey == virtualKeyF12;
+    });
+    for (const DisplayEvent& event : events)
+        EXPECT_FALSE(event.kind == EventKind::KeyDown && event.virtualKey != virtualKeyF12)
+            << "a key " << event.virtualKey << " typing '" << event.text << "'";
+}
+
 TEST_F(X11DisplayTest, PointerBecomesMouseEventsAtClientCoordinates) {
     const Window window = openShownWindow(handle(1), "Pointer", 80, 60);
     run("xdotool mousemove --window " + std::to_string(window) +
@@ -510,6 +535,136 @@ TEST_F(X11DisplayTest, ClipboardOfAnotherClientArrivesInTheCodePage) {
         pasted = display->clipboardText();
     EXPECT_EQ(pasted, "\xC5sa ?");
     EXPECT_EQ(display->clipboardText(), "") << "no owner any more";
+}
+
+// ---- large clipboards: INCR ---------------------------------------------------------------
+
+// 4 MiB and a little more: past what xclip sends in one property, so it answers by INCR.
+// UTF-8 text with two-byte characters, so a limit in characters is not one in bytes.
+std::string largeUtf8Text() {
+    std::string text;
+    while (text.size() < (4u << 20) + 4096)
+        text += "Zo\xC3\xAB and Anna, ";
+    return text;
+}
+
+std::string codePageOf(const std::string& utf8) {
+    std::string out;
+    for (std::size_t i = 0; i < utf8.size(); ++i)
+        out += utf8[i] == '\xC3' ? static_cast<char>(0xC0 | (utf8[++i] & 0x3F)) : utf8[i];
+    return out;
+}
+
+// xclip in the foreground, serving one request: the future is ready once it has let go.
+std::future<int> offerWithXclip(const std::string& path) {
+    return std::async(std::launch::async, [path] {
+        return std::system(
+            ("xclip -quiet -selection clipboard -i -loops 1 " + path + " >/dev/null 2>&1").c_str());
+    });
+}
+
+TEST_F(X11DisplayTest, ALargeClipboardArrivesByIncrUpToWhatIsWantedAndTheOwnerIsReleased) {
+    openShownWindow(handle(1), "Paste", 40, 30);
+    const std::string utf8 = largeUtf8Text();
+    const std::string codePage = codePageOf(utf8);
+    const std::string path = testing::TempDir() + "velmora-large-clipboard";
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    std::fwrite(utf8.data(), 1, utf8.size(), file);
+    std::fclose(file);
+    for (const std::size_t wanted : {std::size_t{32767}, std::string::npos}) {
+        SCOPED_TRACE(wanted);
+        display->setClipboardText("ours");
+        auto owner = offerWithXclip(path);
+        std::string pasted = "ours";
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (pasted == "ours" && std::chrono::steady_clock::now() < deadline)
+            pasted = display->clipboardText(wanted);
+        // At least what was wanted, and not more than the kept bytes can hold.
+        EXPECT_TRUE(codePage.starts_with(pasted)) << "not the clipboard's beginning";
+        EXPECT_GE(pasted.size(), std::min(wanted, codePage.size()));
+        if (wanted != std::string::npos) {
+            EXPECT_LE(pasted.size(), 4 * wanted);
+        }
+        EXPECT_EQ(owner.wait_for(std::chrono::seconds(5)), std::future_status::ready)
+            << "xclip is still waiting for the rest of the transfer to be taken";
+    }
+    std::remove(path.c_str());
+}
+
+TEST_F(X11DisplayTest, ALargeClipboardIsServedByIncr) {
+    openShownWindow(handle(1), "Copy", 40, 30);
+    const std::string utf8 = largeUtf8Text();
+    display->setClipboardText(codePageOf(utf8));
+    auto reading = std::async(std::launch::async, [] {
+        FILE* pipe = popen("xclip -selection clipboard -o -t UTF8_STRING", "r");
+        std::string out;
+        char buffer[65536];
+        for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            out.append(buffer, n);
+        pclose(pipe);
+        return out;
+    });
+    // The parts go out from nextEvent, as the requestor deletes each one.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (reading.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready &&
+           std::chrono::steady_clock::now() < deadline) {
+        DisplayEvent event;
+        display->nextEvent(event, Wait::No);
+    }
+    ASSERT_EQ(reading.wait_for(std::chrono::seconds(0)), std::future_status::ready);
+    const std::string served = reading.get();
+    EXPECT_TRUE(served == utf8) << served.size() << " bytes instead of " << utf8.size();
+}
+
+// An owner that answers INCR and then sends nothing, or leaves: the paste gives nothing after
+// the paste timeout, and the display goes on.
+TEST_F(X11DisplayTest, AnIncrPasteThatNeverCompletesEndsEmptyWithinTheTimeout) {
+    openShownWindow(handle(1), "Paste", 40, 30);
+    for (const bool ownerLeaves : {false, true}) {
+        SCOPED_TRACE(ownerLeaves ? "the owner leaves" : "the owner falls silent");
+        ::Display* owner = XOpenDisplay(server->name().c_str());
+        ASSERT_NE(owner, nullptr);
+        const Window ownerWindow =
+            XCreateSimpleWindow(owner, DefaultRootWindow(owner), 0, 0, 1, 1, 0, 0, 0);
+        const Atom clipboard = XInternAtom(owner, "CLIPBOARD", False);
+        XSetSelectionOwner(owner, clipboard, ownerWindow, CurrentTime);
+        XSync(owner, False);
+        std::thread answering([&] {
+            XEvent event;
+            do
+                XNextEvent(owner, &event);
+            while (event.type != SelectionRequest);
+            const XSelectionRequestEvent& request = event.xselectionrequest;
+            const long size = 1 << 22;
+            XChangeProperty(owner, request.requestor, request.property,
+                            XInternAtom(owner, "INCR", False), 32, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(&size), 1);
+            XEvent reply{};
+            reply.xselection.type = SelectionNotify;
+            reply.xselection.requestor = request.requestor;
+            reply.xselection.selection = request.selection;
+            reply.xselection.target = request.target;
+            reply.xselection.property = request.property;
+            reply.xselection.time = request.time;
+            XSendEvent(owner, request.requestor, False, NoEventMask, &reply);
+            XSync(owner, False);
+            if (ownerLeaves) {
+                XCloseDisplay(owner);
+                owner = nullptr;
+            }
+        });
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_EQ(display->clipboardText(), "");
+        const auto took = std::chrono::steady_clock::now() - started;
+        answering.join();
+        if (owner) XCloseDisplay(owner);
+        EXPECT_GE(took, std::chrono::milliseconds(1900));
+        EXPECT_LT(took, std::chrono::seconds(4));
+        // Still responsive: a window opened now is shown and painted.
+        EXPECT_NE(
+            openShownWindow(handle(ownerLeaves ? 3 : 2), ownerLeaves ? "After2" : "After1", 20, 20),
+            0u);
+    }
 }
 
 // ---- HiDPI ----------------------------------------------------------------------------------

@@ -117,7 +117,7 @@ public:
         // OSC 52: the terminal puts the text on the system clipboard, where it lets us.
         send("\x1b]52;c;" + base64(codepage::toUtf8(text)) + "\a");
     }
-    std::string clipboardText() override { return clipboard_; }
+    std::string clipboardText(std::size_t) override { return clipboard_; }
 
 private:
     void send(std::string_view bytes);

@@ -1,7 +1,10 @@
 // Opening the X connection: atoms in one round trip, the default visual checked against the
 // core's 0xAARRGGBB surfaces, the scale read from Xft.dpi, and the error handlers that make a
-// lost server end the process instead of hanging it.
+// lost server end the process instead of hanging it; a server that never answers ends it
+// after startupTimeout.
 #include "connection.h"
+
+#include "startup_watchdog.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -83,6 +86,7 @@ Connection::~Connection() {
 }
 
 std::unique_ptr<Connection> openConnection(std::string& error) {
+    const StartupWatchdog watchdog(XDisplayName(nullptr));
     auto connection = std::make_unique<Connection>();
     connection->display = XOpenDisplay(nullptr);
     if (!connection->display) {
@@ -106,6 +110,8 @@ std::unique_ptr<Connection> openConnection(std::string& error) {
     connection->scale = scaleFromResources(display);
     connection->graphics = XCreateGC(display, connection->root, 0, nullptr);
     connection->helper = XCreateSimpleWindow(display, connection->root, 0, 0, 1, 1, 0, 0, 0);
+    // INCR parts of a paste are announced by PropertyNotify on this window.
+    XSelectInput(display, connection->helper, PropertyChangeMask);
     return connection;
 }
 

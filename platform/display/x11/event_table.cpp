@@ -3,6 +3,8 @@
 // that is not ours, is dropped.
 #include "x11_backend.h"
 
+#include <utility>
+
 namespace platform::x11 {
 namespace {
 
@@ -39,6 +41,7 @@ const std::array<X11Display::Handler, LASTEvent> X11Display::handlers = [] {
     table[DestroyNotify] = &X11Display::onDestroy;
     table[SelectionRequest] = &X11Display::onSelectionRequest;
     table[SelectionClear] = &X11Display::onSelectionClear;
+    table[PropertyNotify] = &X11Display::onPropertyChange;
     table[MappingNotify] = &X11Display::onMappingChange;
     return table;
 }();
@@ -51,7 +54,10 @@ void X11Display::translate(XEvent& event) {
     // A dead key, or the keys of a compose sequence, belong to the input method. It answers
     // with the composed text on a key event of its own (keycode 0): the press of the last key.
     if (XFilterEvent(&event, None)) {
-        if (event.type == KeyPress) composingKey = pressedKey;
+        if (event.type == KeyPress) {
+            composingKey = pressedKey;
+            composedTextOwed = true;
+        }
         return;
     }
     if (event.type < 0 || event.type >= LASTEvent || !handlers[event.type]) return;
@@ -62,6 +68,10 @@ void X11Display::onKeyPress(XEvent& native) {
     XKeyEvent& key = native.xkey;
     const TopLevel* top = find(key.window);
     if (!top) return;
+    // Keycode 0 is the input method's composed text, owed only after it kept a press. Any
+    // client can send us one at any other time, and Xlib's lookup would then read a compose
+    // result that does not exist.
+    if (key.keycode == 0 && !std::exchange(composedTextOwed, false)) return;
     lastInputTime = key.time;
     DisplayEvent event;
     event.kind = EventKind::KeyDown;
@@ -192,6 +202,12 @@ void X11Display::onSelectionRequest(XEvent& native) {
 
 void X11Display::onSelectionClear(XEvent& native) {
     if (native.xselectionclear.selection == connection->atom(ClipboardSelection)) clipboard.lose();
+}
+
+// A requestor deleting a part of our INCR answer; our own hidden window's changes are the
+// requestor side's, which waits for them in clipboardText.
+void X11Display::onPropertyChange(XEvent& native) {
+    clipboard.onPropertyChange(native.xproperty);
 }
 
 void X11Display::onMappingChange(XEvent& native) {

@@ -4,23 +4,28 @@
 // reading it.
 #include "window_image.h"
 
+#include <algorithm>
 #include <bit>
+#include <cstddef>
 
 namespace platform::x11 {
 
+// Never more than largestSurfaceSide a side is put, whatever the surface claims; the stride is
+// checked in std::size_t, so no size can overflow it.
 void putPixels(const Connection& connection, Window window, const PixelView& surface,
                const Rect& area) {
     if (!surface.pixels || surface.width <= 0 || surface.height <= 0 ||
-        surface.stride < surface.width * 4)
+        static_cast<std::size_t>(surface.stride) < static_cast<std::size_t>(surface.width) * 4)
         return;
-    const Rect part = area.intersect({0, 0, surface.width, surface.height});
+    const int width = std::min(surface.width, largestSurfaceSide);
+    const int height = std::min(surface.height, largestSurfaceSide);
+    const Rect part = area.intersect({0, 0, width, height});
     if (part.empty()) return;
     // Xlib only reads the pixels through the image; it never writes or frees them here.
     auto* pixels = reinterpret_cast<char*>(const_cast<std::uint32_t*>(surface.pixels));
-    XImage* image =
-        XCreateImage(connection.display, connection.visual, static_cast<unsigned>(connection.depth),
-                     ZPixmap, 0, pixels, static_cast<unsigned>(surface.width),
-                     static_cast<unsigned>(surface.height), 32, surface.stride);
+    XImage* image = XCreateImage(
+        connection.display, connection.visual, static_cast<unsigned>(connection.depth), ZPixmap, 0,
+        pixels, static_cast<unsigned>(width), static_cast<unsigned>(height), 32, surface.stride);
     if (!image) return;
     // The words are in this machine's byte order; Xlib swaps them if the server's differs.
     image->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;

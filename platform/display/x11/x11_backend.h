@@ -11,6 +11,7 @@
 
 #include <array>
 #include <bitset>
+#include <chrono>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -33,7 +34,7 @@ public:
     bool nextEvent(DisplayEvent& event, Wait wait) override;
     bool isKeyDown(int virtualKey) override;
     void setClipboardText(const std::string& text) override;
-    std::string clipboardText() override;
+    std::string clipboardText(std::size_t maximumCharacters = std::string::npos) override;
 
 private:
     struct TopLevel {
@@ -56,8 +57,10 @@ private:
     void translate(XEvent& event);
     void queue(DisplayEvent event) { pending.push_back(std::move(event)); }
     Point logicalPoint(int x, int y) const;
-    // The owner's answer to our last request, or nothing when it did not come in time.
-    std::optional<XSelectionEvent> awaitClipboardReply();
+    // The first event that `wanted` accepts, or nothing when none came before the deadline;
+    // every other event is translated meanwhile, in order.
+    std::optional<XEvent> awaitEvent(bool (Clipboard::*wanted)(const XEvent&) const,
+                                     std::chrono::steady_clock::time_point deadline);
 
     // The handlers of event_table.cpp, one for each X event type we take.
     void onKeyPress(XEvent& event);
@@ -71,6 +74,7 @@ private:
     void onDestroy(XEvent& event);
     void onSelectionRequest(XEvent& event);
     void onSelectionClear(XEvent& event);
+    void onPropertyChange(XEvent& event);
     void onMappingChange(XEvent& event);
 
     std::unique_ptr<Connection> connection;
@@ -79,8 +83,9 @@ private:
     KeyState keyState;
     InputMethod inputMethod;
     Clipboard clipboard;
-    std::bitset<256> keysDown; // to tell auto-repeat from a fresh press
-    int composingKey = 0;      // the last key press the input method kept
+    std::bitset<256> keysDown;     // to tell auto-repeat from a fresh press
+    int composingKey = 0;          // the last key press the input method kept
+    bool composedTextOwed = false; // ... and it has not yet answered with keycode 0
     bool autoRepeatDetectable = false;
     bool inputMethodWanted = false;
     Time lastInputTime = CurrentTime; // ICCCM wants a real timestamp for selection requests

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <poll.h>
 
 namespace platform {
@@ -27,14 +28,25 @@ constexpr long windowEvents = KeyPressMask | KeyReleaseMask | ButtonPressMask | 
                               PointerMotionMask | ExposureMask | StructureNotifyMask |
                               FocusChangeMask;
 
-// Owners answer in a few milliseconds; one that has hung must not hang us.
-constexpr std::chrono::milliseconds clipboardWait{1000};
+// Owners answer in milliseconds, and even megabytes by INCR take a fraction of a second on
+// a slow link; an owner that has hung, or vanished mid-transfer, must not hang us: the paste
+// then gives nothing.
+constexpr std::chrono::seconds pasteTimeout{2};
+// What a paste keeps at most, whatever the caller would take: no owner can exhaust memory.
+constexpr std::size_t largestPasteBytes = 16 << 20;
 
 // X's largest window side.
-constexpr int largestSide = 32767;
+constexpr std::int64_t largestSide = 32767;
 
 int devicePixels(int logical, int scale) {
-    return std::clamp(logical * scale, 1, largestSide);
+    return static_cast<int>(
+        std::clamp<std::int64_t>(std::int64_t{logical} * scale, 1, largestSide));
+}
+
+// X positions are 16-bit.
+int devicePosition(int logical, int scale) {
+    return static_cast<int>(
+        std::clamp<std::int64_t>(std::int64_t{logical} * scale, -largestSide - 1, largestSide));
 }
 
 } // namespace
@@ -68,7 +80,8 @@ void X11Display::openWindow(HWND handle, const TopLevelWindow& description) {
     device.clientWidth = devicePixels(description.clientWidth, scale());
     device.clientHeight = devicePixels(description.clientHeight, scale());
     if (description.position.x != -1 || description.position.y != -1)
-        device.position = {description.position.x * scale(), description.position.y * scale()};
+        device.position = {devicePosition(description.position.x, scale()),
+                           devicePosition(description.position.y, scale())};
     else
         device.position = {-1, -1};
 
@@ -199,13 +212,13 @@ void X11Display::setClipboardText(const std::string& text) {
     clipboard.own(text, lastInputTime);
 }
 
-std::optional<XSelectionEvent> X11Display::awaitClipboardReply() {
-    const auto deadline = std::chrono::steady_clock::now() + clipboardWait;
+std::optional<XEvent> X11Display::awaitEvent(bool (Clipboard::*wanted)(const XEvent&) const,
+                                             std::chrono::steady_clock::time_point deadline) {
     for (;;) {
         while (XPending(connection->display) > 0) {
             XEvent native;
             XNextEvent(connection->display, &native);
-            if (clipboard.isReplyToUs(native)) return native.xselection;
+            if ((clipboard.*wanted)(native)) return native;
             // Anything else waits in our queue for nextEvent, in order.
             translate(native);
         }
@@ -215,13 +228,24 @@ std::optional<XSelectionEvent> X11Display::awaitClipboardReply() {
     }
 }
 
-std::string X11Display::clipboardText() {
+std::string X11Display::clipboardText(std::size_t maximumCharacters) {
     if (clipboard.owned()) return clipboard.ownedText();
+    const auto deadline = std::chrono::steady_clock::now() + pasteTimeout;
+    // A code page character takes at most four bytes of UTF-8, so this many bytes hold at least
+    // maximumCharacters of them.
+    const std::size_t keep =
+        maximumCharacters < largestPasteBytes / 4 ? maximumCharacters * 4 : largestPasteBytes;
     for (const Atom target : {connection->atom(Utf8String), Atom{XA_STRING}}) {
         clipboard.request(target, lastInputTime);
-        const auto reply = awaitClipboardReply();
+        const auto reply = awaitEvent(&Clipboard::isReplyToUs, deadline);
         if (!reply) return {};
-        if (auto text = clipboard.receive(*reply)) return *text;
+        auto incoming = clipboard.receive(reply->xselection, keep);
+        if (!incoming) continue;
+        while (!incoming->complete) {
+            if (!awaitEvent(&Clipboard::isNextPart, deadline)) return {};
+            clipboard.receivePart(*incoming);
+        }
+        return clipboard.codePageText(*incoming);
     }
     return {};
 }
