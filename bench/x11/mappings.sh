@@ -12,7 +12,7 @@ for program in "${programs[@]}"; do
 done
 
 exec {ready}<> <(:)
-Xvfb -displayfd "$ready" -screen 0 1280x1024x24 -nolisten tcp 2>/dev/null &
+Xvfb -displayfd "$ready" -screen 0 1280x1024x24 -nolisten tcp -noreset 2>/dev/null &
 server=$!
 out=$(mktemp -d)
 trap 'kill $server 2>/dev/null; wait $server 2>/dev/null || true; rm -rf "$out"' EXIT

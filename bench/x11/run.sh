@@ -14,9 +14,10 @@ for program in "$velmora" "$floor" "$build/bench/x11_watch_start" "$build/bench/
   [ -x "$program" ] || { echo "run.sh: $program is missing: build $build first" >&2; exit 1; }
 done
 
-# Xvfb picks a free display number and writes it to the pipe once it accepts clients.
+# Xvfb picks a free display number and writes it to the pipe once it accepts clients. Without
+# -noreset it would reset whenever its last client leaves, and the next one could not connect.
 exec {ready}<> <(:)
-Xvfb -displayfd "$ready" -screen 0 1280x1024x24 -nolisten tcp 2>/dev/null &
+Xvfb -displayfd "$ready" -screen 0 1280x1024x24 -nolisten tcp -noreset 2>/dev/null &
 server=$!
 results=$(mktemp)
 trap 'kill $server 2>/dev/null; wait $server 2>/dev/null || true; rm -f "$results"' EXIT
