@@ -136,6 +136,16 @@ LRESULT onSetImage(HWND window, ButtonState& state, WPARAM type, LPARAM image) {
     return reinterpret_cast<LRESULT>(previous);
 }
 
+// A new button type (the dialog keys make a push button the default one and back); the
+// other style bits, BS_ICON among them, stay.
+LRESULT onSetStyle(HWND window, WPARAM type, LPARAM redraw) {
+    const LONG style = GetWindowLongA(window, GWL_STYLE);
+    SetWindowLongA(window, GWL_STYLE,
+                   (style & ~BS_TYPEMASK) | static_cast<LONG>(type & BS_TYPEMASK));
+    if (redraw) InvalidateRect(window, nullptr, FALSE);
+    return 0;
+}
+
 LRESULT onGetImage(const ButtonState& state, WPARAM type) {
     return type == IMAGE_ICON ? reinterpret_cast<LRESULT>(state.icon) : 0;
 }
@@ -207,6 +217,7 @@ LRESULT CALLBACK buttonProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     case BM_CLICK: return onClick(window);
     case BM_SETIMAGE: return onSetImage(window, *state, wParam, lParam);
     case BM_GETIMAGE: return onGetImage(*state, wParam);
+    case BM_SETSTYLE: return onSetStyle(window, wParam, lParam);
     case WM_SETTEXT: return onSetText(window, wParam, lParam);
     case WM_GETDLGCODE: return onGetDialogCode(window);
     case WM_NCHITTEST:

@@ -19,6 +19,7 @@ namespace {
 
 struct EditState : ControlState {
     EditModel model;
+    EditBorder border = EditBorder::None; // WS_BORDER as it was asked for at creation
     bool focused = false;
     bool mouseSelecting = false; // the left button went down in it; the mouse is captured
 };
@@ -34,13 +35,37 @@ Selection selectionFromShift() {
     return GetKeyState(VK_SHIFT) < 0 ? Selection::Extend : Selection::Collapse;
 }
 
-Rect textArea(HWND window) {
-    return editTextArea(clientBounds(window));
+Rect textArea(HWND window, const EditState& state) {
+    return editTextArea(clientBounds(window), state.border);
 }
 
 void scrollToCaret(HWND window, EditState& state) {
     state.model.keepCaretVisible(controlFont().caretOffsets(state.model.text()),
-                                 textArea(window).width());
+                                 textArea(window, state).width());
+}
+
+int textWidth(std::string_view text) {
+    return controlFont().caretOffsets(text).back();
+}
+
+// Without ES_AUTOHSCROLL the box takes only as much of the offered text as leaves the whole
+// text inside its width; the longest such start of it, found by halving (a longer start is
+// never narrower).
+std::string_view fittingPart(HWND window, const EditState& state, std::string_view offered) {
+    if (GetWindowLongA(window, GWL_STYLE) & ES_AUTOHSCROLL) return offered;
+    const int width = textArea(window, state).width();
+    auto fits = [&](std::size_t length) {
+        EditModel trial = state.model;
+        trial.replaceSelection(offered.substr(0, length));
+        return textWidth(trial.text()) <= width;
+    };
+    std::size_t low = 0, high = offered.size();
+    if (fits(high)) return offered;
+    while (low + 1 < high) {
+        const std::size_t middle = low + (high - low) / 2;
+        (fits(middle) ? low : high) = middle;
+    }
+    return offered.substr(0, low);
 }
 
 // After the caret or selection moved: scroll and repaint.
@@ -57,17 +82,20 @@ void finishTextChange(HWND window, EditState& state) {
     notifyParent(window, EN_CHANGE);
 }
 
+// Typing or pasting: what the limit or, without ES_AUTOHSCROLL, the width leaves no room for
+// is refused with EN_MAXTEXT.
 void insert(HWND window, EditState& state, std::string_view offered) {
-    const Insertion result = state.model.replaceSelection(offered);
+    const std::string_view fitting = fittingPart(window, state, offered);
+    const Insertion result = state.model.replaceSelection(fitting);
     if (result.changed) {
         finishTextChange(window, state);
         if (!IsWindow(window)) return;
     }
-    if (result.cut) notifyParent(window, EN_MAXTEXT);
+    if (result.cut || fitting.size() < offered.size()) notifyParent(window, EN_MAXTEXT);
 }
 
 std::size_t indexAtMouse(HWND window, const EditState& state, LPARAM lParam) {
-    const int x = mousePosition(lParam).x - textArea(window).left + state.model.scroll();
+    const int x = mousePosition(lParam).x - textArea(window, state).left + state.model.scroll();
     return EditModel::indexAt(controlFont().caretOffsets(state.model.text()), x);
 }
 
@@ -75,13 +103,17 @@ std::size_t indexAtMouse(HWND window, const EditState& state, LPARAM lParam) {
 
 LRESULT onCreate(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     auto state = std::make_unique<EditState>();
+    // The box draws its own border, so the platform takes WS_BORDER off the window's style
+    // (GetWindowLongA no longer reports it) and no frame is added around the box.
+    const LONG style = GetWindowLongA(window, GWL_STYLE);
+    if (style & WS_BORDER) {
+        state->border = EditBorder::Thin;
+        SetWindowLongA(window, GWL_STYLE, style & ~WS_BORDER);
+    }
     const auto* creation = reinterpret_cast<const CREATESTRUCTA*>(lParam);
     if (creation && creation->lpszName && !IS_INTRESOURCE(creation->lpszName))
         state->model.setText(creation->lpszName);
     setControlState(window, std::move(state));
-    // The box draws its own border, so the platform takes WS_BORDER off the window's style
-    // (GetWindowLongA no longer reports it) and no frame is added around the box.
-    SetWindowLongA(window, GWL_STYLE, GetWindowLongA(window, GWL_STYLE) & ~WS_BORDER);
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
@@ -160,7 +192,7 @@ LRESULT onButtonDown(HWND window, EditState& state, WPARAM keys, LPARAM lParam) 
 }
 
 LRESULT onDoubleClick(HWND window, EditState& state, LPARAM lParam) {
-    const int x = mousePosition(lParam).x - textArea(window).left + state.model.scroll();
+    const int x = mousePosition(lParam).x - textArea(window, state).left + state.model.scroll();
     state.model.selectWordAt(
         EditModel::characterAt(controlFont().caretOffsets(state.model.text()), x));
     showCaretMove(window, state);
@@ -240,6 +272,7 @@ LRESULT onSetSelection(HWND window, EditState& state, WPARAM start, LPARAM end) 
 LRESULT onPaint(HWND window, const EditState& state) {
     const EditModel& model = state.model;
     const EditLook look{.text = model.text(),
+                        .border = state.border,
                         .selectionStart = model.selectionStart(),
                         .selectionEnd = model.selectionEnd(),
                         .caret = model.caret(),

@@ -1,23 +1,69 @@
 // Keyboard focus, mouse capture and key state. The focus changes with WM_KILLFOCUS to the
-// window losing it, then WM_SETFOCUS to the window gaining it; key state comes from the
-// display, which knows best whether a key is physically down, and from the retrieved-key
-// latch, which keeps a press that was over before its message was retrieved.
+// window losing it, then WM_SETFOCUS to the window gaining it. The physical key state
+// (GetAsyncKeyState) comes from the display, which knows best whether a key is down, and from
+// the retrieved-key latch, which keeps a press that was over before its message was
+// retrieved. The thread's key state (GetKeyState) follows the keys of its own input and
+// SetKeyboardState.
 #include "focus.h"
 
 #include "display/display.h"
 #include "key_latch.h"
 #include "window.h"
 
+#include <array>
+#include <cstring>
+
 namespace platform {
 namespace {
 
+constexpr BYTE downBit = 0x80;
+constexpr BYTE toggledBit = 0x01;
+
 HWND focusWindow = nullptr;
 HWND captureWindow = nullptr;
+std::array<BYTE, 256> threadKeys{};
+
+void setKey(int virtualKey, bool down) {
+    BYTE& key = threadKeys[static_cast<std::size_t>(virtualKey)];
+    // Each press flips the toggle, as Caps Lock's light shows it.
+    if (down && !(key & downBit)) key ^= toggledBit;
+    key = down ? (key | downBit) : (key & ~downBit);
+}
+
+void recordKeyTransition(int virtualKey, bool down) {
+    setKey(virtualKey, down);
+    // A sided modifier is also the modifier itself.
+    switch (virtualKey) {
+    case VK_LSHIFT:
+    case VK_RSHIFT: setKey(VK_SHIFT, down); break;
+    case VK_LCONTROL:
+    case VK_RCONTROL: setKey(VK_CONTROL, down); break;
+    case VK_LMENU:
+    case VK_RMENU: setKey(VK_MENU, down); break;
+    default: break;
+    }
+}
 
 } // namespace
 
+void recordRetrievedKey(const MSG& message) {
+    bool down = false;
+    switch (message.message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN: down = true; break;
+    case WM_KEYUP:
+    case WM_SYSKEYUP: down = false; break;
+    default: return;
+    }
+    for (const int modifier : {VK_SHIFT, VK_CONTROL, VK_MENU})
+        setKey(modifier, display().isKeyDown(modifier));
+    if (message.wParam > 0 && message.wParam <= 0xFF)
+        recordKeyTransition(static_cast<int>(message.wParam), down);
+}
+
 void resetFocus() {
     focusWindow = captureWindow = nullptr;
+    threadKeys = {};
 }
 
 } // namespace platform
@@ -67,8 +113,20 @@ SHORT WINAPI GetAsyncKeyState(int virtualKey) {
     return down ? static_cast<SHORT>(0x8000) : 0;
 }
 
-// Messages here are not replayed from a recorded state, so the key state a message saw is the
-// state now; that is what GetKeyState answers.
 SHORT WINAPI GetKeyState(int virtualKey) {
-    return GetAsyncKeyState(virtualKey);
+    if (virtualKey <= 0 || virtualKey > 0xFF) return 0;
+    const BYTE key = threadKeys[static_cast<std::size_t>(virtualKey)];
+    return static_cast<SHORT>(((key & downBit) ? 0x8000 : 0) | (key & toggledBit));
+}
+
+BOOL WINAPI GetKeyboardState(PBYTE keyState) {
+    if (!keyState) return FALSE;
+    std::memcpy(keyState, threadKeys.data(), threadKeys.size());
+    return TRUE;
+}
+
+BOOL WINAPI SetKeyboardState(PBYTE keyState) {
+    if (!keyState) return FALSE;
+    std::memcpy(threadKeys.data(), keyState, threadKeys.size());
+    return TRUE;
 }

@@ -5,6 +5,7 @@
 #include "message_queue.h"
 
 #include "display/display.h"
+#include "focus.h"
 #include "input.h"
 #include "key_latch.h"
 #include "paint.h"
@@ -87,6 +88,7 @@ bool retrieve(MSG& out, HWND filter, UINT first, UINT last, bool remove, Wait wa
         if (display().nextEvent(event, Wait::Forever)) deliver(event);
     }
     if (remove) latchRetrievedMessage(out, fromInput);
+    if (remove && fromInput) recordRetrievedKey(out);
     return true;
 }
 
@@ -183,22 +185,27 @@ LRESULT WINAPI DispatchMessageA(const MSG* message) {
     return SendMessageA(message->hwnd, message->message, message->wParam, message->lParam);
 }
 
+// Every key message counts as translated; a key press that makes characters posts them, behind
+// whatever waits already, as any posted message.
 BOOL WINAPI TranslateMessage(const MSG* message) {
-    if (!message || (message->message != WM_KEYDOWN && message->message != WM_SYSKEYDOWN))
-        return FALSE;
+    if (!message) return FALSE;
+    switch (message->message) {
+    case WM_KEYUP:
+    case WM_SYSKEYUP: return TRUE;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN: break;
+    default: return FALSE;
+    }
     auto& texts = queue().keyTexts;
     const auto remembered = std::find_if(texts.begin(), texts.end(), [&](const auto& entry) {
         return message->time != 0 && entry.first == message->time;
     });
     const std::string characters =
         remembered != texts.end() ? remembered->second : charactersForKey(message->wParam);
-    if (characters.empty()) return FALSE;
     const UINT characterMessage = message->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
-    // The characters go to the front of the queue, so the next retrieval returns them.
-    auto& posted = queue().posted;
-    for (auto character = characters.rbegin(); character != characters.rend(); ++character)
-        posted.push_front(MSG{message->hwnd, characterMessage,
-                              static_cast<unsigned char>(*character), message->lParam,
-                              message->time, message->pt});
+    for (const char character : characters)
+        queue().posted.push_back(MSG{message->hwnd, characterMessage,
+                                     static_cast<unsigned char>(character), message->lParam,
+                                     message->time, message->pt});
     return TRUE;
 }

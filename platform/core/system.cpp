@@ -23,6 +23,11 @@ HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName) {
     return moduleName ? nullptr : mainModule();
 }
 
+// The program's module exports nothing, and no other module is loaded.
+FARPROC WINAPI GetProcAddress(HMODULE, LPCSTR) {
+    return nullptr;
+}
+
 DWORD WINAPI GetSysColor(int index) {
     switch (index) {
     case COLOR_WINDOW: return RGB(255, 255, 255);

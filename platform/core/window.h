@@ -43,7 +43,8 @@ struct Window {
     Rect rect;       // outer rectangle: screen for top-level, parent client otherwise
     Rect clientArea; // client rectangle in the window's own outer coordinates
     WindowLife life = WindowLife::Creating;
-    bool placedByDesktop = false; // created at CW_USEDEFAULT: the desktop chooses where
+    bool placedByDesktop = false;  // created at CW_USEDEFAULT: the desktop chooses where
+    bool geometryReported = false; // top-level: WM_SIZE and WM_MOVE sent, at its first showing
 
     Rect updateRegion; // client coordinates; empty when nothing needs painting
     bool needsErase = false;

@@ -77,6 +77,15 @@ void applyMinMaxInfo(HWND handle) {
     window->rect.bottom = window->rect.top + height;
 }
 
+// A top-level window shown for the first time: shown, activated, then told its geometry.
+void showFirstTime(HWND handle) {
+    SendMessageA(handle, WM_SHOWWINDOW, TRUE, 0);
+    if (!findWindow(handle)) return;
+    SendMessageA(handle, WM_ACTIVATE, WA_ACTIVE, 0);
+    if (Window* window = findWindow(handle)) window->geometryReported = true;
+    sendClientGeometry(handle);
+}
+
 void openOnDisplay(Window& window) {
     TopLevelWindow description;
     description.title = window.text;
@@ -94,18 +103,26 @@ void openOnDisplay(Window& window) {
                        findIcon(window.windowClass->smallIcon));
 }
 
-void destroyTree(HWND handle) {
+// WM_DESTROY goes to the whole tree first, each window before its children, so a parent's
+// handler still finds its children alive.
+void sendDestroy(HWND handle) {
     SendMessageA(handle, WM_DESTROY, 0, 0);
     Window* window = findWindow(handle);
     if (!window) return;
-    const std::vector<HWND> children = window->children;
-    for (HWND child : children)
+    for (HWND child : std::vector<HWND>(window->children))
         if (Window* childWindow = findWindow(child);
             childWindow && childWindow->life != WindowLife::Destroying) {
             childWindow->life = WindowLife::Destroying;
-            destroyTree(child);
+            sendDestroy(child);
         }
-    SendMessageA(handle, WM_NCDESTROY, 0, 0);
+}
+
+// Then WM_NCDESTROY, each window after its children: the last message a window gets.
+void sendFinalDestroy(HWND handle) {
+    if (Window* window = findWindow(handle))
+        for (HWND child : std::vector<HWND>(window->children))
+            sendFinalDestroy(child);
+    if (findWindow(handle)) SendMessageA(handle, WM_NCDESTROY, 0, 0);
 }
 
 void release(HWND handle) {
@@ -119,6 +136,15 @@ void release(HWND handle) {
     if (window->isTopLevel()) display().closeWindow(handle);
     discardMessagesFor(handle);
     windowTable().remove(handle);
+}
+
+// A window whose creation its procedure refused never lived: it gets only WM_NCDESTROY.
+void abandonCreation(HWND handle) {
+    Window* window = findWindow(handle);
+    if (!window) return;
+    window->life = WindowLife::Destroying;
+    sendFinalDestroy(handle);
+    release(handle);
 }
 
 } // namespace
@@ -229,7 +255,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
         parameter,  instance,  menu,   parent, height, width, y, x, static_cast<LONG>(style),
         windowName, className, exStyle};
     auto abandon = [&] {
-        if (findWindow(handle)) DestroyWindow(handle);
+        abandonCreation(handle);
         return nullptr;
     };
     if (!parentWindow) applyMinMaxInfo(handle);
@@ -244,14 +270,16 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     if (!(window = findWindow(handle))) return nullptr;
     window->life = WindowLife::Alive;
 
+    // A child hears of its geometry at once and then of being shown; a top-level window hears
+    // of its geometry only once it is shown, after its activation.
     if (window->isTopLevel()) {
         openOnDisplay(*window);
-        if (style & WS_VISIBLE) {
+        if (style & WS_VISIBLE) showFirstTime(handle);
+    } else {
+        sendClientGeometry(handle);
+        if ((style & WS_VISIBLE) && findWindow(handle))
             SendMessageA(handle, WM_SHOWWINDOW, TRUE, 0);
-            SendMessageA(handle, WM_ACTIVATE, WA_ACTIVE, 0);
-        }
     }
-    sendClientGeometry(handle);
     if ((window = findWindow(handle)) && isVisible(*window)) invalidateWholeWindow(*window);
     return findWindow(handle) ? handle : nullptr;
 }
@@ -263,7 +291,8 @@ BOOL WINAPI DestroyWindow(HWND handle) {
     if (isDescendantOf(GetFocus(), handle)) SetFocus(nullptr);
     if (isDescendantOf(GetCapture(), handle)) ReleaseCapture();
     if (isVisible(*window)) invalidateBehind(*window);
-    destroyTree(handle);
+    sendDestroy(handle);
+    sendFinalDestroy(handle);
     release(handle);
     return TRUE;
 }
@@ -284,10 +313,13 @@ BOOL WINAPI ShowWindow(HWND handle, int command) {
     const bool show = command != SW_HIDE;
     if (show == wasVisible) return wasVisible;
     if (!show && isVisible(*window)) invalidateBehind(*window);
-    if (window->isTopLevel()) SendMessageA(handle, WM_SHOWWINDOW, show, 0);
+    const bool firstShow = show && window->isTopLevel() && !window->geometryReported;
+    if (window->isTopLevel() && !firstShow) SendMessageA(handle, WM_SHOWWINDOW, show, 0);
     if (!(window = findWindow(handle))) return wasVisible;
     window->style = show ? (window->style | WS_VISIBLE) : (window->style & ~WS_VISIBLE);
     if (window->isTopLevel()) display().setVisible(handle, show);
+    if (firstShow) showFirstTime(handle);
+    if (!(window = findWindow(handle))) return wasVisible;
     if (show && isVisible(*window)) invalidateWholeWindow(*window);
     return wasVisible;
 }

@@ -80,20 +80,25 @@ void paintGroupBox(Canvas& canvas, const Rect& bounds, std::string_view caption,
 
 // ---- edit box ------------------------------------------------------------------------------
 
-Rect editTextArea(const Rect& bounds) {
-    return inset(bounds, 1 + editMargin);
+Rect editTextArea(const Rect& bounds, EditBorder border) {
+    return inset(bounds, (border == EditBorder::Thin ? 1 : 0) + editMargin);
 }
 
 void paintEditBox(Canvas& canvas, const Rect& bounds, const EditLook& look) {
-    canvas.fillRect(inset(bounds, 1), look.enabled ? theme::editField : theme::disabledEditField);
-    COLORREF border = theme::editBorder;
-    if (!look.enabled)
-        border = theme::disabledEditBorder;
-    else if (look.focused)
-        border = theme::accent;
-    canvas.frameRect(bounds, border);
+    const COLORREF field = look.enabled ? theme::editField : theme::disabledEditField;
+    if (look.border == EditBorder::Thin) {
+        canvas.fillRect(inset(bounds, 1), field);
+        COLORREF border = theme::editBorder;
+        if (!look.enabled)
+            border = theme::disabledEditBorder;
+        else if (look.focused)
+            border = theme::accent;
+        canvas.frameRect(bounds, border);
+    } else {
+        canvas.fillRect(bounds, field);
+    }
 
-    const Rect area = editTextArea(bounds);
+    const Rect area = editTextArea(bounds, look.border);
     const TextLine line{look.text, {area.left - look.scroll, textTopCentred(area)}, area};
     canvas.drawText(line, look.enabled ? theme::text : theme::disabledText);
     if (!look.focused) return;

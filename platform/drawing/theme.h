@@ -58,8 +58,13 @@ void paintPushButton(Canvas& canvas, const Rect& bounds, const ButtonLook& look)
 void paintGroupBox(Canvas& canvas, const Rect& bounds, std::string_view caption,
                    COLORREF background, bool enabled);
 
+// An edit box created with WS_BORDER draws a 1-pixel frame inside its rectangle; without it,
+// only the field.
+enum class EditBorder { Thin, None };
+
 struct EditLook {
     std::string_view text = {}; // code page 1252
+    EditBorder border = EditBorder::Thin;
     std::size_t selectionStart = 0;
     std::size_t selectionEnd = 0; // equal to selectionStart when nothing is selected
     std::size_t caret = 0;
@@ -68,9 +73,9 @@ struct EditLook {
     bool focused = false; // the caret and the selection show only with the focus
 };
 void paintEditBox(Canvas& canvas, const Rect& bounds, const EditLook& look);
-// Where an edit box shows its text: inside the 1-pixel border and a small margin. Text x
+// Where an edit box shows its text: inside the border, if any, and a small margin. Text x
 // position t is drawn at textArea.left + t - scroll.
-Rect editTextArea(const Rect& bounds);
+Rect editTextArea(const Rect& bounds, EditBorder border = EditBorder::Thin);
 
 // filled: the share of the inner width shown as done (see ProgressModel::filled).
 void paintProgressBar(Canvas& canvas, const Rect& bounds, Fraction filled);

@@ -75,17 +75,17 @@ TEST_F(Dialog, EnterAndEscapeBecomeCommands) {
         const char* name;
         std::function<HWND()> focus;
         int key;
-        Command command; // control: null, or the button itself (filled in below)
+        Command command;
     };
     const std::vector<Case> cases = {
         {"Enter in a box is IDOK",
          [this] { return first; },
          VK_RETURN,
          {IDOK, BN_CLICKED, nullptr}},
-        {"Enter on the button clicks it",
+        {"Enter on the button is IDOK too: an ordinary window names no default button",
          [this] { return button; },
          VK_RETURN,
-         {1000, BN_CLICKED, nullptr}},
+         {IDOK, BN_CLICKED, nullptr}},
         {"Escape is IDCANCEL",
          [this] { return first; },
          VK_ESCAPE,
@@ -101,10 +101,8 @@ TEST_F(Dialog, EnterAndEscapeBecomeCommands) {
         commands.clear();
         pressKey(row.key);
         pump();
-        Command expected = row.command;
-        if (expected.id == 1000) expected.control = button;
         ASSERT_EQ(commands.size(), 1u) << row.name;
-        EXPECT_EQ(commands[0], expected) << row.name;
+        EXPECT_EQ(commands[0], row.command) << row.name;
     }
     EXPECT_EQ(text(first), "Alice") << "Enter typed nothing";
 }

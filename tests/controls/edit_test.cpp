@@ -391,5 +391,23 @@ TEST_F(Edits, CaretShowsOnlyWhileFocused) {
     EXPECT_EQ(SendMessageA(edit, WM_GETDLGCODE, 0, 0), 0x89);
 }
 
+// The box draws the frame WS_BORDER asked for, inside its rectangle; without it only the
+// field shows, and the text starts nearer the edge.
+TEST_F(Edits, TheBorderShowsOnlyWhenAskedFor) {
+    using platform::theme::accent;
+    using platform::theme::editField;
+    const HWND plain = add("Edit", "", WS_TABSTOP | ES_AUTOHSCROLL, editLeft, 60, 180, 20);
+    ASSERT_NE(plain, nullptr);
+    pump();
+    // The bordered box has the focus, which colours its border.
+    EXPECT_EQ(pixel(editLeft, middleY), rgb(accent)) << "the bordered box's left edge";
+    EXPECT_EQ(pixel(editLeft + 179, middleY), rgb(accent));
+    EXPECT_EQ(pixel(editLeft + 90, 24), rgb(accent)) << "its top edge";
+    for (const auto& [x, y] : {std::pair{editLeft, 70}, std::pair{editLeft + 179, 70},
+                               std::pair{editLeft + 90, 60}, std::pair{editLeft + 90, 79}})
+        EXPECT_EQ(pixel(x, y), rgb(editField)) << "no border at " << x << ", " << y;
+    EXPECT_EQ(pixel(editLeft - 1, 70), rgb(GetSysColor(COLOR_BTNFACE))) << "nothing outside";
+}
+
 } // namespace
 } // namespace controls_test

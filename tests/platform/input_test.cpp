@@ -89,6 +89,7 @@ TEST_F(LayerTest, PointerLeavingAWindowTellsIt) {
     EXPECT_EQ(seen, expected);
 }
 
+// TranslateMessage reads the thread's key state, which SetKeyboardState sets.
 TEST_F(LayerTest, PostedKeysTranslateWithShiftAndControl) {
     HWND window = createTopLevel();
     struct Case {
@@ -99,13 +100,14 @@ TEST_F(LayerTest, PostedKeysTranslateWithShiftAndControl) {
     for (const Case& each :
          {Case{0, 'C', 'c'}, Case{VK_SHIFT, 'C', 'C'}, Case{VK_CONTROL, 'C', 0x03},
           Case{0, '7', '7'}, Case{0, VK_BACK, 0x08}}) {
-        if (each.modifier) win32testing::setKeyDown(each.modifier, true);
+        BYTE keys[256] = {};
+        if (each.modifier) keys[each.modifier] = 0x80;
+        SetKeyboardState(keys);
         const MSG key{window, WM_KEYDOWN, each.key, 1, 0, {}};
         EXPECT_TRUE(TranslateMessage(&key));
         MSG character;
         ASSERT_TRUE(PeekMessageA(&character, nullptr, WM_CHAR, WM_CHAR, PM_REMOVE));
         EXPECT_EQ(character.wParam, each.character);
-        if (each.modifier) win32testing::setKeyDown(each.modifier, false);
     }
 }
 
@@ -116,6 +118,12 @@ TEST_F(LayerTest, KeyStateFollowsTheScriptOnceTheNextMessageIsRetrieved) {
     const MSG message = nextInput();
     EXPECT_EQ(message.hwnd, window);
     EXPECT_NE(GetAsyncKeyState(VK_ESCAPE) & 0x8000, 0);
+    EXPECT_LT(GetKeyState(VK_ESCAPE), 0) << "the thread saw the key go down";
+    win32testing::keyUp(VK_ESCAPE);
+    nextInput();
+    EXPECT_GE(GetKeyState(VK_ESCAPE), 0);
+    win32testing::keyDown(VK_ESCAPE);
+    nextInput();
     win32testing::setKeyDown(VK_ESCAPE, false);
     EXPECT_NE(GetAsyncKeyState(VK_ESCAPE) & 0x8000, 0) << "its key-down was the last message";
     PostMessageA(window, WM_USER, 0, 0);

@@ -18,13 +18,24 @@ TEST_F(LayerTest, CreationDeliversItsMessagesBeforeTheHandleIsReturned) {
                         WM_ACTIVATE, WM_SETFOCUS, WM_SIZE, WM_MOVE}));
 }
 
-TEST_F(LayerTest, HiddenAndChildWindowsGetNoShowOrActivation) {
+// A hidden top-level window hears of its geometry when first shown; a child at once, and of
+// being shown after that.
+TEST_F(LayerTest, HiddenAndChildWindowsGetNoActivation) {
     HWND hidden = createTopLevel(WS_OVERLAPPEDWINDOW);
-    EXPECT_EQ(messagesTo(hidden), (Messages{WM_GETMINMAXINFO, WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE,
-                                            WM_SIZE, WM_MOVE}));
+    EXPECT_EQ(messagesTo(hidden),
+              (Messages{WM_GETMINMAXINFO, WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE}));
     HWND child = createChild(hidden, 1, 2, 30, 40);
     EXPECT_EQ(messagesTo(child),
-              (Messages{WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SIZE, WM_MOVE}));
+              (Messages{WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SIZE, WM_MOVE, WM_SHOWWINDOW}));
+    recorded.clear();
+    ShowWindow(hidden, SW_SHOW);
+    EXPECT_EQ(messagesTo(hidden),
+              (Messages{WM_SHOWWINDOW, WM_ACTIVATE, WM_SETFOCUS, WM_SIZE, WM_MOVE}));
+    recorded.clear();
+    ShowWindow(hidden, SW_HIDE);
+    ShowWindow(hidden, SW_SHOW);
+    EXPECT_EQ(messagesTo(hidden), (Messages{WM_SHOWWINDOW, WM_SHOWWINDOW}))
+        << "the geometry is told once";
 }
 
 TEST_F(LayerTest, OuterSizeIncludesCaptionAndFrame) {
@@ -73,9 +84,10 @@ TEST_F(LayerTest, DestroyingGoesParentFirstChildrenThenParentsFinalMessage) {
     for (const Recorded& entry : recorded)
         if (entry.message == WM_DESTROY || entry.message == WM_NCDESTROY)
             order.emplace_back(entry.window, entry.message);
+    // WM_DESTROY to the whole tree first, then WM_NCDESTROY, each window after its children.
     const std::vector<std::pair<HWND, UINT>> expected = {
-        {parent, WM_DESTROY}, {first, WM_DESTROY},    {first, WM_NCDESTROY},
-        {second, WM_DESTROY}, {second, WM_NCDESTROY}, {parent, WM_NCDESTROY}};
+        {parent, WM_DESTROY},  {first, WM_DESTROY},    {second, WM_DESTROY},
+        {first, WM_NCDESTROY}, {second, WM_NCDESTROY}, {parent, WM_NCDESTROY}};
     EXPECT_EQ(order, expected);
     EXPECT_EQ(GetFocus(), nullptr);
     EXPECT_FALSE(IsWindow(parent));

@@ -1,0 +1,173 @@
+// DefWindowProcA as the framework relies on it: WM_CLOSE destroys, SC_CLOSE sends WM_CLOSE,
+// Alt+F4 becomes SC_CLOSE, WM_ERASEBKGND fills with the class brush, and the text messages
+// keep the window's text with the platform's buffer rules.
+#include "conformance_support.h"
+
+#include <cstring>
+
+namespace conformance {
+namespace {
+
+const Messages closing = {WM_SYSCOMMAND, WM_CLOSE, WM_DESTROY, WM_NCDESTROY};
+
+using DefaultProcessing = Conformance;
+
+TEST_F(DefaultProcessing, CloseDestroysTheWindow) {
+    const HWND window = topLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    log.clear();
+    EXPECT_EQ(SendMessageA(window, WM_CLOSE, 0, 0), 0);
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_EQ(messagesTo(window, closing), (Messages{WM_CLOSE, WM_DESTROY, WM_NCDESTROY}));
+}
+
+TEST_F(DefaultProcessing, SystemCloseSendsCloseAtOnce) {
+    const HWND window = topLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    log.clear();
+    SendMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_FALSE(IsWindow(window)) << "sent, not posted: done before SendMessageA returns";
+    EXPECT_EQ(messagesTo(window, closing),
+              (Messages{WM_SYSCOMMAND, WM_CLOSE, WM_DESTROY, WM_NCDESTROY}));
+}
+
+TEST_F(DefaultProcessing, AProcedureThatKeepsCloseKeepsTheWindow) {
+    const HWND window = topLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    answer = [](HWND, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (message == WM_CLOSE) return 0;
+        return std::nullopt;
+    };
+    SendMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_TRUE(IsWindow(window));
+}
+
+TEST_F(DefaultProcessing, AltF4OnAChildClosesTheTopLevelWindow) {
+    const HWND window = topLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    const HWND inner = child(window, WS_VISIBLE, 0, 0, 50, 20);
+    SetFocus(inner);
+    log.clear();
+    // What a keyboard makes of Alt+F4: WM_SYSKEYDOWN with the context bit (29) set.
+    const LPARAM altDown = 1 | (0x3E << 16) | (LPARAM{1} << 29);
+    SendMessageA(inner, WM_SYSKEYDOWN, VK_F4, altDown);
+    pump();
+    EXPECT_FALSE(IsWindow(window));
+    const auto order = deliveries(closing);
+    ASSERT_FALSE(order.empty());
+    EXPECT_EQ(order.front(), (Delivery{window, WM_SYSCOMMAND}));
+    EXPECT_EQ(messagesTo(window, closing),
+              (Messages{WM_SYSCOMMAND, WM_CLOSE, WM_DESTROY, WM_NCDESTROY}));
+    for (const Logged& entry : log) {
+        if (entry.message == WM_SYSCOMMAND) {
+            EXPECT_EQ(entry.wParam & 0xFFF0, SC_CLOSE);
+        }
+    }
+}
+
+TEST_F(DefaultProcessing, F4WithoutAltClosesNothing) {
+    const HWND window = topLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    SendMessageA(window, WM_SYSKEYDOWN, VK_F4, 1 | (0x3E << 16));
+    SendMessageA(window, WM_KEYDOWN, VK_F4, 1 | (0x3E << 16));
+    pump();
+    EXPECT_TRUE(IsWindow(window));
+}
+
+// The answer DefWindowProcA gave to the WM_ERASEBKGND that painting sent, and whether
+// BeginPaint then still asked the window to erase.
+struct Erasing {
+    LRESULT answer = -1;
+    BOOL stillToErase = FALSE;
+};
+
+class Erase : public Conformance {
+protected:
+    Erasing paintOnce(HWND window) {
+        Erasing seen;
+        answer = [&](HWND target, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+            if (target != window || message != WM_PAINT) return std::nullopt;
+            PAINTSTRUCT paint{};
+            BeginPaint(window, &paint);
+            seen.stillToErase = paint.fErase;
+            EndPaint(window, &paint);
+            return 0;
+        };
+        InvalidateRect(window, nullptr, TRUE);
+        UpdateWindow(window);
+        answer = nullptr;
+        for (const Logged& entry : log)
+            if (entry.window == window && entry.message == WM_ERASEBKGND)
+                seen.answer = entry.answer;
+        return seen;
+    }
+};
+
+TEST_F(Erase, TheClassBrushErasesAndTheAnswerSaysSo) {
+    const HWND window = topLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    pump();
+    log.clear();
+    const Erasing seen = paintOnce(window);
+    EXPECT_NE(seen.answer, 0);
+    EXPECT_FALSE(seen.stillToErase);
+}
+
+LRESULT CALLBACK brushlessProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+TEST_F(Erase, WithoutABrushNothingIsErasedAndBeginPaintSaysSo) {
+    WNDCLASSEXA description{};
+    description.cbSize = sizeof description;
+    description.lpfnWndProc = brushlessProc;
+    description.hInstance = instance();
+    description.lpszClassName = "ConformanceNoBrush";
+    ASSERT_NE(RegisterClassExA(&description), 0);
+    const HWND window =
+        CreateWindowExA(0, "ConformanceNoBrush", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200,
+                        100, nullptr, nullptr, instance(), nullptr);
+    ASSERT_NE(window, nullptr);
+    pump();
+    // The erase answer of a brushless class, asked directly during painting.
+    LRESULT erased = -1;
+    BOOL stillToErase = FALSE;
+    InvalidateRect(window, nullptr, TRUE);
+    PAINTSTRUCT paint{};
+    const HDC deviceContext = BeginPaint(window, &paint);
+    stillToErase = paint.fErase;
+    erased = DefWindowProcA(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(deviceContext), 0);
+    EndPaint(window, &paint);
+    EXPECT_EQ(erased, 0);
+    EXPECT_TRUE(stillToErase);
+    DestroyWindow(window);
+    EXPECT_TRUE(UnregisterClassA("ConformanceNoBrush", instance()));
+}
+
+TEST_F(DefaultProcessing, TextMessagesKeepTheTextWithTheBufferRules) {
+    const HWND window = topLevel(WS_OVERLAPPEDWINDOW, 485, 125, "Begin");
+    EXPECT_EQ(SendMessageA(window, WM_GETTEXTLENGTH, 0, 0), 5);
+    EXPECT_EQ(SendMessageA(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("Velmora")), TRUE);
+    EXPECT_EQ(GetWindowTextLengthA(window), 7);
+
+    struct Case {
+        WPARAM size;
+        LRESULT copied;
+        const char* text;
+    };
+    const Case cases[] = {{8, 7, "Velmora"}, {20, 7, "Velmora"}, {4, 3, "Vel"}, {1, 0, ""}};
+    for (const Case& row : cases) {
+        char buffer[32];
+        std::memset(buffer, 'x', sizeof buffer);
+        EXPECT_EQ(SendMessageA(window, WM_GETTEXT, row.size, reinterpret_cast<LPARAM>(buffer)),
+                  row.copied)
+            << "buffer of " << row.size;
+        EXPECT_STREQ(buffer, row.text) << "buffer of " << row.size;
+        EXPECT_EQ(buffer[row.size], 'x') << "nothing written past the buffer of " << row.size;
+    }
+    char untouched[4] = {'x', 'x', 'x', 'x'};
+    EXPECT_EQ(SendMessageA(window, WM_GETTEXT, 0, reinterpret_cast<LPARAM>(untouched)), 0);
+    EXPECT_EQ(untouched[0], 'x') << "a buffer of size 0 gets nothing";
+
+    EXPECT_TRUE(SetWindowTextA(window, ""));
+    char buffer[8] = "x";
+    EXPECT_EQ(GetWindowTextA(window, buffer, sizeof buffer), 0);
+    EXPECT_STREQ(buffer, "");
+}
+
+} // namespace
+} // namespace conformance
