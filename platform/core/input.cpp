@@ -186,7 +186,9 @@ void deliver(const DisplayEvent& event) {
     case EventKind::Resized: resize(window, event.width, event.height); break;
     case EventKind::FocusGained: SendMessageA(window, WM_ACTIVATE, WA_ACTIVE, 0); break;
     case EventKind::FocusLost: SendMessageA(window, WM_ACTIVATE, WA_INACTIVE, 0); break;
-    case EventKind::Exposed: break;
+    case EventKind::Exposed:
+        if (Window* top = findWindow(window)) presentAgain(*top);
+        break;
     }
 }
 

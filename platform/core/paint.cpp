@@ -99,6 +99,10 @@ void resizeSurface(Window& topLevel) {
     if (topLevel.surface) surfaceOf(topLevel);
 }
 
+void presentAgain(Window& topLevel) {
+    if (topLevel.surface) topLevel.surface->addDamage(clientRect(topLevel));
+}
+
 HWND windowNeedingPaint(HWND filter) {
     for (HWND top : topLevelWindows())
         if (HWND found = firstNeedingPaint(top);

@@ -10,6 +10,9 @@ void invalidateWholeWindow(Window& window);
 // Invalidates what lies behind a window in its parent, before it hides, moves or goes.
 void invalidateBehind(Window& window);
 void resizeSurface(Window& topLevel);
+// The display lost the top-level window's picture: the whole surface goes to it again at the
+// next present, without painting.
+void presentAgain(Window& topLevel);
 // The first window (top-level windows first, then each one's children in order) that needs
 // painting and belongs to the filter window, or null.
 HWND windowNeedingPaint(HWND filter);

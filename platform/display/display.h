@@ -25,7 +25,7 @@ enum class EventKind {
     Resized,      // size: the new client size
     FocusGained,  // the top-level window got the keyboard focus
     FocusLost,    // ... and lost it
-    Exposed,      // the backend repainted from its copy; nothing for the program to do
+    Exposed,      // the window lost its picture: the core presents its whole surface again
 };
 
 enum class MouseButton { Left, Right, Middle };

@@ -126,6 +126,13 @@ void CairoCanvas::focusRect(const Rect& rect, COLORREF color) {
     cairo_fill(context_);
 }
 
+double CairoCanvas::onWholeDevicePixel(double x, double y) const {
+    cairo_user_to_device(context_, &x, &y);
+    x = std::round(x);
+    cairo_device_to_user(context_, &x, &y);
+    return x;
+}
+
 void CairoCanvas::drawText(const TextLine& line, COLORREF color) {
     const Rect& bounds = line.bounds;
     if (line.text.empty() || bounds.empty()) return;
@@ -139,7 +146,7 @@ void CairoCanvas::drawText(const TextLine& line, COLORREF color) {
         // Glyphs wholly outside the bounds are skipped, so a 32767-character text costs
         // only what is visible.
         if (x + font.advance(byte) >= bounds.left && x <= bounds.right)
-            glyphs.push_back({font.glyph(byte), x, baseline});
+            glyphs.push_back({font.glyph(byte), onWholeDevicePixel(x, baseline), baseline});
         x += font.advance(byte);
     }
     cairo_save(context_);
@@ -149,7 +156,11 @@ void CairoCanvas::drawText(const TextLine& line, COLORREF color) {
     cairo_set_font_size(context_, font.size());
     cairo_set_font_options(context_, font.options());
     setColor(color);
-    cairo_show_glyphs(context_, glyphs.data(), static_cast<int>(glyphs.size()));
+    // Filled as outlines: Cairo's glyph compositor would set up a 256 KB glyph cache at its
+    // first use. Each glyph starts on a whole device pixel, where the compositor puts it too,
+    // so the text looks the same.
+    cairo_glyph_path(context_, glyphs.data(), static_cast<int>(glyphs.size()));
+    cairo_fill(context_);
     cairo_restore(context_);
 }
 

@@ -39,6 +39,8 @@ public:
 
 private:
     void setColor(COLORREF color);
+    // The x nearest to `x` that lies on a whole device pixel, on the line at `y`.
+    double onWholeDevicePixel(double x, double y) const;
     void roundedPath(double left, double top, double right, double bottom, double radius);
     void horizontalLine(int left, int right, int y, COLORREF color);
     void verticalLine(int x, int top, int bottom, COLORREF color);

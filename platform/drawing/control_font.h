@@ -1,8 +1,9 @@
-// The one font every control draws its text in: DejaVu Sans at 12 logical pixels, found
-// through fontconfig, close to the platform's default control font. Text is measured here
-// without a device context, so an edit box can place its caret from a mouse click.
+// The one font every control draws its text in: DejaVu Sans at 12 logical pixels, close to
+// the platform's default control font. Text is measured here without a device context, so an
+// edit box can place its caret from a mouse click.
 #pragma once
 
+#include <array>
 #include <cairo.h>
 #include <string_view>
 #include <vector>
@@ -37,15 +38,24 @@ public:
     cairo_font_face_t* face() const { return face_; }
     const cairo_font_options_t* options() const { return options_; }
     double size() const;
-    unsigned long glyph(unsigned char byte) const { return glyphs_[byte]; }
-    double advance(unsigned char byte) const { return advances_[byte]; }
+    unsigned long glyph(unsigned char byte) const { return glyphOf(byte).index; }
+    double advance(unsigned char byte) const { return glyphOf(byte).advance; }
 
 private:
+    struct Glyph {
+        unsigned long index = 0;
+        double advance = 0;
+        bool looked = false; // looked up already; the glyph may still be missing (index 0)
+    };
+    // A byte's glyph is looked up when first asked for: loading all 256 took a millisecond
+    // and a third of the font file before the first frame, for the few that the form shows.
+    const Glyph& glyphOf(unsigned char byte) const;
+
     cairo_font_face_t* face_;
     cairo_font_options_t* options_;
+    cairo_scaled_font_t* measuring_; // at the logical size, unscaled
     FontMetrics metrics_;
-    unsigned long glyphs_[256] = {};
-    double advances_[256] = {};
+    mutable std::array<Glyph, 256> glyphs_{};
 };
 
 // Made on first use and kept for the life of the process.

@@ -36,6 +36,7 @@ void closeRequest(HWND topLevel); // the window manager asks the window to close
 void resize(HWND topLevel, int clientWidth, int clientHeight);
 void focusOut(HWND topLevel);
 void focusIn(HWND topLevel);
+void expose(HWND topLevel);              // the display lost the window's picture
 void then(std::function<void()> action); // runs when its turn comes
 std::size_t stepsLeft();
 

@@ -140,6 +140,9 @@ void focusOut(HWND topLevel) {
 void focusIn(HWND topLevel) {
     add(windowEvent(EventKind::FocusGained, topLevel));
 }
+void expose(HWND topLevel) {
+    add(windowEvent(EventKind::Exposed, topLevel));
+}
 void then(std::function<void()> action) {
     headless().addStep({{}, std::move(action)});
 }

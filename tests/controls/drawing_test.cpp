@@ -251,5 +251,24 @@ TEST_P(Drawing, TextStaysInsideItsBoundsAndTheClip) {
 
 INSTANTIATE_TEST_SUITE_P(Scales, Drawing, testing::Values(1, 2));
 
+TEST(ControlFont, IsReadFromItsFileWithoutFontconfig) {
+    // A toy face would mean the file was not found and fontconfig was asked after all.
+    EXPECT_EQ(cairo_font_face_get_type(controlFont().face()), CAIRO_FONT_TYPE_FT);
+    EXPECT_EQ(controlFont().metrics().lineHeight, 15); // DejaVu Sans at 12 pixels
+    EXPECT_GT(controlFont().advance('W'), controlFont().advance('i'));
+}
+
+TEST(Text, EachGlyphStartsOnAWholePixel) {
+    // "i" is 3.33 pixels wide: the "l" after it starts on pixel 3, drawn as if alone there.
+    ASSERT_NE(controlFont().advance('i'), 3.0);
+    Surface afterI(20, 20, 1);
+    Surface alone(20, 20, 1);
+    afterI.canvasFor({0, 0, 20, 20}).drawText({"il", {0, 0}, {0, 0, 20, 20}}, theme::text);
+    alone.canvasFor({0, 0, 20, 20}).drawText({"l", {3, 0}, {0, 0, 20, 20}}, theme::text);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 4; x < 20; ++x)
+            ASSERT_EQ(afterI.at(x, y), alone.at(x, y)) << x << "," << y;
+}
+
 } // namespace
 } // namespace platform

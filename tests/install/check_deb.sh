@@ -23,7 +23,7 @@ dpkg-deb -c "$package" | awk '/^[-l]/ { sub(/^\.\//, "", $6); print $6 }' | LC_A
 diff -u <(expected_files /usr) "$work/packaged" || fail "the package holds other files"
 
 depends=$(dpkg-deb -f "$package" Depends)
-for library in libc6 libcairo2 libx11-6 libxext6; do
+for library in libc6 libcairo2 libfreetype6 libx11-6; do
   [[ ", $depends," == *", $library"[\ ,]* ]] || fail "Depends lacks $library: $depends"
 done
 [ -n "$(dpkg-deb -f "$package" Description | sed -n 2p)" ] || fail "no extended description"

@@ -49,6 +49,20 @@ TEST_F(LayerTest, PaintIsMadeOnlyWhenNothingElseWaits) {
     EXPECT_EQ(win32testing::presentCount(window), 1) << "the painted frame reached the display";
 }
 
+TEST_F(LayerTest, ExposedWindowIsPresentedAgainWholeWithoutPainting) {
+    HWND window = createTopLevel();
+    int paints = 0;
+    const auto countPaints = [&paints](const MSG& message) {
+        paints += message.message == WM_PAINT;
+    };
+    win32testing::pump(nullptr, countPaints);
+    ASSERT_EQ(win32testing::presentCount(window), 1);
+    win32testing::expose(window);
+    win32testing::pump(nullptr, countPaints);
+    EXPECT_EQ(win32testing::presentCount(window), 2);
+    EXPECT_EQ(paints, 1) << "the surface is shown again as it is";
+}
+
 TEST_F(LayerTest, PostingRefusesPastTheQueueLimit) {
     int accepted = 0;
     while (PostMessageA(nullptr, WM_USER, 0, 0) && accepted < 20000)

@@ -172,6 +172,18 @@ protected:
         return reading.get();
     }
 
+    // The key presses that typing `keys` (xdotool key arguments) brings, F12 marking their end.
+    std::vector<DisplayEvent> keyPresses(const std::string& keys) {
+        run("xdotool key " + keys + " F12");
+        std::vector<DisplayEvent> presses;
+        for (const DisplayEvent& event : eventsUntil([](const DisplayEvent& event) {
+                 return event.kind == EventKind::KeyUp && event.virtualKey == virtualKeyF12;
+             }))
+            if (event.kind == EventKind::KeyDown && event.virtualKey != virtualKeyF12)
+                presses.push_back(event);
+        return presses;
+    }
+
     static void run(const std::string& command) {
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
     }
@@ -282,7 +294,7 @@ TEST_F(X11DisplayTest, CallsForUnknownWindowsAndBadSurfacesAreHarmless) {
 
 // ---- drawing ------------------------------------------------------------------------------
 
-TEST_F(X11DisplayTest, PresentPutsOnlyTheDamageAndExposeRepaintsFromTheCopy) {
+TEST_F(X11DisplayTest, PresentPutsOnlyTheDamageAndExposeAsksForTheWholeAgain) {
     const Window window = openShownWindow(handle(1), "Drawing", 60, 40);
     Surface surface(60, 40, 0xFF336699);
     display->present(handle(1), surface.view(), {0, 0, 60, 40});
@@ -298,17 +310,22 @@ TEST_F(X11DisplayTest, PresentPutsOnlyTheDamageAndExposeRepaintsFromTheCopy) {
     EXPECT_EQ(pixelOnScreen(window, 20, 14), 0x336699u) << "outside the damage";
     EXPECT_EQ(pixelOnScreen(window, 9, 10), 0x336699u) << "outside the damage";
 
-    // Another client scribbles over the window, then the server exposes it.
+    // Another client scribbles over the window, then the server exposes it: the backend keeps
+    // no copy, so it tells the core, whose present of the whole surface mends the picture.
     GC scribble = XCreateGC(observer, window, 0, nullptr);
     XSetForeground(observer, scribble, 0x000000);
     XFillRectangle(observer, window, scribble, 0, 0, 60, 40);
     XFreeGC(observer, scribble);
     XClearArea(observer, window, 0, 0, 0, 0, True);
     XSync(observer, False);
-    eventsUntil([](const DisplayEvent& event) { return event.kind == EventKind::Exposed; });
+    const auto events =
+        eventsUntil([](const DisplayEvent& event) { return event.kind == EventKind::Exposed; });
+    EXPECT_EQ(events.back().window, handle(1));
+    surface.fill({0, 0, 60, 40}, 0xFF00FF00);
+    display->present(handle(1), surface.view(), {0, 0, 60, 40});
     settle();
-    EXPECT_EQ(pixelOnScreen(window, 0, 0), 0x336699u);
-    EXPECT_EQ(pixelOnScreen(window, 15, 12), 0xFF0000u);
+    EXPECT_EQ(pixelOnScreen(window, 0, 0), 0x00FF00u);
+    EXPECT_EQ(pixelOnScreen(window, 59, 39), 0x00FF00u);
 }
 
 TEST_F(X11DisplayTest, ResizeAndTheCloseProtocolBecomeEvents) {
@@ -381,16 +398,10 @@ TEST_F(X11DisplayTest, KeysBecomeVirtualKeysAndCodePageText) {
     };
     for (const KeyCase& keyCase : cases) {
         SCOPED_TRACE(keyCase.keys);
-        // F12 marks the end of what this case typed.
-        run(std::string("xdotool key ") + keyCase.keys + " F12");
-        const auto events = eventsUntil([](const DisplayEvent& event) {
-            return event.kind == EventKind::KeyUp && event.virtualKey == virtualKeyF12;
-        });
         std::vector<int> virtualKeys;
         std::vector<std::string> texts;
         std::vector<bool> alts;
-        for (const DisplayEvent& event : events) {
-            if (event.kind != EventKind::KeyDown || event.virtualKey == virtualKeyF12) continue;
+        for (const DisplayEvent& event : keyPresses(keyCase.keys)) {
             EXPECT_EQ(event.window, handle(1));
             EXPECT_FALSE(event.repeat);
             virtualKeys.push_back(event.virtualKey);
@@ -401,6 +412,22 @@ TEST_F(X11DisplayTest, KeysBecomeVirtualKeysAndCodePageText) {
         EXPECT_EQ(texts, keyCase.texts);
         EXPECT_EQ(alts, keyCase.alts);
     }
+}
+
+// The input method opens late, at the first key that may type. The function keys before it
+// type what they always type, and the dead key that opens it already composes.
+TEST_F(X11DisplayTest, InputMethodOpensAtTheFirstKeyThatMayTypeAndComposesFromIt) {
+    addKeysToLayout(observer, {XK_dead_acute});
+    const Window window = openShownWindow(handle(1), "Late input method", 60, 40);
+    focus(window);
+    std::vector<int> virtualKeys;
+    std::vector<std::string> texts;
+    for (const DisplayEvent& event : keyPresses("Escape Tab Left F1 Delete dead_acute e")) {
+        virtualKeys.push_back(event.virtualKey);
+        texts.push_back(event.text);
+    }
+    EXPECT_EQ(virtualKeys, (std::vector<int>{VK_ESCAPE, VK_TAB, VK_LEFT, VK_F1, VK_DELETE, 'E'}));
+    EXPECT_EQ(texts, (std::vector<std::string>{"\x1B", "\t", "", "", "", "\xE9"}));
 }
 
 // Keycode 0 is how the input method hands over composed text; a client that sends one

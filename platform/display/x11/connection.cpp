@@ -1,7 +1,7 @@
 // Opening the X connection: atoms in one round trip, the default visual checked against the
-// core's 0xAARRGGBB surfaces, the scale read from Xft.dpi, MIT-SHM probed, and the error
-// handlers that make a lost server end the process instead of hanging it; a server that
-// never answers ends it after startupTimeout.
+// core's 0xAARRGGBB surfaces, the scale read from Xft.dpi, and the error handlers that make a
+// lost server end the process instead of hanging it; a server that never answers ends it
+// after startupTimeout.
 #include "connection.h"
 
 #include "startup_watchdog.h"
@@ -112,10 +112,6 @@ std::unique_ptr<Connection> openConnection(std::string& error) {
     connection->helper = XCreateSimpleWindow(display, connection->root, 0, 0, 1, 1, 0, 0, 0);
     // INCR parts of a paste are announced by PropertyNotify on this window.
     XSelectInput(display, connection->helper, PropertyChangeMask);
-    int major = 0;
-    int minor = 0;
-    Bool pixmaps = False;
-    connection->sharedMemory = XShmQueryVersion(display, &major, &minor, &pixmaps);
     return connection;
 }
 

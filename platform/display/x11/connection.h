@@ -35,7 +35,6 @@ struct Connection {
     GC graphics = nullptr;
     Window helper = 0; // unmapped: owns CLIPBOARD and receives the selections we ask for
     int scale = 1;
-    bool sharedMemory = false; // MIT-SHM can be attached: the server is on this machine
     std::array<Atom, AtomCount> atoms{};
 
     Connection() = default;

@@ -47,8 +47,8 @@ const std::array<X11Display::Handler, LASTEvent> X11Display::handlers = [] {
 }();
 
 void X11Display::translate(XEvent& event) {
-    // The input method must see the first key already, so it opens before filtering.
-    if (event.type == KeyPress) prepareKeyboard();
+    // The input method must see the key that opens it, so it opens before filtering.
+    if (event.type == KeyPress) prepareKeyboard(event.xkey);
     // Filtering may clear the keycode, so the key is named first.
     const int pressedKey = event.type == KeyPress ? virtualKeyOf(event.xkey) : 0;
     // A dead key, or the keys of a compose sequence, belong to the input method. It answers
@@ -149,10 +149,7 @@ void X11Display::onFocusChange(XEvent& native) {
 void X11Display::onExpose(XEvent& native) {
     const XExposeEvent& expose = native.xexpose;
     const TopLevel* top = find(expose.window);
-    if (!top) return;
-    top->image->put(top->window,
-                    {expose.x, expose.y, expose.x + expose.width, expose.y + expose.height});
-    if (expose.count > 0) return; // more of the same exposure follows
+    if (!top || expose.count > 0) return; // more of the same exposure follows
     DisplayEvent event;
     event.kind = EventKind::Exposed;
     event.window = top->handle;

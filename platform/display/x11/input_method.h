@@ -1,6 +1,6 @@
 // The X input method, through which key presses become text: dead keys and compose
 // sequences give "é", and an input method server (XMODIFIERS) can take part. It is opened
-// late, when the first key arrives, to keep it out of start-up.
+// late, when the first key that may type arrives, to keep it out of start-up.
 #pragma once
 
 #include "xlib.h"

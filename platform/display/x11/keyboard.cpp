@@ -139,6 +139,15 @@ int virtualKeyOf(const XKeyEvent& event) {
     return virtualKeyOfKeysym(keysym);
 }
 
+bool mayTypeText(const XKeyEvent& event) {
+    XKeyEvent copy = event;
+    const KeySym keysym = XLookupKeysym(&copy, 0);
+    const bool terminalKey = (keysym >= XK_BackSpace && keysym <= XK_Escape) ||
+                             keysym == XK_Delete || keysym == XK_ISO_Left_Tab;
+    return !(terminalKey || IsCursorKey(keysym) || IsFunctionKey(keysym) ||
+             IsMiscFunctionKey(keysym) || IsPFKey(keysym));
+}
+
 std::string typedText(int virtualKey, unsigned int modifiers, std::string_view codePageText) {
     const bool control = (modifiers & ControlMask) != 0;
     switch (virtualKey) {

@@ -15,6 +15,11 @@ namespace platform::x11 {
 // 0 for a key the platform has no virtual key for; it may still type text.
 int virtualKeyOf(const XKeyEvent& event);
 
+// Whether a key may type text or begin a composition, which only the input method can tell.
+// The function keys (Escape, Tab, Return, Backspace, Delete, the cursor keys, F1-F35 and the
+// like) never do: they type what they type whether an input method is open or not.
+bool mayTypeText(const XKeyEvent& event);
+
 // The typed characters, kept as the platform's TranslateMessage would make them: Backspace,
 // Tab, Enter and Escape give their control character, Ctrl+letter its control code, and no
 // other control character (X's DEL for the Delete key, say) gets through.

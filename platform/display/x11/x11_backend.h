@@ -45,14 +45,13 @@ private:
         int height = 0;
         XIC inputContext = nullptr;
         bool focused = false;
-        std::unique_ptr<WindowImage> image;
     };
     using Handler = void (X11Display::*)(XEvent&);
     static const std::array<Handler, LASTEvent> handlers;
 
     TopLevel* find(HWND handle);
     TopLevel* find(Window window);
-    void prepareKeyboard();
+    void prepareKeyboard(const XKeyEvent& key);
     void createInputContext(TopLevel& top);
     // Waits for the connection to become readable; answers false when the time ran out.
     bool waitForServer(int timeoutMilliseconds);
@@ -91,7 +90,8 @@ private:
     std::bitset<256> keysDown;     // to tell auto-repeat from a fresh press
     int composingKey = 0;          // the last key press the input method kept
     bool composedTextOwed = false; // ... and it has not yet answered with keycode 0
-    bool keyboardPrepared = false;
+    bool autoRepeatDetectable = false;
+    bool inputMethodWanted = false;
     Time lastInputTime = CurrentTime; // ICCCM wants a real timestamp for selection requests
 };
 

@@ -1,6 +1,6 @@
 // The Display operations over X11. Each top-level window is an X window as large as its
-// client area; present() copies the painted surface into the window's image and puts it on
-// the screen. Start reading at nextEvent(): the program sleeps in poll(2) there.
+// client area; present() puts the painted part of the surface on it. Start reading at nextEvent():
+// the program sleeps in poll(2) there.
 #include "x11_display.h"
 
 #include "display/watched_files.h"
@@ -98,7 +98,6 @@ void X11Display::openWindow(HWND handle, const TopLevelWindow& description) {
         display, connection->root, std::max(device.position.x, 0), std::max(device.position.y, 0),
         static_cast<unsigned>(top->width), static_cast<unsigned>(top->height), 0, connection->depth,
         InputOutput, connection->visual, CWBackPixmap | CWBitGravity | CWEventMask, &attributes);
-    top->image = std::make_unique<WindowImage>(*connection);
     setWindowManagerHints(*connection, top->window, device);
     setTitleProperties(*connection, top->window, description.title);
     if (inputMethod.isOpen()) createInputContext(*top);
@@ -114,7 +113,6 @@ void X11Display::closeWindow(HWND handle) {
     const std::unique_ptr<TopLevel> top = std::move(*found);
     windows.erase(found);
     InputMethod::destroyContext(top->inputContext);
-    top->image.reset();
     XDestroyWindow(connection->display, top->window);
     XFlush(connection->display);
 }
@@ -146,7 +144,7 @@ void X11Display::setVisible(HWND handle, bool visible) {
 void X11Display::present(HWND handle, const PixelView& surface, const Rect& damage) {
     TopLevel* top = find(handle);
     if (!top) return;
-    top->image->put(top->window, top->image->copy(surface, damage));
+    putPixels(*connection, top->window, surface, damage);
 }
 
 Point X11Display::logicalPoint(int x, int y) const {
@@ -159,14 +157,20 @@ Point X11Display::logicalPoint(int x, int y) const {
 
 // ---- events --------------------------------------------------------------------------------
 
-// The keyboard's set-up costs round trips and, for the input method, milliseconds and most of
-// a megabyte of compose tables: it waits for the first key instead of delaying the first frame.
-void X11Display::prepareKeyboard() {
-    if (keyboardPrepared) return;
-    keyboardPrepared = true;
-    // Otherwise a held key repeats as release-press pairs that look like fresh presses.
-    Bool detectable = False;
-    XkbSetDetectableAutoRepeat(connection->display, True, &detectable);
+// The keyboard's set-up waits for the first key instead of delaying the first frame: telling
+// auto-repeat costs round trips, and the input method milliseconds and about a megabyte
+// (compose tables, Xlib's locale code). The input method waits longer still, for the first
+// key that may type text: a user who only presses Escape, or moves about with Tab, never
+// needs it.
+void X11Display::prepareKeyboard(const XKeyEvent& key) {
+    if (!autoRepeatDetectable) {
+        autoRepeatDetectable = true;
+        // Otherwise a held key repeats as release-press pairs that look like fresh presses.
+        Bool detectable = False;
+        XkbSetDetectableAutoRepeat(connection->display, True, &detectable);
+    }
+    if (inputMethodWanted || !mayTypeText(key)) return;
+    inputMethodWanted = true;
     if (!inputMethod.open(connection->display)) return;
     for (auto& top : windows)
         createInputContext(*top);
