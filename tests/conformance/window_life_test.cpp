@@ -4,6 +4,8 @@
 // (activation and position-changing messages) that nothing of ours looks at.
 #include "conformance_support.h"
 
+#include <vector>
+
 namespace conformance {
 namespace {
 
@@ -156,6 +158,43 @@ TEST_F(WindowLife, ChildrenStillExistWhileTheParentHandlesItsDestroy) {
     };
     DestroyWindow(parent);
     EXPECT_TRUE(childAlive);
+}
+
+BOOL CALLBACK noteWindow(HWND window, LPARAM found) {
+    reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
+    return TRUE;
+}
+
+// Looking at the form from outside relies on both: the controls in creation order, and their
+// rectangles carried into the main window's client area.
+TEST_F(WindowLife, ChildrenAreEnumeratedDepthFirstInCreationOrder) {
+    const HWND parent = topLevel(WS_OVERLAPPEDWINDOW);
+    const HWND first = child(parent, WS_VISIBLE, 1, 2, 100, 40);
+    const HWND second = child(parent, WS_VISIBLE, 120, 2, 30, 40);
+    const HWND inner = child(first, WS_VISIBLE, 5, 6, 20, 10);
+    std::vector<HWND> found;
+    EXPECT_TRUE(EnumChildWindows(parent, noteWindow, reinterpret_cast<LPARAM>(&found)));
+    EXPECT_EQ(found, (std::vector<HWND>{first, inner, second}));
+}
+
+TEST_F(WindowLife, PointsAreCarriedBetweenClientAreasAndTheScreen) {
+    const HWND parent = topLevel(WS_OVERLAPPEDWINDOW);
+    const HWND first = child(parent, WS_VISIBLE, 1, 2, 100, 40);
+    const HWND inner = child(first, WS_VISIBLE, 5, 6, 20, 10);
+    POINT point{3, 4};
+    EXPECT_EQ(MapWindowPoints(inner, parent, &point, 1), MAKELONG(6, 8));
+    EXPECT_EQ(point.x, 9);
+    EXPECT_EQ(point.y, 12);
+    MapWindowPoints(parent, inner, &point, 1);
+    EXPECT_EQ(point.x, 3);
+    EXPECT_EQ(point.y, 4);
+
+    RECT onScreen{};
+    GetWindowRect(inner, &onScreen);
+    POINT corner{onScreen.left, onScreen.top};
+    MapWindowPoints(nullptr, parent, &corner, 1);
+    EXPECT_EQ(corner.x, 6);
+    EXPECT_EQ(corner.y, 8);
 }
 
 } // namespace
