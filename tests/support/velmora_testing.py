@@ -104,7 +104,8 @@ def add_keys_to_layout(display_name, keysym_names):
     that has those keys would. Without it xdotool binds a missing keysym to a spare key for one
     press and unbinds it right after, and a program that looks the key up a moment later (as
     Wine does under load) finds nothing there. Free keycodes are those with no keysym at all,
-    taken from the top down; a keysym the layout already has stays where it is."""
+    taken from the bottom up (Wine types nothing from Xvfb's highest free keycode, 248, and does
+    from its lowest); a keysym the layout already has stays where it is."""
     x = xlib()
     display = x.XOpenDisplay(display_name.encode())
     if not display:
@@ -113,7 +114,7 @@ def add_keys_to_layout(display_name, keysym_names):
     x.XDisplayKeycodes(display, ctypes.byref(first), ctypes.byref(last))
     mapping = x.XGetKeyboardMapping(display, first.value, last.value - first.value + 1,
                                     ctypes.byref(per_keycode))
-    free = [code for code in range(last.value, first.value - 1, -1)
+    free = [code for code in range(first.value, last.value + 1)
             if mapping[(code - first.value) * per_keycode.value] == 0]
     x.XFree(mapping)
     keysyms = [x.XStringToKeysym(name.encode()) for name in keysym_names]
