@@ -56,10 +56,11 @@ public:
     static constexpr int textCapacity = 64;
 
 private:
-    // The slots of the handler tables (messages have fewer slots than their table holds).
+    // The slots of the handler tables; the message table is larger than its slots in use.
     static constexpr int buttonSlotCount = 32;
     static constexpr int checkSlotCount = 5;
     static constexpr int messageSlotCount = 5;
+    static constexpr int messageTableSize = 32;
 
     HWND createControl(const char* controlClass, const char* text, DWORD style, int x, int y,
                        int controlWidth, int controlHeight, int id);
@@ -70,7 +71,7 @@ private:
     std::vector<unsigned char> checkStates = std::vector<unsigned char>(checkSlotCount, 0);
     WindowHandler buttonHandlers[buttonSlotCount] = {};
     WindowHandler keyHandlers[keyCapacity] = {};
-    WindowHandler messageHandlers[32] = {};
+    WindowHandler messageHandlers[messageTableSize] = {};
     WindowHandler trayLeftClickHandler = nullptr;
     WindowHandler trayRightClickHandler = nullptr;
     std::vector<int> keyCodes;
