@@ -2,9 +2,8 @@
 // destroying them (parent's WM_DESTROY, the children, then WM_NCDESTROY), and the plain
 // queries and setters on a window. Handles are generation-checked, so every function here
 // fails like the platform (0, FALSE, null) for a destroyed or made-up handle.
-#include "display/display.h"
 #include "frame_metrics.h"
-#include "handle_table.h"
+#include "layer_state.h"
 #include "message_queue.h"
 #include "paint.h"
 #include "resources/icons.h"
@@ -12,26 +11,22 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace platform {
 namespace {
 
 HandleTable<Window, HWND>& windowTable() {
-    static HandleTable<Window, HWND> table;
-    return table;
+    return layer().windows.table;
 }
 
 std::vector<HWND>& topLevelOrder() {
-    static std::vector<HWND> order;
-    return order;
+    return layer().windows.topLevelOrder;
 }
-
-bool creationFaultArmed = false;
 
 // Where the platform would put a new overlapped window: a cascade from the top left.
 Point defaultPosition() {
-    static int cascade = 0;
-    const int offset = 26 * (1 + cascade++ % 8);
+    const int offset = 26 * (1 + layer().windows.cascadeStep++ % 8);
     return {offset, offset};
 }
 
@@ -188,13 +183,7 @@ std::vector<HWND> topLevelWindows() {
 }
 
 void failNextWindowCreation() {
-    creationFaultArmed = true;
-}
-
-void resetWindows() {
-    windowTable().clear();
-    topLevelOrder().clear();
-    creationFaultArmed = false;
+    layer().windows.creationFaultArmed = true;
 }
 
 ControlState* controlState(HWND handle) {
@@ -217,10 +206,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     if (!windowClass) return nullptr;
     Window* parentWindow = findWindow(parent);
     if ((style & WS_CHILD) && !parentWindow) return nullptr;
-    if (creationFaultArmed) {
-        creationFaultArmed = false;
-        return nullptr;
-    }
+    if (std::exchange(layer().windows.creationFaultArmed, false)) return nullptr;
 
     auto created = std::make_unique<Window>();
     created->windowClass = windowClass;

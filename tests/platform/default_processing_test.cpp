@@ -56,6 +56,7 @@ TEST_F(LayerTest, BackgroundIsErasedWithTheClassBrush) {
     registerRecordingClass("Recording", reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
     HWND window = createTopLevel();
     UpdateWindow(window);
+    win32testing::pump(); // the loop, once idle, puts the painted window on the display
     EXPECT_EQ(win32testing::pixelAt(window, 0, 0), 0xF0F0F0U);
     EXPECT_EQ(win32testing::pixelAt(window, 468, 85), 0xF0F0F0U);
 }
