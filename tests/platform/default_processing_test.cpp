@@ -77,16 +77,21 @@ LRESULT CALLBACK fillingProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     return 0;
 }
 
-TEST_F(LayerTest, TheDisplayShowsOnlyWhatWasInvalidatedAndPresented) {
+// A 200 x 100 top-level window that fills its client area with paintColorIndex's colour.
+HWND createFillingWindow() {
     WNDCLASSEXA description{};
     description.cbSize = sizeof description;
     description.lpfnWndProc = fillingProc;
     description.hInstance = GetModuleHandleA(nullptr);
     description.lpszClassName = "Filling";
-    ASSERT_NE(RegisterClassExA(&description), 0);
+    RegisterClassExA(&description);
+    return CreateWindowExA(0, "Filling", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100,
+                           nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+}
+
+TEST_F(LayerTest, TheDisplayShowsOnlyWhatWasInvalidatedAndPresented) {
     paintColorIndex = COLOR_WINDOW;
-    HWND window = CreateWindowExA(0, "Filling", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200,
-                                  100, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    HWND window = createFillingWindow();
     win32testing::pump();
     const std::uint32_t white = 0xFFFFFF;
     const std::uint32_t highlight = 0x0078D7;
@@ -104,6 +109,18 @@ TEST_F(LayerTest, TheDisplayShowsOnlyWhatWasInvalidatedAndPresented) {
     EXPECT_EQ(win32testing::pixelAt(window, 20, 15), white) << "outside the invalid square";
     EXPECT_EQ(win32testing::pixelAt(window, 15, 9), white);
     EXPECT_EQ(win32testing::pixelAt(window, 100, 50), white);
+    paintColorIndex = COLOR_WINDOW;
+}
+
+// A window the display resizes paints its new area, and the display's picture grows with it.
+TEST_F(LayerTest, TheDisplayShowsAResizedWindowWhole) {
+    paintColorIndex = COLOR_HIGHLIGHT;
+    HWND window = createFillingWindow();
+    win32testing::resize(window, 300, 150);
+    win32testing::pump();
+    EXPECT_EQ(win32testing::pixelAt(window, 0, 0), 0x0078D7U);
+    EXPECT_EQ(win32testing::pixelAt(window, 299, 149), 0x0078D7U);
+    EXPECT_EQ(win32testing::pixelAt(window, 300, 149), 0U) << "outside the window";
     paintColorIndex = COLOR_WINDOW;
 }
 
