@@ -31,7 +31,7 @@ struct WindowTree {
 struct ClassTable {
     std::vector<std::unique_ptr<WindowClass>> programClasses;
     std::vector<std::unique_ptr<WindowClass>> systemClasses;
-    ATOM nextAtom = 0xC000;
+    ATOM nextAtom = MAXINTATOM;
 };
 
 struct MessageQueue {
