@@ -10,7 +10,7 @@
 #include "atspi_events.h"
 #include "atspi_server.h"
 #include "core/first_idle.h"
-#include "display/watched_files.h"
+#include "display/display.h"
 #include "session_bus_query.h"
 
 #include <memory>
@@ -69,7 +69,7 @@ DBusHandlerResult onMessage(DBusConnection* connection, DBusMessage* message, vo
 void leaveBus() {
     setAccessibilityObserver(nullptr);
     // libdbus has closed the socket by now; the number must leave the wait all the same.
-    stopWatchingFile(connected->file);
+    display().watchedFiles().stopWatching(connected->file);
     disconnect(*connected->dbus, connected->connection);
     delete std::exchange(connected, nullptr);
 }
@@ -117,7 +117,7 @@ void joinIfWanted() {
     connected = new Connected{dbus, connection, file, name,
                               std::make_unique<EventAnnouncer>(*dbus, connection)};
     setAccessibilityObserver(onAccessibleChange);
-    watchFile(file, serveBus);
+    display().watchedFiles().watch(file, serveBus);
     embedInRegistry();
 }
 

@@ -1,19 +1,16 @@
 // The one observer of accessible changes, installed when a screen reader's bus is connected.
 #include "accessibility_events.h"
 
+#include "layer_state.h"
+
 namespace platform {
-namespace {
-
-AccessibilityObserver currentObserver = nullptr;
-
-} // namespace
 
 void notifyAccessibility(AccessibleChange change, HWND window) {
-    if (currentObserver) currentObserver(change, window);
+    if (const auto observer = layer().accessibilityObserver) observer(change, window);
 }
 
 void setAccessibilityObserver(AccessibilityObserver observer) {
-    currentObserver = observer;
+    layer().accessibilityObserver = observer;
 }
 
 } // namespace platform

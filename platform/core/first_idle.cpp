@@ -1,6 +1,8 @@
 // The tasks that wait for the first idle moment, run once and then forgotten.
 #include "first_idle.h"
 
+#include "layer_state.h"
+
 #include <utility>
 #include <vector>
 
@@ -8,8 +10,7 @@ namespace platform {
 namespace {
 
 std::vector<std::function<void()>>& waitingTasks() {
-    static std::vector<std::function<void()>> tasks;
-    return tasks;
+    return layer().firstIdleTasks;
 }
 
 } // namespace

@@ -7,11 +7,9 @@
 #include "focus.h"
 
 #include "accessibility_events.h"
-#include "display/display.h"
 #include "key_latch.h"
-#include "window.h"
+#include "layer_state.h"
 
-#include <array>
 #include <cstring>
 
 namespace platform {
@@ -20,12 +18,12 @@ namespace {
 constexpr BYTE downBit = 0x80;
 constexpr BYTE toggledBit = 0x01;
 
-HWND focusWindow = nullptr;
-HWND captureWindow = nullptr;
-std::array<BYTE, 256> threadKeys{};
+KeyboardState& keyboard() {
+    return layer().keyboard;
+}
 
 void setKey(int virtualKey, bool down) {
-    BYTE& key = threadKeys[static_cast<std::size_t>(virtualKey)];
+    BYTE& key = keyboard().threadKeys[static_cast<std::size_t>(virtualKey)];
     // Each press flips the toggle, as Caps Lock's light shows it.
     if (down && !(key & downBit)) key ^= toggledBit;
     key = down ? (key | downBit) : (key & ~downBit);
@@ -62,17 +60,13 @@ void recordRetrievedKey(const MSG& message) {
         recordKeyTransition(static_cast<int>(message.wParam), down);
 }
 
-void resetFocus() {
-    focusWindow = captureWindow = nullptr;
-    threadKeys = {};
-}
-
 } // namespace platform
 
 using namespace platform;
 
 HWND WINAPI SetFocus(HWND window) {
     if (window && !IsWindow(window)) return nullptr;
+    HWND& focusWindow = keyboard().focus;
     const HWND previous = IsWindow(focusWindow) ? focusWindow : nullptr;
     if (window == previous) return previous;
     focusWindow = window;
@@ -85,13 +79,14 @@ HWND WINAPI SetFocus(HWND window) {
 }
 
 HWND WINAPI GetFocus(void) {
-    return IsWindow(focusWindow) ? focusWindow : nullptr;
+    const HWND focus = keyboard().focus;
+    return IsWindow(focus) ? focus : nullptr;
 }
 
 HWND WINAPI SetCapture(HWND window) {
     const HWND previous = GetCapture();
     if (!IsWindow(window)) return previous;
-    captureWindow = window;
+    keyboard().capture = window;
     if (previous && previous != window)
         SendMessageA(previous, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(window));
     return previous;
@@ -99,13 +94,14 @@ HWND WINAPI SetCapture(HWND window) {
 
 BOOL WINAPI ReleaseCapture(void) {
     const HWND previous = GetCapture();
-    captureWindow = nullptr;
+    keyboard().capture = nullptr;
     if (previous) SendMessageA(previous, WM_CAPTURECHANGED, 0, 0);
     return TRUE;
 }
 
 HWND WINAPI GetCapture(void) {
-    return IsWindow(captureWindow) ? captureWindow : nullptr;
+    const HWND capture = keyboard().capture;
+    return IsWindow(capture) ? capture : nullptr;
 }
 
 SHORT WINAPI GetAsyncKeyState(int virtualKey) {
@@ -117,18 +113,20 @@ SHORT WINAPI GetAsyncKeyState(int virtualKey) {
 
 SHORT WINAPI GetKeyState(int virtualKey) {
     if (virtualKey <= 0 || virtualKey > 0xFF) return 0;
-    const BYTE key = threadKeys[static_cast<std::size_t>(virtualKey)];
+    const BYTE key = keyboard().threadKeys[static_cast<std::size_t>(virtualKey)];
     return static_cast<SHORT>(((key & downBit) ? 0x8000 : 0) | (key & toggledBit));
 }
 
 BOOL WINAPI GetKeyboardState(PBYTE keyState) {
     if (!keyState) return FALSE;
+    const auto& threadKeys = keyboard().threadKeys;
     std::memcpy(keyState, threadKeys.data(), threadKeys.size());
     return TRUE;
 }
 
 BOOL WINAPI SetKeyboardState(PBYTE keyState) {
     if (!keyState) return FALSE;
+    auto& threadKeys = keyboard().threadKeys;
     std::memcpy(threadKeys.data(), keyState, threadKeys.size());
     return TRUE;
 }

@@ -1,5 +1,4 @@
-// Keyboard focus, mouse capture and the thread's key state, as the rest of the core resets and
-// feeds them.
+// Keyboard focus, mouse capture and the thread's key state, as the rest of the core feeds them.
 #pragma once
 
 #include <windows.h>
@@ -10,6 +9,5 @@ namespace platform {
 // Shift, Ctrl and Alt as the display knows them (a display may report modifiers with a key
 // rather than as keys of their own).
 void recordRetrievedKey(const MSG& message);
-void resetFocus();
 
 } // namespace platform

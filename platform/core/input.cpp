@@ -4,9 +4,9 @@
 // becomes WM_SYSCOMMAND SC_CLOSE, whose default processing sends WM_CLOSE.
 #include "input.h"
 
+#include "layer_state.h"
 #include "message_queue.h"
 #include "paint.h"
-#include "window.h"
 
 #include <cstdlib>
 
@@ -17,22 +17,8 @@ namespace {
 constexpr std::uint32_t doubleClickMilliseconds = 500;
 constexpr int doubleClickDistance = 4;
 
-struct InputState {
-    DWORD nextKeyTime = 1;
-    WPARAM buttonsDown = 0;
-    HWND hovered = nullptr; // the window the pointer was last over
-    struct {
-        HWND window = nullptr;
-        MouseButton button = MouseButton::Left;
-        std::uint32_t time = 0;
-        Point position;
-        bool valid = false;
-    } lastPress;
-};
-
 InputState& state() {
-    static InputState instance;
-    return instance;
+    return layer().input;
 }
 
 } // namespace
@@ -89,7 +75,7 @@ bool isDoubleClick(HWND target, const DisplayEvent& event) {
     Window* window = findWindow(target);
     return last.valid && last.window == target && last.button == event.button && window &&
            (window->windowClass->style & CS_DBLCLKS) &&
-           event.time - last.time <= doubleClickMilliseconds &&
+           *event.time - last.time <= doubleClickMilliseconds &&
            std::abs(event.position.x - last.position.x) <= doubleClickDistance &&
            std::abs(event.position.y - last.position.y) <= doubleClickDistance;
 }
@@ -107,7 +93,7 @@ void queueMouse(const DisplayEvent& event, HWND topLevel) {
         // As if every window tracked the pointer: the one it left hears so, and a button
         // drops its hot look.
         if (target != state().hovered && IsWindow(state().hovered))
-            queueInput(MSG{state().hovered, WM_MOUSELEAVE, 0, 0, event.time, {}});
+            queueInput(MSG{state().hovered, WM_MOUSELEAVE, 0, 0, *event.time, {}});
         state().hovered = target;
     }
     if (!target) return;
@@ -120,13 +106,17 @@ void queueMouse(const DisplayEvent& event, HWND topLevel) {
         message = buttonMessage(event.button, true);
         if (doubled && event.button == MouseButton::Left) message = WM_LBUTTONDBLCLK;
         // A double click ends the sequence: a third press starts a new one.
-        state().lastPress = {target, event.button, event.time, event.position, !doubled};
+        state().lastPress = {target, event.button, *event.time, event.position, !doubled};
     } else if (event.kind == EventKind::ButtonUp) {
         state().buttonsDown &= ~buttonFlag(event.button);
         message = buttonMessage(event.button, false);
     }
-    queueInput(MSG{
-        target, message, modifierFlags(), where, event.time, {event.position.x, event.position.y}});
+    queueInput(MSG{target,
+                   message,
+                   modifierFlags(),
+                   where,
+                   *event.time,
+                   {event.position.x, event.position.y}});
 }
 
 // Keys go to the focused window when it lies in the window the display names, else to that
@@ -170,7 +160,9 @@ void resize(HWND topLevel, int clientWidth, int clientHeight) {
 
 } // namespace
 
-void deliver(const DisplayEvent& event) {
+void deliver(const DisplayEvent& arrived) {
+    DisplayEvent event = arrived;
+    if (!event.time) event.time = layer().clock.now();
     // An event naming no window (scripted input) is for the first top-level window; keys go
     // to the focused window wherever it is.
     const HWND window = event.window ? event.window : firstTopLevel();
@@ -181,7 +173,7 @@ void deliver(const DisplayEvent& event) {
     case EventKind::ButtonDown:
     case EventKind::ButtonUp: queueMouse(event, window); break;
     case EventKind::CloseRequest:
-        if (IsWindow(window)) queueInput(MSG{window, WM_SYSCOMMAND, SC_CLOSE, 0, event.time, {}});
+        if (IsWindow(window)) queueInput(MSG{window, WM_SYSCOMMAND, SC_CLOSE, 0, *event.time, {}});
         break;
     case EventKind::Resized: resize(window, event.width, event.height); break;
     case EventKind::FocusGained: SendMessageA(window, WM_ACTIVATE, WA_ACTIVE, 0); break;
@@ -190,10 +182,6 @@ void deliver(const DisplayEvent& event) {
         if (Window* top = findWindow(window)) presentAgain(*top);
         break;
     }
-}
-
-void resetInput() {
-    state() = InputState{};
 }
 
 } // namespace platform

@@ -9,6 +9,5 @@ namespace platform {
 void deliver(const DisplayEvent& event);
 // The window a click at this point of the top-level window's client area would reach.
 HWND windowAt(HWND topLevel, Point point);
-void resetInput();
 
 } // namespace platform

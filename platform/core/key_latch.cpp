@@ -2,24 +2,18 @@
 // it is one key code: set by a key-down message from input, cleared by whatever comes next.
 #include "key_latch.h"
 
+#include "layer_state.h"
+
 namespace platform {
-namespace {
-
-int latchedKey = 0;
-
-} // namespace
 
 void latchRetrievedMessage(const MSG& message, bool fromInput) {
     const bool keyDown = message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN;
-    latchedKey = fromInput && keyDown ? static_cast<int>(message.wParam) : 0;
+    layer().keyboard.latchedKey = fromInput && keyDown ? static_cast<int>(message.wParam) : 0;
 }
 
 bool isKeyLatched(int virtualKey) {
+    const int latchedKey = layer().keyboard.latchedKey;
     return latchedKey != 0 && latchedKey == virtualKey;
-}
-
-void resetKeyLatch() {
-    latchedKey = 0;
 }
 
 } // namespace platform

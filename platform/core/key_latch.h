@@ -12,6 +12,5 @@ namespace platform {
 // the message was made from display input (a posted WM_KEYDOWN presses no key).
 void latchRetrievedMessage(const MSG& message, bool fromInput);
 bool isKeyLatched(int virtualKey);
-void resetKeyLatch();
 
 } // namespace platform

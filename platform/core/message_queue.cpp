@@ -4,16 +4,14 @@
 // the window procedure at once, nested on the caller's stack.
 #include "message_queue.h"
 
-#include "display/display.h"
 #include "first_idle.h"
 #include "focus.h"
 #include "input.h"
 #include "key_latch.h"
+#include "layer_state.h"
 #include "paint.h"
-#include "window.h"
 
 #include <algorithm>
-#include <deque>
 
 namespace platform {
 namespace {
@@ -22,17 +20,8 @@ namespace {
 constexpr std::size_t postedLimit = 10000;
 constexpr std::size_t rememberedKeyTexts = 64;
 
-struct Queue {
-    std::deque<MSG> posted;
-    std::deque<MSG> input;
-    bool quitRequested = false;
-    int quitCode = 0;
-    std::deque<std::pair<DWORD, std::string>> keyTexts;
-};
-
-Queue& queue() {
-    static Queue instance;
-    return instance;
+MessageQueue& queue() {
+    return layer().queue;
 }
 
 bool matches(const MSG& message, HWND filter, UINT first, UINT last) {
@@ -56,7 +45,7 @@ bool takeFrom(std::deque<MSG>& messages, MSG& out, HWND filter, UINT first, UINT
 // whether the message was made from display input.
 bool retrieveWaiting(MSG& out, HWND filter, UINT first, UINT last, bool remove, bool& fromInput) {
     fromInput = false;
-    Queue& q = queue();
+    MessageQueue& q = queue();
     if (takeFrom(q.posted, out, filter, first, last, remove)) return true;
     if (q.quitRequested) {
         out = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(q.quitCode), 0, 0, {}};
@@ -140,11 +129,6 @@ void discardMessagesFor(HWND window) {
     auto addressedTo = [window](const MSG& message) { return message.hwnd == window; };
     std::erase_if(q.posted, addressedTo);
     std::erase_if(q.input, addressedTo);
-}
-
-void resetQueue() {
-    queue() = Queue{};
-    resetKeyLatch();
 }
 
 } // namespace platform

@@ -13,6 +13,5 @@ void queueInput(const MSG& message);
 void rememberKeyText(DWORD keyMessageTime, std::string text);
 // Forgets the queued messages of a destroyed window.
 void discardMessagesFor(HWND window);
-void resetQueue();
 
 } // namespace platform

@@ -4,23 +4,15 @@
 // the part of each child that its parent repaints is invalidated too and painted after it.
 #include "paint.h"
 
-#include "display/display.h"
+#include "layer_state.h"
 #include "painting.h"
 #include "surface.h"
-
-#include <map>
 
 namespace platform {
 namespace {
 
-struct PaintState {
-    std::map<HDC, std::unique_ptr<Canvas>> canvases;
-    std::uintptr_t nextDeviceContext = 1;
-};
-
 PaintState& paintState() {
-    static PaintState instance;
-    return instance;
+    return layer().paint;
 }
 
 Surface& surfaceOf(Window& topLevel) {

@@ -1,11 +1,13 @@
 // The small system services: the module handle, system colours, the stock cursor, the
 // common-controls and component-runtime start-up calls, and the notification area, which
 // our displays do not have.
+#include "layer_state.h"
 #include "module.h"
 
 #include <commctrl.h>
 #include <objbase.h>
 #include <shellapi.h>
+#include <utility>
 #include <windows.h>
 
 namespace platform {
@@ -50,11 +52,9 @@ HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR name) {
 // The progress bar class exists from the start here, so there is nothing left to set up.
 void WINAPI InitCommonControls(void) {}
 
+// The layer has one thread of windows, so "once per thread" is once per layer.
 HRESULT WINAPI CoInitialize(LPVOID) {
-    thread_local bool initialised = false;
-    if (initialised) return S_FALSE;
-    initialised = true;
-    return S_OK;
+    return std::exchange(layer().componentRuntimeStarted, true) ? S_FALSE : S_OK;
 }
 
 BOOL WINAPI Shell_NotifyIconA(DWORD, NOTIFYICONDATAA*) {

@@ -71,9 +71,7 @@ std::vector<HWND> topLevelWindows();
 // Classes.
 WindowClass* findClass(LPCSTR name, HINSTANCE instance);
 
-// For the layer's tests: the next CreateWindowExA fails, and forgetting everything.
+// For the layer's tests: the next CreateWindowExA fails.
 void failNextWindowCreation();
-void resetWindows();
-void resetClasses();
 
 } // namespace platform

@@ -1,8 +1,8 @@
 // Window classes: the program's own, registered per module, and the layer's system classes
 // ("Button", "Edit", "msctls_progress32"), which every module can use without registering.
 #include "controls/system_classes.h"
+#include "layer_state.h"
 #include "module.h"
-#include "window.h"
 
 #include <algorithm>
 #include <cstring>
@@ -11,15 +11,8 @@
 namespace platform {
 namespace {
 
-struct ClassTable {
-    std::vector<std::unique_ptr<WindowClass>> programClasses;
-    std::vector<std::unique_ptr<WindowClass>> systemClasses;
-    ATOM nextAtom = MAXINTATOM;
-};
-
 ClassTable& classTable() {
-    static ClassTable table;
-    return table;
+    return layer().classes;
 }
 
 std::unique_ptr<WindowClass> systemClass(const char* name, WNDPROC procedure, UINT style) {
@@ -68,10 +61,6 @@ WindowClass* findClass(LPCSTR name, HINSTANCE instance) {
     for (const auto& windowClass : systemClasses())
         if (matchesName(*windowClass, name)) return windowClass.get();
     return nullptr;
-}
-
-void resetClasses() {
-    classTable().programClasses.clear();
 }
 
 } // namespace platform

@@ -2,9 +2,8 @@
 // destroying them (parent's WM_DESTROY, the children, then WM_NCDESTROY), and the plain
 // queries and setters on a window. Handles are generation-checked, so every function here
 // fails like the platform (0, FALSE, null) for a destroyed or made-up handle.
-#include "display/display.h"
 #include "frame_metrics.h"
-#include "handle_table.h"
+#include "layer_state.h"
 #include "message_queue.h"
 #include "paint.h"
 #include "resources/icons.h"
@@ -12,26 +11,22 @@
 #include "window.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace platform {
 namespace {
 
 HandleTable<Window, HWND>& windowTable() {
-    static HandleTable<Window, HWND> table;
-    return table;
+    return layer().windows.table;
 }
 
 std::vector<HWND>& topLevelOrder() {
-    static std::vector<HWND> order;
-    return order;
+    return layer().windows.topLevelOrder;
 }
-
-bool creationFaultArmed = false;
 
 // Where the platform would put a new overlapped window: a cascade from the top left.
 Point defaultPosition() {
-    static int cascade = 0;
-    const int offset = 26 * (1 + cascade++ % 8);
+    const int offset = 26 * (1 + layer().windows.cascadeStep++ % 8);
     return {offset, offset};
 }
 
@@ -147,6 +142,99 @@ void abandonCreation(HWND handle) {
     release(handle);
 }
 
+// ---- creation ------------------------------------------------------------------------------
+
+struct Placement {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool placedByDesktop = false;
+};
+
+// CW_USEDEFAULT puts a child at 0,0 with no size, and a top-level window where the desktop's
+// cascade says, 640 x 480.
+Placement placementFor(DWORD style, int x, int y, int width, int height) {
+    Placement placement{x, y, width, height};
+    if (style & WS_CHILD) {
+        if (x == CW_USEDEFAULT) placement.x = placement.y = 0;
+        if (width == CW_USEDEFAULT) placement.width = placement.height = 0;
+        return placement;
+    }
+    if (x == CW_USEDEFAULT) {
+        const Point position = defaultPosition();
+        placement.x = position.x;
+        placement.y = position.y;
+        placement.placedByDesktop = true;
+    }
+    if (width == CW_USEDEFAULT) placement.width = 640, placement.height = 480;
+    return placement;
+}
+
+// Makes the window and puts it in the tree: last among its parent's children, or among the
+// top-level windows. No message is sent yet.
+HWND placeWindow(WindowClass& windowClass, const CREATESTRUCTA& creation, bool placedByDesktop) {
+    auto created = std::make_unique<Window>();
+    created->windowClass = &windowClass;
+    created->style = static_cast<DWORD>(creation.style);
+    created->exStyle = creation.dwExStyle;
+    created->instance = creation.hInstance;
+    created->procedure = windowClass.procedure;
+    created->placedByDesktop = placedByDesktop;
+    if (created->style & WS_CHILD) {
+        created->parent = creation.hwndParent;
+        created->id = static_cast<int>(reinterpret_cast<std::intptr_t>(creation.hMenu));
+    }
+    created->rect = {creation.x, creation.y, creation.x + std::max(creation.cx, 0),
+                     creation.y + std::max(creation.cy, 0)};
+    ++windowClass.windowCount;
+    const HWND handle = windowTable().add(std::move(created));
+    findWindow(handle)->handle = handle;
+    if (Window* parent = findWindow(creation.hwndParent))
+        parent->children.push_back(handle);
+    else
+        topLevelOrder().push_back(handle);
+    return handle;
+}
+
+// WM_GETMINMAXINFO (a window without a parent), WM_NCCREATE, WM_NCCALCSIZE and WM_CREATE.
+// Answers whether the window lives on: its procedure may refuse to be created, or destroy it.
+bool sendCreationMessages(HWND handle, CREATESTRUCTA& creation) {
+    if (!findWindow(creation.hwndParent)) applyMinMaxInfo(handle);
+    if (!findWindow(handle)) return false;
+    if (!SendMessageA(handle, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&creation))) {
+        abandonCreation(handle);
+        return false;
+    }
+    if (!findWindow(handle)) return false;
+    calculateClientArea(handle);
+    if (!findWindow(handle)) return false;
+    if (SendMessageA(handle, WM_CREATE, 0, reinterpret_cast<LPARAM>(&creation)) == -1) {
+        abandonCreation(handle);
+        return false;
+    }
+    Window* window = findWindow(handle);
+    if (!window) return false;
+    window->life = WindowLife::Alive;
+    return true;
+}
+
+// A child hears of its geometry at once and then of being shown; a top-level window hears of
+// its geometry only once it is shown, after its activation. `style` is the style the window
+// was created with.
+void showNewWindow(HWND handle, DWORD style) {
+    Window* window = findWindow(handle);
+    if (window->isTopLevel()) {
+        openOnDisplay(*window);
+        if (style & WS_VISIBLE) showFirstTime(handle);
+    } else {
+        sendClientGeometry(handle);
+        if ((style & WS_VISIBLE) && findWindow(handle))
+            SendMessageA(handle, WM_SHOWWINDOW, TRUE, 0);
+    }
+    if ((window = findWindow(handle)) && isVisible(*window)) invalidateWholeWindow(*window);
+}
+
 } // namespace
 
 Window* findWindow(HWND handle) {
@@ -188,13 +276,7 @@ std::vector<HWND> topLevelWindows() {
 }
 
 void failNextWindowCreation() {
-    creationFaultArmed = true;
-}
-
-void resetWindows() {
-    windowTable().clear();
-    topLevelOrder().clear();
-    creationFaultArmed = false;
+    layer().windows.creationFaultArmed = true;
 }
 
 ControlState* controlState(HWND handle) {
@@ -215,72 +297,17 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
                             HINSTANCE instance, LPVOID parameter) {
     WindowClass* windowClass = findClass(className, instance);
     if (!windowClass) return nullptr;
-    Window* parentWindow = findWindow(parent);
-    if ((style & WS_CHILD) && !parentWindow) return nullptr;
-    if (creationFaultArmed) {
-        creationFaultArmed = false;
-        return nullptr;
-    }
+    if ((style & WS_CHILD) && !findWindow(parent)) return nullptr;
+    if (std::exchange(layer().windows.creationFaultArmed, false)) return nullptr;
 
-    auto created = std::make_unique<Window>();
-    created->windowClass = windowClass;
-    created->style = style;
-    created->exStyle = exStyle;
-    created->instance = instance;
-    created->procedure = windowClass->procedure;
-    if (style & WS_CHILD) {
-        created->parent = parent;
-        created->id = static_cast<int>(reinterpret_cast<std::intptr_t>(menu));
-        if (x == CW_USEDEFAULT) x = y = 0;
-        if (width == CW_USEDEFAULT) width = height = 0;
-    } else {
-        if (x == CW_USEDEFAULT) {
-            const Point position = defaultPosition();
-            x = position.x, y = position.y;
-            created->placedByDesktop = true;
-        }
-        if (width == CW_USEDEFAULT) width = 640, height = 480;
-    }
-    created->rect = {x, y, x + std::max(width, 0), y + std::max(height, 0)};
-    ++windowClass->windowCount;
-    const HWND handle = windowTable().add(std::move(created));
-    Window* window = findWindow(handle);
-    window->handle = handle;
-    if (parentWindow)
-        parentWindow->children.push_back(handle);
-    else
-        topLevelOrder().push_back(handle);
-
-    CREATESTRUCTA creation{
-        parameter,  instance,  menu,   parent, height, width, y, x, static_cast<LONG>(style),
-        windowName, className, exStyle};
-    auto abandon = [&] {
-        abandonCreation(handle);
-        return nullptr;
-    };
-    if (!parentWindow) applyMinMaxInfo(handle);
-    if (!findWindow(handle)) return nullptr;
-    if (!SendMessageA(handle, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&creation)))
-        return abandon();
-    if (!findWindow(handle)) return nullptr;
-    calculateClientArea(handle);
-    if (!findWindow(handle)) return nullptr;
-    if (SendMessageA(handle, WM_CREATE, 0, reinterpret_cast<LPARAM>(&creation)) == -1)
-        return abandon();
-    if (!(window = findWindow(handle))) return nullptr;
-    window->life = WindowLife::Alive;
-
-    // A child hears of its geometry at once and then of being shown; a top-level window hears
-    // of its geometry only once it is shown, after its activation.
-    if (window->isTopLevel()) {
-        openOnDisplay(*window);
-        if (style & WS_VISIBLE) showFirstTime(handle);
-    } else {
-        sendClientGeometry(handle);
-        if ((style & WS_VISIBLE) && findWindow(handle))
-            SendMessageA(handle, WM_SHOWWINDOW, TRUE, 0);
-    }
-    if ((window = findWindow(handle)) && isVisible(*window)) invalidateWholeWindow(*window);
+    const Placement placement = placementFor(style, x, y, width, height);
+    CREATESTRUCTA creation{parameter,   instance,         menu,
+                           parent,      placement.height, placement.width,
+                           placement.y, placement.x,      static_cast<LONG>(style),
+                           windowName,  className,        exStyle};
+    const HWND handle = placeWindow(*windowClass, creation, placement.placedByDesktop);
+    if (!sendCreationMessages(handle, creation)) return nullptr;
+    showNewWindow(handle, style);
     return findWindow(handle) ? handle : nullptr;
 }
 

@@ -7,9 +7,11 @@
 #include "core/geometry.h"
 #include "drawing/cell_grid.h"
 #include "resources/icon_image.h"
+#include "watched_files.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <windows.h>
 
@@ -39,8 +41,10 @@ struct DisplayEvent {
     bool repeat = false;   // KeyDown: auto-repeat of a key already down
     Point position;        // mouse: client coordinates of the top-level window, unscaled
     MouseButton button = MouseButton::Left;
-    std::uint32_t time = 0; // milliseconds, for telling double clicks
-    int width = 0;          // Resized
+    // Milliseconds, for telling double clicks: the display's own timestamp, or none, and the
+    // core stamps the event with the layer's clock when it arrives (the headless display).
+    std::optional<std::uint32_t> time;
+    int width = 0; // Resized
     int height = 0;
 };
 
@@ -107,9 +111,16 @@ public:
     // it: a backend may stop reading a larger clipboard once it has at least that many.
     virtual void setClipboardText(const std::string& text) = 0;
     virtual std::string clipboardText(std::size_t maximumCharacters = std::string::npos) = 0;
+
+    // Files this display's wait watches besides its own connection.
+    WatchedFiles& watchedFiles() { return watchedFiles_; }
+
+private:
+    WatchedFiles watchedFiles_;
 };
 
-// The display the layer draws on and takes its input from, chosen at start-up.
+// The display the layer draws on and takes its input from, chosen at start-up; until then the
+// headless display. It is held with the rest of the layer's state (core/layer_state.h).
 Display& display();
 void useDisplay(std::unique_ptr<Display> display);
 

@@ -1,9 +1,38 @@
 // The headless display; see headless_display.h.
 #include "headless_display.h"
 
+#include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 namespace platform {
+
+std::uint32_t Picture::at(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return 0;
+    return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                  static_cast<std::size_t>(x)];
+}
+
+void Picture::copy(const PixelView& surface, const Rect& damage) {
+    if (surface.width != width || surface.height != height) {
+        Picture resized{surface.width, surface.height,
+                        std::vector<std::uint32_t>(static_cast<std::size_t>(surface.width) *
+                                                   static_cast<std::size_t>(surface.height))};
+        for (int y = 0; y < std::min(height, surface.height); ++y)
+            std::copy_n(&pixels[static_cast<std::size_t>(y) * width],
+                        std::min(width, surface.width),
+                        &resized.pixels[static_cast<std::size_t>(y) * surface.width]);
+        *this = std::move(resized);
+    }
+    const Rect area = damage.intersect({0, 0, width, height});
+    if (area.empty()) return;
+    const auto* surfaceBytes = reinterpret_cast<const std::uint8_t*>(surface.pixels);
+    for (int y = area.top; y < area.bottom; ++y)
+        std::memcpy(&pixels[static_cast<std::size_t>(y) * width + area.left],
+                    surfaceBytes + static_cast<std::size_t>(y) * surface.stride +
+                        static_cast<std::size_t>(area.left) * sizeof(std::uint32_t),
+                    static_cast<std::size_t>(area.width()) * sizeof(std::uint32_t));
+}
 
 void HeadlessDisplay::openWindow(HWND window, const TopLevelWindow& description) {
     windows[window] = ShownWindow{description};
@@ -30,8 +59,11 @@ void HeadlessDisplay::setVisible(HWND window, bool visible) {
         found->second.description.visible = visible;
 }
 
-void HeadlessDisplay::present(HWND window, const PixelView&, const Rect&) {
-    if (auto found = windows.find(window); found != windows.end()) ++found->second.presentCount;
+void HeadlessDisplay::present(HWND window, const PixelView& surface, const Rect& damage) {
+    if (auto found = windows.find(window); found != windows.end()) {
+        ++found->second.presentCount;
+        found->second.picture.copy(surface, damage);
+    }
 }
 
 bool HeadlessDisplay::nextEvent(DisplayEvent& event, Wait wait) {

@@ -1,7 +1,9 @@
 // The headless display: a real backend without a screen, for tests. It keeps what each
-// window shows, hands out input from a script one event at a time whenever the program would
-// otherwise wait, and fails loudly (an exception) when the script has run dry while the
-// program waits, instead of hanging.
+// window shows, its picture included: a copy of the pixels it was presented, damaged
+// rectangle by damaged rectangle, so a test sees what a screen would show. It hands out input
+// from a script one event at a time whenever the program would otherwise wait, and fails
+// loudly (an exception) when the script has run dry while the program waits, instead of
+// hanging.
 #pragma once
 
 #include "display.h"
@@ -10,8 +12,22 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <vector>
 
 namespace platform {
+
+// 0xAARRGGBB pixels, row by row, as presented.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+
+    // 0 outside the picture.
+    std::uint32_t at(int x, int y) const;
+    // Takes the damaged rectangle of the surface; a surface of another size (the window was
+    // resized) resizes the picture first, keeping what lies inside both.
+    void copy(const PixelView& surface, const Rect& damage);
+};
 
 class HeadlessDisplay final : public Display {
 public:
@@ -20,6 +36,7 @@ public:
         const IconImage* largeIcon = nullptr;
         const IconImage* smallIcon = nullptr;
         int presentCount = 0;
+        Picture picture{}; // what has been presented; black where nothing has been yet
     };
 
     // One step of the script: an event, or an action run when its turn comes.

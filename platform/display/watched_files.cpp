@@ -1,31 +1,19 @@
-// The list of watched files, shared by whichever display waits.
+// A display's list of watched files; see watched_files.h.
 #include "watched_files.h"
 
 #include <algorithm>
 #include <utility>
 
 namespace platform {
-namespace {
 
-std::vector<WatchedFile>& files() {
-    static std::vector<WatchedFile> list;
-    return list;
+void WatchedFiles::watch(int descriptor, std::function<void()> onReadable) {
+    stopWatching(descriptor);
+    files_.push_back({descriptor, std::move(onReadable)});
 }
 
-} // namespace
-
-void watchFile(int descriptor, std::function<void()> onReadable) {
-    stopWatchingFile(descriptor);
-    files().push_back({descriptor, std::move(onReadable)});
-}
-
-void stopWatchingFile(int descriptor) {
-    std::erase_if(files(),
+void WatchedFiles::stopWatching(int descriptor) {
+    std::erase_if(files_,
                   [descriptor](const WatchedFile& file) { return file.descriptor == descriptor; });
-}
-
-const std::vector<WatchedFile>& watchedFiles() {
-    return files();
 }
 
 } // namespace platform

@@ -1,6 +1,7 @@
 // Files that a display's wait watches besides its own connection: the accessibility bus's
 // socket. When one becomes readable the display calls its handler and ends its wait, so the
-// queue is looked at again before the program sleeps once more.
+// queue is looked at again before the program sleeps once more. Each display keeps its own
+// list (Display::watchedFiles).
 #pragma once
 
 #include <functional>
@@ -13,8 +14,14 @@ struct WatchedFile {
     std::function<void()> onReadable;
 };
 
-void watchFile(int descriptor, std::function<void()> onReadable);
-void stopWatchingFile(int descriptor);
-const std::vector<WatchedFile>& watchedFiles();
+class WatchedFiles {
+public:
+    void watch(int descriptor, std::function<void()> onReadable);
+    void stopWatching(int descriptor);
+    const std::vector<WatchedFile>& list() const { return files_; }
+
+private:
+    std::vector<WatchedFile> files_;
+};
 
 } // namespace platform

@@ -13,7 +13,8 @@
 namespace win32testing {
 
 // Starts afresh: no windows, no program classes, nothing queued, focus and capture cleared,
-// no key down, an empty script on a new headless display.
+// no key down, no icons, an empty script on a new headless display, and the test clock at
+// its start. Every test that needs a fresh layer calls this, and only this.
 void reset();
 
 // ---- the input script --------------------------------------------------------------------
@@ -38,6 +39,10 @@ void focusOut(HWND topLevel);
 void focusIn(HWND topLevel);
 void expose(HWND topLevel);              // the display lost the window's picture
 void then(std::function<void()> action); // runs when its turn comes
+// Time stands still unless a test moves it: scripted events arrive at the test clock's
+// reading, and this step moves the clock on when its turn comes (the double-click time is
+// 500 ms, so advanceClock(600) between two presses makes them two single clicks).
+void advanceClock(std::uint32_t milliseconds);
 std::size_t stepsLeft();
 
 // Runs the program's side of the script without blocking: dispatches whatever is queued
@@ -57,8 +62,10 @@ int shownClientWidth(HWND topLevel);
 int shownClientHeight(HWND topLevel);
 int shownIconWidth(HWND topLevel, bool small); // 0 without an icon
 int presentCount(HWND topLevel);
-// 0xRRGGBB at a point of the top-level window's client area, as last painted.
+// 0xRRGGBB at a point of the top-level window's client area, as the display shows it: what
+// the layer presented to it, so a part painted but never presented shows its old pixels.
 std::uint32_t pixelAt(HWND topLevel, int x, int y);
+// The picture the display shows, as a PNG file.
 bool writePng(HWND topLevel, const std::string& path);
 // The window a click at this point of the top-level window's client area would reach.
 HWND windowUnder(HWND topLevel, int x, int y);

@@ -1,6 +1,7 @@
-// Keeps every loaded icon for the life of the process and gives each one a handle. The same
-// request always gets the same handle, as the platform's shared icons do, so repeated loads
-// neither repeat the decoding nor grow the store.
+// Keeps every loaded icon for the life of the process (in resource_state.h; only a test's
+// fresh start forgets them) and gives each one a handle. The same request always gets the same
+// handle, as the platform's shared icons do, so repeated loads neither repeat the decoding nor
+// grow the store.
 #pragma once
 
 #include "icon_group.h"

@@ -1,28 +1,20 @@
 // GetIconInfo and the bitmaps it hands out: an icon's colour image and its mask, each a
 // bitmap object the caller reads with GetObjectA and frees with DeleteObject. Only their
 // sizes and depths exist here; the pixels stay with the icon.
-#include "core/handle_table.h"
 #include "icons.h"
+#include "resource_state.h"
 
 #include <cstring>
 
 namespace platform {
 namespace {
 
-struct BitmapObject {
-    int width = 0;
-    int height = 0;
-    WORD bitsPerPixel = 0;
-};
-
-HandleTable<BitmapObject, HBITMAP>& bitmapTable() {
-    static HandleTable<BitmapObject, HBITMAP> table;
-    return table;
+HandleTable<IconBitmap, HBITMAP>& bitmapTable() {
+    return resourceState().iconBitmaps;
 }
 
 HBITMAP makeBitmap(int width, int height, WORD bitsPerPixel) {
-    return bitmapTable().add(
-        std::make_unique<BitmapObject>(BitmapObject{width, height, bitsPerPixel}));
+    return bitmapTable().add(std::make_unique<IconBitmap>(IconBitmap{width, height, bitsPerPixel}));
 }
 
 } // namespace
@@ -44,7 +36,7 @@ BOOL WINAPI GetIconInfo(HICON icon, PICONINFO information) {
 }
 
 int WINAPI GetObjectA(HGDIOBJ object, int size, LPVOID buffer) {
-    const BitmapObject* bitmap = bitmapTable().find(static_cast<HBITMAP>(object));
+    const IconBitmap* bitmap = bitmapTable().find(static_cast<HBITMAP>(object));
     if (!bitmap) return 0;
     if (!buffer) return sizeof(BITMAP);
     if (size < static_cast<int>(sizeof(BITMAP))) return 0;

@@ -1,13 +1,11 @@
 // The test-only driver of the layer; see win32_testing.h.
 #include <win32_testing.h>
 
-#include "core/focus.h"
 #include "core/input.h"
-#include "core/key_latch.h"
-#include "core/message_queue.h"
-#include "core/surface.h"
-#include "core/window.h"
+#include "core/layer_state.h"
 #include "display/headless_display.h"
+
+#include <cairo.h>
 
 namespace win32testing {
 namespace {
@@ -25,10 +23,8 @@ HeadlessDisplay& headless() {
     return *found;
 }
 
-std::uint32_t clock = 1000;
-
+// Scripted events carry no time: the layer stamps each with its clock when it arrives.
 void add(DisplayEvent event) {
-    event.time = clock += 10;
     headless().addStep({std::move(event), {}});
 }
 
@@ -65,6 +61,9 @@ int virtualKeyFor(char character) {
     return character == ' ' ? VK_SPACE : 0;
 }
 
+// The test clock's reading after reset(); any value would do.
+constexpr std::uint32_t startTime = 1000;
+
 const HeadlessDisplay::ShownWindow* shown(HWND topLevel) {
     return headless().shown(topLevel);
 }
@@ -72,13 +71,7 @@ const HeadlessDisplay::ShownWindow* shown(HWND topLevel) {
 } // namespace
 
 void reset() {
-    platform::resetWindows();
-    platform::resetClasses();
-    platform::resetQueue();
-    platform::resetInput();
-    platform::resetFocus();
-    platform::resetKeyLatch();
-    platform::useDisplay(std::make_unique<HeadlessDisplay>());
+    platform::startAfresh(platform::Clock::manual(startTime));
 }
 
 // Key events name no window: they go to whichever window has the focus when they arrive.
@@ -146,6 +139,9 @@ void expose(HWND topLevel) {
 void then(std::function<void()> action) {
     headless().addStep({{}, std::move(action)});
 }
+void advanceClock(std::uint32_t milliseconds) {
+    then([milliseconds] { platform::layer().clock.advance(milliseconds); });
+}
 std::size_t stepsLeft() {
     return headless().stepsLeft();
 }
@@ -196,29 +192,21 @@ int presentCount(HWND topLevel) {
     return shown(topLevel) ? shown(topLevel)->presentCount : 0;
 }
 
-namespace {
-
-platform::PixelSurface* pixelSurfaceOf(HWND topLevel) {
-    platform::Window* window = platform::findWindow(topLevel);
-    return window ? dynamic_cast<platform::PixelSurface*>(window->surface.get()) : nullptr;
-}
-
-} // namespace
-
 std::uint32_t pixelAt(HWND topLevel, int x, int y) {
-    platform::PixelSurface* surface = pixelSurfaceOf(topLevel);
-    if (!surface) return 0;
-    const platform::PixelView view = surface->pixels();
-    const int scale = surface->scale();
-    if (x < 0 || y < 0 || x * scale >= view.width || y * scale >= view.height) return 0;
-    const auto* row = reinterpret_cast<const std::uint8_t*>(view.pixels) + y * scale * view.stride;
-    return reinterpret_cast<const std::uint32_t*>(row)[x * scale] & 0xFFFFFF;
+    return shown(topLevel) ? shown(topLevel)->picture.at(x, y) & 0xFFFFFF : 0;
 }
 
 bool writePng(HWND topLevel, const std::string& path) {
-    platform::PixelSurface* surface = pixelSurfaceOf(topLevel);
-    if (!surface) return false;
-    return cairo_surface_write_to_png(surface->cairo(), path.c_str()) == CAIRO_STATUS_SUCCESS;
+    if (!shown(topLevel)) return false;
+    const platform::Picture& picture = shown(topLevel)->picture;
+    // Cairo only reads the pixels it is lent here.
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(picture.pixels.data())),
+        CAIRO_FORMAT_ARGB32, picture.width, picture.height,
+        picture.width * static_cast<int>(sizeof(std::uint32_t)));
+    const bool written = cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(surface);
+    return written;
 }
 
 HWND windowUnder(HWND topLevel, int x, int y) {

@@ -72,6 +72,57 @@ TEST_F(LayerTest, CaptureKeepsTheMouseAndDoubleClicksNeedTheClassStyle) {
     EXPECT_EQ(delivered[2].message, static_cast<UINT>(WM_LBUTTONDBLCLK));
 }
 
+// A second press is a double click when it comes within the double-click time (500 ms, the
+// platform's default) and within 4 pixels of the first on each axis, on a window whose class
+// asks for double clicks; a third press starts over.
+TEST_F(LayerTest, SecondPressIsADoubleClickOnlyCloseInTimeAndPlace) {
+    struct Case {
+        const char* name;
+        std::uint32_t apart; // milliseconds between the two presses
+        int dx, dy;          // how far the second press lies from the first
+        bool doubleClick;
+    };
+    const Case cases[] = {
+        {"at once", 0, 0, 0, true},
+        {"200 ms apart", 200, 0, 0, true},
+        {"just within the time", 500, 0, 0, true},
+        {"just past the time", 501, 0, 0, false},
+        {"600 ms apart", 600, 0, 0, false},
+        {"4 pixels right and down", 200, 4, 4, true},
+        {"4 pixels left and up", 200, -4, -4, true},
+        {"5 pixels right", 200, 5, 0, false},
+        {"5 pixels up", 200, 0, -5, false},
+    };
+    HWND window = createTopLevel();
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        win32testing::click(window, 50, 50);
+        win32testing::advanceClock(each.apart);
+        win32testing::click(window, 50 + each.dx, 50 + each.dy);
+        // Well apart from the next row's presses.
+        win32testing::advanceClock(1000);
+        auto delivered = pumpAll();
+        std::erase_if(delivered,
+                      [](const Recorded& entry) { return entry.message == WM_MOUSELEAVE; });
+        ASSERT_EQ(delivered.size(), 4U);
+        EXPECT_EQ(delivered[2].message,
+                  static_cast<UINT>(each.doubleClick ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN));
+    }
+}
+
+TEST_F(LayerTest, AThirdQuickPressStartsANewDoubleClick) {
+    HWND window = createTopLevel();
+    for (int press = 0; press < 4; ++press)
+        win32testing::click(window, 50, 50);
+    std::vector<UINT> presses;
+    for (const Recorded& entry : pumpAll())
+        if (entry.message == WM_LBUTTONDOWN || entry.message == WM_LBUTTONDBLCLK)
+            presses.push_back(entry.message);
+    const std::vector<UINT> expected = {WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, WM_LBUTTONDOWN,
+                                        WM_LBUTTONDBLCLK};
+    EXPECT_EQ(presses, expected);
+}
+
 TEST_F(LayerTest, PointerLeavingAWindowTellsIt) {
     HWND window = createTopLevel();
     HWND left = createChild(window, 10, 10, 50, 20);

@@ -95,6 +95,21 @@ TEST_F(LayerTest, DestroyingGoesParentFirstChildrenThenParentsFinalMessage) {
     EXPECT_FALSE(win32testing::isShown(parent));
 }
 
+// Windows the desktop places cascade from the top left; a fresh layer starts the cascade
+// again, so where a test's window lands does not depend on the tests before it.
+TEST_F(LayerTest, AFreshLayerStartsTheDesktopsCascadeAgain) {
+    auto leftOfNewWindow = [] {
+        RECT rect{};
+        GetWindowRect(createTopLevel(), &rect);
+        return rect.left;
+    };
+    EXPECT_EQ(leftOfNewWindow(), 26);
+    EXPECT_EQ(leftOfNewWindow(), 52);
+    win32testing::reset();
+    ASSERT_NE(registerRecordingClass(), 0);
+    EXPECT_EQ(leftOfNewWindow(), 26);
+}
+
 TEST_F(LayerTest, ClassesAreUniquePerModuleAndStayWhileTheirWindowsLive) {
     EXPECT_EQ(registerRecordingClass("RECORDING"), 0) << "names compare without case";
     HWND window = createTopLevel();

@@ -3,7 +3,6 @@
 // the program sleeps in poll(2) there.
 #include "x11_display.h"
 
-#include "display/watched_files.h"
 #include "window_properties.h"
 #include "x11_backend.h"
 
@@ -189,7 +188,7 @@ bool X11Display::waitForServer(int timeoutMilliseconds) {
 bool X11Display::waitForInput() {
     std::vector<pollfd> files{{ConnectionNumber(connection->display), POLLIN, 0}};
     // A copy: a handler may stop watching its file, or start watching another.
-    const std::vector<WatchedFile> watched = watchedFiles();
+    const std::vector<WatchedFile> watched = watchedFiles().list();
     for (const WatchedFile& file : watched)
         files.push_back({file.descriptor, POLLIN, 0});
     if (poll(files.data(), files.size(), -1) <= 0) return false;

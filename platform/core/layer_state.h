@@ -1,0 +1,96 @@
+// Everything the layer remembers between calls, held in one place, as Dear ImGui holds its
+// state in one context: the display, the clock, windows and classes, the queue, input,
+// painting, focus and key state. Each part of the core reads its own piece through layer();
+// startAfresh() replaces the whole of it, which is how a test gets a fresh layer.
+#pragma once
+
+#include "accessibility_events.h"
+#include "clock.h"
+#include "display/display.h"
+#include "drawing/canvas.h"
+#include "handle_table.h"
+#include "window.h"
+
+#include <array>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct WindowTree {
+    HandleTable<Window, HWND> table;
+    std::vector<HWND> topLevelOrder; // creation order
+    int cascadeStep = 0;             // how many windows the desktop has placed so far
+    bool creationFaultArmed = false; // the next CreateWindowExA fails (tests)
+};
+
+struct ClassTable {
+    std::vector<std::unique_ptr<WindowClass>> programClasses;
+    std::vector<std::unique_ptr<WindowClass>> systemClasses;
+    ATOM nextAtom = MAXINTATOM;
+};
+
+struct MessageQueue {
+    std::deque<MSG> posted;
+    std::deque<MSG> input;
+    bool quitRequested = false;
+    int quitCode = 0;
+    // The characters of recent key presses, by their key-down message's time.
+    std::deque<std::pair<DWORD, std::string>> keyTexts;
+};
+
+struct LastPress {
+    HWND window = nullptr;
+    MouseButton button = MouseButton::Left;
+    std::uint32_t time = 0;
+    Point position;
+    bool valid = false; // false after a double click: a third press starts a new sequence
+};
+
+struct InputState {
+    DWORD nextKeyTime = 1; // key messages are told apart (and matched to their text) by time
+    WPARAM buttonsDown = 0;
+    HWND hovered = nullptr; // the window the pointer was last over
+    LastPress lastPress;
+};
+
+struct PaintState {
+    std::map<HDC, std::unique_ptr<Canvas>> canvases; // between BeginPaint and EndPaint
+    std::uintptr_t nextDeviceContext = 1;
+};
+
+struct KeyboardState {
+    HWND focus = nullptr;
+    HWND capture = nullptr;
+    std::array<BYTE, 256> threadKeys{}; // GetKeyState: down bit 0x80, toggle bit 0x01
+    int latchedKey = 0;                 // see key_latch.h
+};
+
+struct LayerState {
+    explicit LayerState(Clock timeSource = Clock::monotonic()) : clock(timeSource) {}
+
+    Clock clock;
+    std::unique_ptr<Display> display; // chosen at start-up; the headless display until then
+    WindowTree windows;
+    ClassTable classes;
+    MessageQueue queue;
+    InputState input;
+    PaintState paint;
+    KeyboardState keyboard;
+    std::vector<std::function<void()>> firstIdleTasks;
+    AccessibilityObserver accessibilityObserver = nullptr;
+    bool componentRuntimeStarted = false; // CoInitialize has been called
+};
+
+LayerState& layer();
+
+// Forgets every window, class, message, key and painting, and what the resources below hold
+// (icons and their bitmaps); a headless display comes with the next use, and time is read
+// from `clock`.
+void startAfresh(Clock clock);
+
+} // namespace platform
