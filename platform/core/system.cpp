@@ -1,32 +1,9 @@
-// The small system services: the module handle, system colours, the stock cursor, the
-// common-controls and component-runtime start-up calls, and the notification area, which
-// our displays do not have.
-#include "module.h"
-
+// The small system services: system colours, the stock cursor, the common-controls and
+// component-runtime start-up calls, and the notification area, which our displays do not have.
 #include <commctrl.h>
 #include <objbase.h>
 #include <shellapi.h>
 #include <windows.h>
-
-namespace platform {
-
-// The address the platform loads a program at; any non-null value would do.
-HINSTANCE mainModule() {
-    return reinterpret_cast<HINSTANCE>(std::uintptr_t{0x00400000});
-}
-
-} // namespace platform
-
-using namespace platform;
-
-HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName) {
-    return moduleName ? nullptr : mainModule();
-}
-
-// The program's module exports nothing, and no other module is loaded.
-FARPROC WINAPI GetProcAddress(HMODULE, LPCSTR) {
-    return nullptr;
-}
 
 DWORD WINAPI GetSysColor(int index) {
     switch (index) {

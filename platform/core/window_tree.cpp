@@ -4,9 +4,9 @@
 // fails like the platform (0, FALSE, null) for a destroyed or made-up handle.
 #include "display/display.h"
 #include "frame_metrics.h"
-#include "handle_table.h"
 #include "message_queue.h"
 #include "paint.h"
+#include "resources/handle_table.h"
 #include "resources/icons.h"
 #include "window.h"
 

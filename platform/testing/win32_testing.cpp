@@ -1,6 +1,7 @@
 // The test-only driver of the layer; see win32_testing.h.
 #include <win32_testing.h>
 
+#include "controls/system_classes.h"
 #include "core/focus.h"
 #include "core/input.h"
 #include "core/key_latch.h"
@@ -79,6 +80,7 @@ void reset() {
     platform::resetFocus();
     platform::resetKeyLatch();
     platform::useDisplay(std::make_unique<HeadlessDisplay>());
+    platform::registerSystemClasses();
 }
 
 // Key events name no window: they go to whichever window has the focus when they arrive.

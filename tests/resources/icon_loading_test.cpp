@@ -3,7 +3,7 @@
 // really cuts the shape out.
 #include "resources/icons.h"
 
-#include "core/module.h"
+#include "resources/module.h"
 
 #include <gtest/gtest.h>
 

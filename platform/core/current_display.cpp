@@ -1,8 +1,7 @@
 // The one display the layer uses. Until start-up chooses one, it is the headless display,
 // so the layer always has somewhere to draw.
-#include "display.h"
-
-#include "headless_display.h"
+#include "display/display.h"
+#include "display/headless_display.h"
 
 namespace platform {
 namespace {
