@@ -1,6 +1,7 @@
 // The program's main line: the window, its form, Escape, the loop. Start reading here.
 #include "app/handlers.h"
 #include "framework/app_window.h"
+#include "resource_ids.h"
 
 #include <windows.h>
 
@@ -8,7 +9,6 @@ namespace {
 
 // focusControl's kinds: 0 names an edit box, 1 a push button.
 constexpr int editBox = 0;
-constexpr int heartIcon = 114;
 
 } // namespace
 
@@ -17,7 +17,7 @@ void quitApplication(AppWindow& window) {
 }
 
 int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int) {
-    AppWindow window(hInstance, 110, 111, "Classname");
+    AppWindow window(hInstance, IDI_VELMORA_LARGE, IDI_VELMORA_SMALL, "Classname");
     window.create("Velmora 2 - Quillbrook Development", 485, 125, 0);
 
     // The form; the order fixes the indices the score handler reads and the Tab order.
@@ -26,7 +26,7 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int) {
     window.addGroupBox("Partner's name", 267, 5, 200, 50);
     window.addEdit("", 277, 24, 180, 20);
     window.addButton("", 217, 12, 42, 42, testCompatibility);
-    window.setButtonIcon(0, heartIcon);
+    window.setButtonIcon(0, IDI_VELMORA_HEART);
     window.addProgressBar(7, 65, 461, 20);
     window.focusControl(editBox, 0);
 

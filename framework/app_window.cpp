@@ -3,7 +3,6 @@
 // loop, polling the registered keys after every message.
 #include "app_window.h"
 
-#include <algorithm>
 #include <commctrl.h>
 #include <cstring>
 #include <objbase.h>
@@ -14,7 +13,7 @@ AppWindow* currentWindow = nullptr;
 namespace {
 
 constexpr DWORD defaultWindowStyle =
-    0x10CE0000; // visible, caption, system menu, sizing frame, minimise box
+    WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX;
 
 // Copies at most capacity - 1 characters and always terminates: a longer text keeps its start.
 void copyText(char (&destination)[AppWindow::textCapacity], const char* source) {
@@ -32,36 +31,11 @@ HICON loadClassIcon(HINSTANCE instance, int iconId) {
 } // namespace
 
 AppWindow::AppWindow(HINSTANCE module, int iconId, int smallIconId, const char* name)
-    : keyCodes(), editHandles(), groupBoxHandles(), progressBarHandles() {
+    : hInstance(module) {
     InitCommonControls();
     CoInitialize(nullptr);
-
-    trayIconShown = false;
-    hwnd = nullptr;
     copyText(className, name);
-    hInstance = module;
-    copyText(title, "Please use setTitle(char*) to set window title");
 
-    buttonCapacity = 32;
-    messageCapacity = 5;
-    checkCapacity = 5;
-    buttonHandles.assign(buttonCapacity, nullptr);
-    checkIds.assign(checkCapacity, 0);
-    messageIds.assign(messageCapacity, 0);
-    checkStates.assign(checkCapacity, 0);
-    buttonIds.assign(buttonCapacity, 0);
-    std::fill(std::begin(buttonHandlers), std::end(buttonHandlers), nullptr);
-    std::fill(std::begin(keyHandlers), std::end(keyHandlers), nullptr);
-    std::fill(std::begin(messageHandlers), std::end(messageHandlers), nullptr);
-    trayLeftClickHandler = nullptr;
-    trayRightClickHandler = nullptr;
-    buttonCount = 0;
-    editCount = 0;
-    groupBoxCount = 0;
-    selectedDate = SYSTEMTIME{};
-    lastMessage = MSG{};
-
-    windowClass = WNDCLASSEXA{};
     windowClass.cbSize = sizeof(WNDCLASSEXA);
     windowClass.style = CS_DBLCLKS;
     windowClass.lpfnWndProc = windowProc;
@@ -75,9 +49,6 @@ AppWindow::AppWindow(HINSTANCE module, int iconId, int smallIconId, const char* 
     windowClass.lpszMenuName = nullptr;
     windowClass.lpszClassName = className;
     windowClass.hIconSm = loadClassIcon(hInstance, smallIconId);
-
-    height = 100;
-    width = 500;
 
     if (!RegisterClassExA(&windowClass)) throw "We kunnen de windowclasse niet registreren.";
     windowRegistry.push_back(this);

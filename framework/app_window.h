@@ -56,39 +56,45 @@ public:
     static constexpr int textCapacity = 64;
 
 private:
+    // The slots of the handler tables; the message table is larger than its slots in use.
+    static constexpr int buttonSlotCount = 32;
+    static constexpr int checkSlotCount = 5;
+    static constexpr int messageSlotCount = 5;
+    static constexpr int messageTableSize = 32;
+
     HWND createControl(const char* controlClass, const char* text, DWORD style, int x, int y,
                        int controlWidth, int controlHeight, int id);
 
-    std::vector<int> buttonIds;
-    std::vector<int> checkIds;
-    std::vector<int> messageIds;
-    std::vector<unsigned char> checkStates;
-    WindowHandler buttonHandlers[32];
-    WindowHandler keyHandlers[keyCapacity];
-    WindowHandler messageHandlers[32];
-    WindowHandler trayLeftClickHandler;
-    WindowHandler trayRightClickHandler;
+    std::vector<int> buttonIds = std::vector<int>(buttonSlotCount, 0);
+    std::vector<int> checkIds = std::vector<int>(checkSlotCount, 0);
+    std::vector<int> messageIds = std::vector<int>(messageSlotCount, 0);
+    std::vector<unsigned char> checkStates = std::vector<unsigned char>(checkSlotCount, 0);
+    WindowHandler buttonHandlers[buttonSlotCount] = {};
+    WindowHandler keyHandlers[keyCapacity] = {};
+    WindowHandler messageHandlers[messageTableSize] = {};
+    WindowHandler trayLeftClickHandler = nullptr;
+    WindowHandler trayRightClickHandler = nullptr;
     std::vector<int> keyCodes;
-    bool trayIconShown;
-    SYSTEMTIME selectedDate;
-    HWND hwnd;
-    std::vector<HWND> buttonHandles;
+    bool trayIconShown = false;
+    SYSTEMTIME selectedDate{};
+    HWND hwnd = nullptr;
+    std::vector<HWND> buttonHandles = std::vector<HWND>(buttonSlotCount, nullptr);
     std::vector<HWND> editHandles;
     std::vector<HWND> groupBoxHandles;
     std::vector<HWND> progressBarHandles;
-    WNDCLASSEXA windowClass;
-    MSG lastMessage;
-    HINSTANCE hInstance;
-    char className[textCapacity];
-    char title[textCapacity];
-    int height;
-    int width;
-    int editCount;
-    int groupBoxCount;
-    int buttonCount;
-    int messageCapacity;
-    int checkCapacity;
-    int buttonCapacity;
+    WNDCLASSEXA windowClass{}; // filled by the constructor from its arguments
+    MSG lastMessage{};
+    HINSTANCE hInstance = nullptr;
+    char className[textCapacity] = {};
+    char title[textCapacity] = "Please use setTitle(char*) to set window title";
+    int height = 100;
+    int width = 500;
+    int editCount = 0;
+    int groupBoxCount = 0;
+    int buttonCount = 0;
+    int messageCapacity = messageSlotCount;
+    int checkCapacity = checkSlotCount;
+    int buttonCapacity = buttonSlotCount;
 };
 
 // Every live AppWindow, in construction order.

@@ -49,7 +49,7 @@ struct WindowRouting {
     }
 
     static LRESULT onCommand(WPARAM wParam) {
-        if (HIWORD(wParam) != 0) return 0;
+        if (HIWORD(wParam) != BN_CLICKED) return 0;
         const int id = LOWORD(wParam);
         for (int slot = 0; slot < currentWindow->buttonSlots(); ++slot) {
             if (currentWindow->buttonIds[slot] == id && currentWindow->buttonHandlers[slot]) {

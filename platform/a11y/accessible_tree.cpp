@@ -3,6 +3,7 @@
 // knows them.
 #include "accessible_tree.h"
 
+#include "controls/button_kind.h"
 #include "core/window.h"
 #include "display/display.h"
 #include "text/code_page_1252.h"
@@ -59,7 +60,8 @@ Kind kindOf(HWND handle) {
     if (window->isTopLevel()) return Kind::Frame;
     const std::string& className = window->windowClass->name;
     if (sameClassName(className, "Button"))
-        return (window->style & BS_TYPEMASK) == BS_GROUPBOX ? Kind::GroupBox : Kind::PushButton;
+        return buttonKindOf(window->style) == ButtonKind::GroupBox ? Kind::GroupBox
+                                                                   : Kind::PushButton;
     if (sameClassName(className, "Edit")) return Kind::EditBox;
     if (sameClassName(className, PROGRESS_CLASSA)) return Kind::ProgressBar;
     return Kind::Other;

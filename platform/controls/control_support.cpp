@@ -19,6 +19,13 @@ Rect clientBounds(HWND control) {
     return {client.left, client.top, client.right, client.bottom};
 }
 
+std::string windowText(HWND control) {
+    std::string text(static_cast<std::size_t>(GetWindowTextLengthA(control)) + 1, '\0');
+    text.resize(static_cast<std::size_t>(
+        GetWindowTextA(control, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
 void paintWith(HWND control, const std::function<void(Canvas&, const Rect&)>& paint) {
     PAINTSTRUCT paintStruct;
     const HDC deviceContext = BeginPaint(control, &paintStruct);

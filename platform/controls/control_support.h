@@ -1,4 +1,4 @@
-// What the three control procedures share: telling the parent, and painting through the
+// What the control procedures share: telling the parent, their text, and painting through the
 // canvas that BeginPaint hands out.
 #pragma once
 
@@ -6,6 +6,7 @@
 #include "drawing/geometry.h"
 
 #include <functional>
+#include <string>
 #include <windows.h>
 
 namespace platform {
@@ -15,6 +16,9 @@ namespace platform {
 bool notifyParent(HWND control, WORD code);
 
 Rect clientBounds(HWND control);
+
+// The control's text, as GetWindowTextA gives it.
+std::string windowText(HWND control);
 
 // Runs `paint` between BeginPaint and EndPaint with the window's canvas and client bounds.
 void paintWith(HWND control, const std::function<void(Canvas&, const Rect&)>& paint);

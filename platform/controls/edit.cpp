@@ -10,9 +10,9 @@
 #include "core/control_state.h"
 #include "drawing/control_font.h"
 #include "drawing/theme.h"
+#include "text/text_buffer.h"
 
 #include <algorithm>
-#include <cstring>
 #include <memory>
 
 namespace platform {
@@ -244,12 +244,8 @@ LRESULT onSetText(HWND window, EditState& state, LPARAM lParam) {
 }
 
 LRESULT onGetText(const EditState& state, WPARAM bufferSize, LPARAM lParam) {
-    auto* buffer = reinterpret_cast<char*>(lParam);
-    if (!buffer || bufferSize == 0) return 0;
-    const std::size_t count = std::min<std::size_t>(state.model.text().size(), bufferSize - 1);
-    std::memcpy(buffer, state.model.text().data(), count);
-    buffer[count] = '\0';
-    return static_cast<LRESULT>(count);
+    return static_cast<LRESULT>(
+        copyToBuffer(state.model.text(), reinterpret_cast<char*>(lParam), bufferSize));
 }
 
 // wParam and lParam may point at DWORDs that receive the start and the end.

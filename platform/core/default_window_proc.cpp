@@ -4,10 +4,10 @@
 #include "accessibility_events.h"
 #include "display/display.h"
 #include "frame_metrics.h"
+#include "text/text_buffer.h"
 #include "window.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace platform {
 namespace {
@@ -37,12 +37,8 @@ LRESULT onSetText(Window& window, LPCSTR text) {
 }
 
 LRESULT onGetText(const Window& window, WPARAM bufferSize, LPARAM lParam) {
-    auto* buffer = reinterpret_cast<char*>(lParam);
-    if (!buffer || bufferSize == 0) return 0;
-    const auto count = std::min<std::size_t>(window.text.size(), bufferSize - 1);
-    std::memcpy(buffer, window.text.data(), count);
-    buffer[count] = '\0';
-    return static_cast<LRESULT>(count);
+    return static_cast<LRESULT>(
+        copyToBuffer(window.text, reinterpret_cast<char*>(lParam), bufferSize));
 }
 
 LRESULT onEraseBackground(const Window& window, HDC deviceContext) {

@@ -43,16 +43,16 @@ BOOL WINAPI AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL, DWORD) {
 
 int WINAPI GetSystemMetrics(int index) {
     switch (index) {
-    case 0: return 1920;          // SM_CXSCREEN
-    case 1: return 1080;          // SM_CYSCREEN
-    case 4: return captionHeight; // SM_CYCAPTION
+    case SM_CXSCREEN: return 1920;
+    case SM_CYSCREEN: return 1080;
+    case SM_CYCAPTION: return captionHeight;
     case SM_CXICON:
     case SM_CYICON: return largeIconSide;
     case SM_CXSMICON:
     case SM_CYSMICON: return smallIconSide;
-    case 32:           // SM_CXSIZEFRAME
-    case 33:           // SM_CYSIZEFRAME
-    case 92: return 4; // SM_CXPADDEDBORDER
+    case SM_CXSIZEFRAME:
+    case SM_CYSIZEFRAME:
+    case SM_CXPADDEDBORDER: return 4;
     default: return 0;
     }
 }

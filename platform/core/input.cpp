@@ -73,14 +73,14 @@ WPARAM modifierFlags() {
 WPARAM buttonFlag(MouseButton button) {
     return button == MouseButton::Left    ? MK_LBUTTON
            : button == MouseButton::Right ? MK_RBUTTON
-                                          : 0x10;
+                                          : MK_MBUTTON;
 }
 
 UINT buttonMessage(MouseButton button, bool down) {
     switch (button) {
     case MouseButton::Left: return down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
     case MouseButton::Right: return down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
-    default: return down ? 0x0207 : 0x0208; // WM_MBUTTONDOWN, WM_MBUTTONUP
+    default: return down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
     }
 }
 

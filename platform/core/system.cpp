@@ -19,9 +19,9 @@ DWORD WINAPI GetSysColor(int index) {
 HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR name) {
     // Only the stock cursors exist; the displays draw their own arrow and I-beam.
     if (instance || !IS_INTRESOURCE(name)) return nullptr;
-    const auto id = reinterpret_cast<std::uintptr_t>(name);
-    if (id != 32512 && id != 32513) return nullptr;
-    return reinterpret_cast<HCURSOR>(std::uintptr_t{0x10000} + id);
+    if (name != IDC_ARROW && name != IDC_IBEAM) return nullptr;
+    return reinterpret_cast<HCURSOR>(std::uintptr_t{0x10000} +
+                                     reinterpret_cast<std::uintptr_t>(name));
 }
 
 // The progress bar class exists from the start here, so there is nothing left to set up.

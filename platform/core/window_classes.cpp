@@ -13,7 +13,7 @@ namespace {
 struct ClassTable {
     std::vector<std::unique_ptr<WindowClass>> programClasses;
     std::vector<std::unique_ptr<WindowClass>> systemClasses;
-    ATOM nextAtom = 0xC000;
+    ATOM nextAtom = MAXINTATOM;
 };
 
 ClassTable& classTable() {

@@ -8,10 +8,10 @@
 #include "paint.h"
 #include "resources/handle_table.h"
 #include "resources/icons.h"
+#include "text/text_buffer.h"
 #include "window.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace platform {
 namespace {
@@ -89,7 +89,7 @@ void showFirstTime(HWND handle) {
 void openOnDisplay(Window& window) {
     TopLevelWindow description;
     description.title = window.text;
-    description.position = window.placedByDesktop ? Point{-1, -1}
+    description.position = window.placedByDesktop ? TopLevelWindow::desktopChooses
                                                   : Point{window.rect.left + window.clientArea.left,
                                                           window.rect.top + window.clientArea.top};
     description.clientWidth = window.clientWidth();
@@ -445,10 +445,7 @@ BOOL WINAPI SetWindowTextA(HWND handle, LPCSTR text) {
 
 int WINAPI GetClassNameA(HWND handle, LPSTR buffer, int bufferSize) {
     Window* window = findWindow(handle);
-    if (!window || !buffer || bufferSize <= 0) return 0;
-    const std::string& name = window->windowClass->name;
-    const auto count = std::min<std::size_t>(name.size(), static_cast<std::size_t>(bufferSize - 1));
-    std::memcpy(buffer, name.data(), count);
-    buffer[count] = '\0';
-    return static_cast<int>(count);
+    if (!window || bufferSize <= 0) return 0;
+    return static_cast<int>(
+        copyToBuffer(window->windowClass->name, buffer, static_cast<std::size_t>(bufferSize)));
 }

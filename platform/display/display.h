@@ -45,8 +45,11 @@ struct DisplayEvent {
 };
 
 struct TopLevelWindow {
+    // The position that leaves it to the desktop where the window goes.
+    static constexpr Point desktopChooses{-1, -1};
+
     std::string title; // code page 1252
-    Point position;    // screen position of the client area, or -1,-1 to let the desktop choose
+    Point position;    // screen position of the client area, or desktopChooses
     int clientWidth = 0;
     int clientHeight = 0;
     bool visible = false;

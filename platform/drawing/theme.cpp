@@ -58,24 +58,23 @@ void paintPushButton(Canvas& canvas, const Rect& bounds, const ButtonLook& look)
 
 // ---- group box -----------------------------------------------------------------------------
 
-void paintGroupBox(Canvas& canvas, const Rect& bounds, std::string_view caption,
-                   COLORREF background, bool enabled) {
+void paintGroupBox(Canvas& canvas, const Rect& bounds, const GroupBoxLook& look) {
     const int lineHeight = controlFont().metrics().lineHeight;
     const int frameTop = bounds.top + lineHeight / 2;
     // The band above the frame holds only the caption; clearing it removes an older caption.
-    canvas.fillRect({bounds.left, bounds.top, bounds.right, frameTop}, background);
+    canvas.fillRect({bounds.left, bounds.top, bounds.right, frameTop}, look.background);
     canvas.etchedFrame({bounds.left, frameTop, bounds.right, bounds.bottom}, theme::etchShadow,
                        theme::etchHighlight);
-    if (caption.empty()) return;
+    if (look.caption.empty()) return;
 
     const int captionLeft = bounds.left + groupCaptionIndent;
-    const int captionWidth = controlFont().textWidth(caption);
+    const int captionWidth = controlFont().textWidth(look.caption);
     const Rect captionBox{captionLeft - groupCaptionGap, bounds.top,
                           std::min(bounds.right - 2, captionLeft + captionWidth + groupCaptionGap),
                           bounds.top + lineHeight};
-    canvas.fillRect(captionBox, background);
-    canvas.drawText({caption, {captionLeft, bounds.top}, captionBox},
-                    enabled ? theme::text : theme::disabledText);
+    canvas.fillRect(captionBox, look.background);
+    canvas.drawText({look.caption, {captionLeft, bounds.top}, captionBox},
+                    look.enabled ? theme::text : theme::disabledText);
 }
 
 // ---- edit box ------------------------------------------------------------------------------

@@ -54,9 +54,12 @@ struct ButtonLook {
 };
 void paintPushButton(Canvas& canvas, const Rect& bounds, const ButtonLook& look);
 
-// background: the colour of what lies behind, shown around the caption.
-void paintGroupBox(Canvas& canvas, const Rect& bounds, std::string_view caption,
-                   COLORREF background, bool enabled);
+struct GroupBoxLook {
+    std::string_view caption = {}; // code page 1252
+    COLORREF background = 0;       // what lies behind, shown around the caption
+    bool enabled = true;
+};
+void paintGroupBox(Canvas& canvas, const Rect& bounds, const GroupBoxLook& look);
 
 // An edit box created with WS_BORDER draws a 1-pixel frame inside its rectangle; without it,
 // only the field.

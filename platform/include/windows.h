@@ -227,6 +227,8 @@ typedef struct tagNMHDR {
 #define WM_LBUTTONDBLCLK 0x0203
 #define WM_RBUTTONDOWN 0x0204
 #define WM_RBUTTONUP 0x0205
+#define WM_MBUTTONDOWN 0x0207
+#define WM_MBUTTONUP 0x0208
 #define WM_CAPTURECHANGED 0x0215
 #define WM_MOUSELEAVE 0x02A3
 #define WM_CUT 0x0300
@@ -257,6 +259,7 @@ typedef struct tagNMHDR {
 #define MK_RBUTTON 0x0002
 #define MK_SHIFT 0x0004
 #define MK_CONTROL 0x0008
+#define MK_MBUTTON 0x0010
 
 // ---- styles ------------------------------------------------------------------------------------
 
@@ -280,6 +283,9 @@ typedef struct tagNMHDR {
 #define CS_VREDRAW 0x0001
 #define CS_HREDRAW 0x0002
 #define CS_DBLCLKS 0x0008
+
+// Atoms below this are integers; registered class atoms start here.
+#define MAXINTATOM 0xC000
 
 #define CW_USEDEFAULT ((int)0x80000000)
 
@@ -362,21 +368,31 @@ typedef struct tagNMHDR {
 #define COLOR_HIGHLIGHTTEXT 14
 #define COLOR_BTNTEXT 18
 
+#define SM_CXSCREEN 0
+#define SM_CYSCREEN 1
+#define SM_CYCAPTION 4
 #define SM_CXICON 11
 #define SM_CYICON 12
+#define SM_CXSIZEFRAME 32
+#define SM_CYSIZEFRAME 33
 #define SM_CXSMICON 49
 #define SM_CYSMICON 50
+#define SM_CXPADDEDBORDER 92
 
 // ---- virtual keys ------------------------------------------------------------------------------
 
 #define VK_LBUTTON 0x01
 #define VK_RBUTTON 0x02
+#define VK_MBUTTON 0x04
 #define VK_BACK 0x08
 #define VK_TAB 0x09
+#define VK_CLEAR 0x0C
 #define VK_RETURN 0x0D
 #define VK_SHIFT 0x10
 #define VK_CONTROL 0x11
 #define VK_MENU 0x12
+#define VK_PAUSE 0x13
+#define VK_CAPITAL 0x14
 #define VK_ESCAPE 0x1B
 #define VK_SPACE 0x20
 #define VK_PRIOR 0x21
@@ -387,17 +403,43 @@ typedef struct tagNMHDR {
 #define VK_UP 0x26
 #define VK_RIGHT 0x27
 #define VK_DOWN 0x28
+#define VK_SNAPSHOT 0x2C
 #define VK_INSERT 0x2D
 #define VK_DELETE 0x2E
+#define VK_LWIN 0x5B
+#define VK_RWIN 0x5C
+#define VK_APPS 0x5D
+#define VK_NUMPAD0 0x60
+#define VK_MULTIPLY 0x6A
+#define VK_ADD 0x6B
+#define VK_SEPARATOR 0x6C
+#define VK_SUBTRACT 0x6D
+#define VK_DECIMAL 0x6E
+#define VK_DIVIDE 0x6F
 #define VK_F1 0x70
 #define VK_F4 0x73
 #define VK_F10 0x79
+#define VK_NUMLOCK 0x90
+#define VK_SCROLL 0x91
 #define VK_LSHIFT 0xA0
 #define VK_RSHIFT 0xA1
 #define VK_LCONTROL 0xA2
 #define VK_RCONTROL 0xA3
 #define VK_LMENU 0xA4
 #define VK_RMENU 0xA5
+#define VK_OEM_1 0xBA // ;: on a US keyboard
+#define VK_OEM_PLUS 0xBB
+#define VK_OEM_COMMA 0xBC
+#define VK_OEM_MINUS 0xBD
+#define VK_OEM_PERIOD 0xBE
+#define VK_OEM_2 0xBF   // /? on a US keyboard
+#define VK_OEM_3 0xC0   // `~ on a US keyboard
+#define VK_OEM_4 0xDB   // [{ on a US keyboard
+#define VK_OEM_5 0xDC   // \| on a US keyboard
+#define VK_OEM_6 0xDD   // ]} on a US keyboard
+#define VK_OEM_7 0xDE   // '" on a US keyboard
+#define VK_OEM_102 0xE2 // <> beside the left Shift of a 102-key keyboard
+#define VK_PACKET 0xE7  // a character typed without a key of its own
 
 // ---- PeekMessage -------------------------------------------------------------------------------
 

@@ -17,7 +17,6 @@ namespace {
 // Icons are at most 256 pixels a side; refusing more keeps a mistaken size from allocating
 // gigabytes.
 constexpr int largestRequestedSide = 256;
-constexpr std::uint16_t applicationIconNumber = 32512; // IDI_APPLICATION
 
 const std::optional<ResourceFile>& moduleResources() {
     static const std::optional<ResourceFile> file = ResourceFile::read(compiledResourceFile());
@@ -41,7 +40,7 @@ HICON loadIcon(HINSTANCE module, LPCSTR name, IconSize size) {
     const IconKey key{module, number, size.width, size.height};
 
     if (module == nullptr) {
-        if (number != applicationIconNumber) return nullptr;
+        if (name != IDI_APPLICATION) return nullptr;
         return keepIcon(key, [size] { return std::optional(fitIcon(applicationIcon(), size)); });
     }
     if (module != mainModule() || !moduleResources()) return nullptr;

@@ -16,7 +16,7 @@ TEST_F(ProgramTest, StartsWithItsTitledWindowAndEscapeEndsItWithZero) {
         EXPECT_EQ(outer.bottom - outer.top, 125);
         EXPECT_EQ(win32testing::shownClientWidth(shown), 469);
         EXPECT_EQ(win32testing::shownClientHeight(shown), 86);
-        // The module's own icons 110 and 111, not the stock application icon.
+        // The module's own large and small icons, not the stock application icon.
         EXPECT_EQ(win32testing::shownIconWidth(shown, false), 48);
         EXPECT_EQ(win32testing::shownIconWidth(shown, true), 16);
     });

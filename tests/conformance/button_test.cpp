@@ -1,6 +1,7 @@
 // The "Button" class as the form uses it: push buttons, group boxes and an icon button. What
 // BM_SETIMAGE and WM_GETDLGCODE answer, and BM_CLICK's BN_CLICKED reaching the parent.
 #include "conformance_support.h"
+#include "resource_ids.h"
 
 namespace conformance {
 namespace {
@@ -10,8 +11,8 @@ constexpr DWORD pushStyle = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
 class Button : public ControlTest {
 protected:
     HICON heart() const {
-        return static_cast<HICON>(
-            LoadImageA(instance(), MAKEINTRESOURCEA(114), IMAGE_ICON, 0, 0, LR_DEFAULTCOLOR));
+        return static_cast<HICON>(LoadImageA(instance(), MAKEINTRESOURCEA(IDI_VELMORA_HEART),
+                                             IMAGE_ICON, 0, 0, LR_DEFAULTCOLOR));
     }
 };
 

@@ -2,6 +2,7 @@
 // stock icons, the physical key state, the component runtime's start-up, and the notification
 // area's refusals.
 #include "conformance_support.h"
+#include "resource_ids.h"
 
 #include <objbase.h>
 #include <shellapi.h>
@@ -12,7 +13,7 @@ namespace {
 using SystemServices = Conformance;
 
 TEST_F(SystemServices, TheProgramsIconsLoadAndUnknownOnesDoNot) {
-    for (const int id : {110, 111, 114}) {
+    for (const int id : {IDI_VELMORA_LARGE, IDI_VELMORA_SMALL, IDI_VELMORA_HEART}) {
         EXPECT_NE(LoadIconA(instance(), MAKEINTRESOURCEA(id)), nullptr) << id;
         EXPECT_NE(LoadImageA(instance(), MAKEINTRESOURCEA(id), IMAGE_ICON, 0, 0, LR_DEFAULTCOLOR),
                   nullptr)
@@ -21,9 +22,11 @@ TEST_F(SystemServices, TheProgramsIconsLoadAndUnknownOnesDoNot) {
     EXPECT_EQ(LoadIconA(instance(), MAKEINTRESOURCEA(4242)), nullptr);
     EXPECT_EQ(LoadImageA(instance(), MAKEINTRESOURCEA(4242), IMAGE_ICON, 0, 0, LR_DEFAULTCOLOR),
               nullptr);
-    EXPECT_NE(LoadImageA(instance(), MAKEINTRESOURCEA(114), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE),
+    EXPECT_NE(LoadImageA(instance(), MAKEINTRESOURCEA(IDI_VELMORA_HEART), IMAGE_ICON, 0, 0,
+                         LR_DEFAULTSIZE),
               nullptr);
-    EXPECT_NE(LoadImageA(instance(), MAKEINTRESOURCEA(114), IMAGE_ICON, 16, 16, LR_DEFAULTCOLOR),
+    EXPECT_NE(LoadImageA(instance(), MAKEINTRESOURCEA(IDI_VELMORA_HEART), IMAGE_ICON, 16, 16,
+                         LR_DEFAULTCOLOR),
               nullptr);
 }
 
@@ -50,9 +53,12 @@ TEST_F(SystemServices, LoadImageGivesTheSizeAskedFor) {
     };
     const LONG large = GetSystemMetrics(SM_CXICON);
     const Case cases[] = {
-        {114, 0, 0, LR_DEFAULTCOLOR, {32, 32}},   {110, 0, 0, LR_DEFAULTCOLOR, {48, 48}},
-        {111, 0, 0, LR_DEFAULTCOLOR, {16, 16}},   {110, 0, 0, LR_DEFAULTSIZE, {large, large}},
-        {114, 16, 16, LR_DEFAULTCOLOR, {16, 16}}, {110, 24, 24, LR_DEFAULTCOLOR, {24, 24}},
+        {IDI_VELMORA_HEART, 0, 0, LR_DEFAULTCOLOR, {32, 32}},
+        {IDI_VELMORA_LARGE, 0, 0, LR_DEFAULTCOLOR, {48, 48}},
+        {IDI_VELMORA_SMALL, 0, 0, LR_DEFAULTCOLOR, {16, 16}},
+        {IDI_VELMORA_LARGE, 0, 0, LR_DEFAULTSIZE, {large, large}},
+        {IDI_VELMORA_HEART, 16, 16, LR_DEFAULTCOLOR, {16, 16}},
+        {IDI_VELMORA_LARGE, 24, 24, LR_DEFAULTCOLOR, {24, 24}},
     };
     for (const Case& row : cases)
         EXPECT_EQ(sizeOf(LoadImageA(instance(), MAKEINTRESOURCEA(row.id), IMAGE_ICON, row.width,

@@ -151,6 +151,41 @@ TEST_F(Buttons, GroupBoxIsNeverClickedAndLetsTheMouseThrough) {
     EXPECT_EQ(text(groupBox), "Your Name");
 }
 
+// The kind follows the type bits from the next message on, however they were set: BM_SETSTYLE
+// (as the dialog keys use it) or SetWindowLongA.
+TEST_F(Buttons, ANewTypeMakesItThatKindAtOnce) {
+    struct Step {
+        const char* name;
+        std::function<void()> setType;
+        LRESULT hitTest;
+        LRESULT dialogCode;
+        int clicks; // BN_CLICKED after BM_CLICK
+    };
+    const auto setStyle = [this](LONG type) { SendMessageA(button, BM_SETSTYLE, type, TRUE); };
+    const auto setLong = [this](LONG type) {
+        SetWindowLongA(button, GWL_STYLE, WS_CHILD | WS_VISIBLE | WS_TABSTOP | type);
+    };
+    const Step steps[] = {
+        {"BM_SETSTYLE to a group box", [&] { setStyle(BS_GROUPBOX); }, HTTRANSPARENT, DLGC_STATIC,
+         0},
+        {"BM_SETSTYLE back to a default push button", [&] { setStyle(BS_DEFPUSHBUTTON); }, HTCLIENT,
+         DLGC_DEFPUSHBUTTON | DLGC_BUTTON, 1},
+        {"SetWindowLongA to a group box", [&] { setLong(BS_GROUPBOX); }, HTTRANSPARENT, DLGC_STATIC,
+         0},
+        {"SetWindowLongA back to a push button", [&] { setLong(BS_PUSHBUTTON); }, HTCLIENT,
+         DLGC_UNDEFPUSHBUTTON | DLGC_BUTTON, 1},
+    };
+    for (const Step& step : steps) {
+        commands.clear();
+        step.setType();
+        EXPECT_EQ(SendMessageA(button, WM_NCHITTEST, 0, MAKELPARAM(inside, insideY)), step.hitTest)
+            << step.name;
+        EXPECT_EQ(SendMessageA(button, WM_GETDLGCODE, 0, 0), step.dialogCode) << step.name;
+        SendMessageA(button, BM_CLICK, 0, 0);
+        EXPECT_EQ(count(BN_CLICKED), step.clicks) << step.name;
+    }
+}
+
 TEST_F(Buttons, SetImageAnswersThePreviousIconAndAnUnknownHandleDrawsNothing) {
     SetWindowLongA(button, GWL_STYLE, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_ICON);
     const auto first = reinterpret_cast<HICON>(std::uintptr_t{0x1234});

@@ -207,8 +207,8 @@ TEST_P(Drawing, GroupBoxFrameIsEtchedAndBrokenByItsCaption) {
     Surface surface(220, 60, GetParam());
     {
         CairoCanvas canvas = surface.canvasFor(box);
-        paintGroupBox(canvas, {0, 0, box.width(), box.height()}, "Your Name", RGB(240, 240, 240),
-                      true);
+        paintGroupBox(canvas, {0, 0, box.width(), box.height()},
+                      {.caption = "Your Name", .background = RGB(240, 240, 240)});
     }
     const int frameTop = box.top + controlFont().metrics().lineHeight / 2;
     const int pastCaption = box.left + 8 + controlFont().textWidth("Your Name") + 4;

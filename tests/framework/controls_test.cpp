@@ -1,6 +1,7 @@
 // The framework's control operations: indices per kind, command ids, failures recorded as
 // nothing, the bar index check, and the limits left open kept harmless.
 #include "framework_fixture.h"
+#include "resource_ids.h"
 
 #include <commctrl.h>
 
@@ -79,7 +80,7 @@ TEST_F(ControlsTest, FocusAndIconOperationsIgnoreKindsAndIndicesThatNameNothing)
     for (auto [kind, index] : {std::pair{2, 0}, std::pair{-1, 0}, std::pair{0, 5}, std::pair{1, 1}})
         window->focusControl(kind, index);
     EXPECT_EQ(GetFocus(), focused);
-    window->setButtonIcon(3, 114); // no such button: nothing happens
+    window->setButtonIcon(3, IDI_VELMORA_HEART); // no such button: nothing happens
     window->focusControl(1, 0);
     EXPECT_NE(GetFocus(), focused);
 }

@@ -4,6 +4,7 @@
 // number or name, type, sizes, flags). Nothing here may crash, hang or trip the address and
 // undefined-behaviour sanitizers the target is built with.
 #include "fuzz_input.h"
+#include "resource_ids.h"
 #include "resources/icon_bitmap.h"
 #include "resources/icon_loader.h"
 
@@ -28,9 +29,19 @@ void readAsResourceFile(const std::uint8_t* data, std::size_t size) {
     }
 }
 
-// The icons of the program (110, 111, 114) and the stock ones, and numbers around them.
+// The icons of the program and the stock ones, and numbers around them.
 LPCSTR iconName(FuzzInput& input, std::string& nameStorage) {
-    const WORD numbers[] = {110, 111, 114, 32512, 32513, 32514, 32515, 32516, 32517, 0, 1};
+    const WORD numbers[] = {IDI_VELMORA_LARGE,
+                            IDI_VELMORA_SMALL,
+                            IDI_VELMORA_HEART,
+                            32512,
+                            32513,
+                            32514,
+                            32515,
+                            32516,
+                            32517,
+                            0,
+                            1};
     switch (input.choose(3)) {
     case 0: return MAKEINTRESOURCEA(input.pick(numbers));
     case 1: return MAKEINTRESOURCEA(input.word());

@@ -6,6 +6,7 @@
 #include "app/handlers.h"
 #include "framework/app_window.h"
 #include "fuzz_input.h"
+#include "resource_ids.h"
 
 #include <commctrl.h>
 #include <cstdint>
@@ -29,13 +30,14 @@ union PointedTo {
 
 class Windows {
 public:
-    explicit Windows(FuzzInput& input) : form(GetModuleHandleA(nullptr), 110, 111, "Classname") {
+    explicit Windows(FuzzInput& input)
+        : form(GetModuleHandleA(nullptr), IDI_VELMORA_LARGE, IDI_VELMORA_SMALL, "Classname") {
         form.create("Velmora fuzz", 485, 125, 0);
         form.addGroupBox("Your Name", 7, 5, 200, 50);
         form.addEdit("", 16, 24, 180, 20);
         form.addEdit("Bob", 277, 24, 180, 20);
         form.addButton("", 217, 12, 42, 42, testCompatibility);
-        form.setButtonIcon(0, 114);
+        form.setButtonIcon(0, IDI_VELMORA_HEART);
         form.addProgressBar(7, 65, 461, 20);
         // The form's controls, found where they lie: the boxes, the heart, the bar.
         const POINT controls[] = {{100, 34}, {360, 34}, {238, 33}, {100, 75}};

@@ -4,6 +4,7 @@
 #include "resources/icons.h"
 
 #include "resources/module.h"
+#include "resource_ids.h"
 
 #include <gtest/gtest.h>
 
@@ -35,21 +36,29 @@ struct LoadImageCase {
 };
 
 const LoadImageCase loadImageCases[] = {
-    {"button icon at its own size", Module::own, 114, IMAGE_ICON, 0, 0, LR_DEFAULTCOLOR, 32, 32},
-    {"large icon at its own size", Module::own, 110, IMAGE_ICON, 0, 0, LR_DEFAULTCOLOR, 48, 48},
-    {"small icon at its own size", Module::own, 111, IMAGE_ICON, 0, 0, LR_DEFAULTCOLOR, 16, 16},
-    {"default size is SM_CXICON", Module::own, 110, IMAGE_ICON, 0, 0, LR_DEFAULTSIZE, 32, 32},
-    {"asked size stretches", Module::own, 111, IMAGE_ICON, 24, 24, LR_DEFAULTCOLOR, 24, 24},
-    {"width 0 keeps the image's", Module::own, 114, IMAGE_ICON, 64, 0, LR_DEFAULTCOLOR, 64, 32},
+    {"button icon at its own size", Module::own, IDI_VELMORA_HEART, IMAGE_ICON, 0, 0,
+     LR_DEFAULTCOLOR, 32, 32},
+    {"large icon at its own size", Module::own, IDI_VELMORA_LARGE, IMAGE_ICON, 0, 0,
+     LR_DEFAULTCOLOR, 48, 48},
+    {"small icon at its own size", Module::own, IDI_VELMORA_SMALL, IMAGE_ICON, 0, 0,
+     LR_DEFAULTCOLOR, 16, 16},
+    {"default size is SM_CXICON", Module::own, IDI_VELMORA_LARGE, IMAGE_ICON, 0, 0, LR_DEFAULTSIZE,
+     32, 32},
+    {"asked size stretches", Module::own, IDI_VELMORA_SMALL, IMAGE_ICON, 24, 24, LR_DEFAULTCOLOR,
+     24, 24},
+    {"width 0 keeps the image's", Module::own, IDI_VELMORA_HEART, IMAGE_ICON, 64, 0,
+     LR_DEFAULTCOLOR, 64, 32},
     {"stock icon without module", Module::none, 32512, IMAGE_ICON, 0, 0, LR_DEFAULTCOLOR, 32, 32},
     {"unknown number", Module::own, 999, IMAGE_ICON, 0, 0, LR_DEFAULTCOLOR, 0, 0},
-    {"another module", Module::other, 114, IMAGE_ICON, 0, 0, LR_DEFAULTCOLOR, 0, 0},
-    {"own number without module", Module::none, 114, IMAGE_ICON, 0, 0, LR_DEFAULTCOLOR, 0, 0},
+    {"another module", Module::other, IDI_VELMORA_HEART, IMAGE_ICON, 0, 0, LR_DEFAULTCOLOR, 0, 0},
+    {"own number without module", Module::none, IDI_VELMORA_HEART, IMAGE_ICON, 0, 0,
+     LR_DEFAULTCOLOR, 0, 0},
     {"stock number in own module", Module::own, 32512, IMAGE_ICON, 0, 0, LR_DEFAULTCOLOR, 0, 0},
-    {"cursor type", Module::own, 114, IMAGE_CURSOR, 0, 0, LR_DEFAULTCOLOR, 0, 0},
-    {"bitmap type", Module::own, 114, IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR, 0, 0},
-    {"negative size", Module::own, 114, IMAGE_ICON, -1, 32, LR_DEFAULTCOLOR, 0, 0},
-    {"absurd size", Module::own, 114, IMAGE_ICON, 100000, 100000, LR_DEFAULTCOLOR, 0, 0},
+    {"cursor type", Module::own, IDI_VELMORA_HEART, IMAGE_CURSOR, 0, 0, LR_DEFAULTCOLOR, 0, 0},
+    {"bitmap type", Module::own, IDI_VELMORA_HEART, IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR, 0, 0},
+    {"negative size", Module::own, IDI_VELMORA_HEART, IMAGE_ICON, -1, 32, LR_DEFAULTCOLOR, 0, 0},
+    {"absurd size", Module::own, IDI_VELMORA_HEART, IMAGE_ICON, 100000, 100000, LR_DEFAULTCOLOR, 0,
+     0},
 };
 
 TEST(LoadImageA, GivesEachRequestItsSizeOrNull) {
@@ -77,12 +86,12 @@ TEST(LoadIconA, GivesTheModulesIconsAtTheirOwnSizeAndTheStockIcon) {
         LPCSTR name;
         int expectedSide; // 0: null
     } rows[] = {
-        {"large class icon", Module::own, MAKEINTRESOURCEA(110), 48},
-        {"small class icon", Module::own, MAKEINTRESOURCEA(111), 16},
-        {"button icon", Module::own, MAKEINTRESOURCEA(114), 32},
+        {"large class icon", Module::own, MAKEINTRESOURCEA(IDI_VELMORA_LARGE), 48},
+        {"small class icon", Module::own, MAKEINTRESOURCEA(IDI_VELMORA_SMALL), 16},
+        {"button icon", Module::own, MAKEINTRESOURCEA(IDI_VELMORA_HEART), 32},
         {"stock application icon", Module::none, IDI_APPLICATION, 32},
         {"unknown number", Module::own, MAKEINTRESOURCEA(112), 0},
-        {"another module", Module::other, MAKEINTRESOURCEA(110), 0},
+        {"another module", Module::other, MAKEINTRESOURCEA(IDI_VELMORA_LARGE), 0},
         {"name given as text", Module::own, "HEART", 0},
     };
     for (const auto& row : rows) {
@@ -100,8 +109,8 @@ TEST(LoadIconA, GivesTheModulesIconsAtTheirOwnSizeAndTheStockIcon) {
 }
 
 TEST(IconHandles, AreStableAndOnlyHandedOutOnesAreFound) {
-    const HICON first = LoadIconA(platform::mainModule(), MAKEINTRESOURCEA(110));
-    const HICON again = LoadIconA(platform::mainModule(), MAKEINTRESOURCEA(110));
+    const HICON first = LoadIconA(platform::mainModule(), MAKEINTRESOURCEA(IDI_VELMORA_LARGE));
+    const HICON again = LoadIconA(platform::mainModule(), MAKEINTRESOURCEA(IDI_VELMORA_LARGE));
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first, again);
     EXPECT_EQ(static_cast<const void*>(platform::findIcon(first)), static_cast<const void*>(first));
@@ -126,7 +135,7 @@ int topmostOpaqueRow(const platform::IconImage& image, int column) {
 }
 
 TEST(HeartIcons, MaskCutsTheHeartOut) {
-    for (WORD number : {110, 111, 114}) {
+    for (WORD number : {IDI_VELMORA_LARGE, IDI_VELMORA_SMALL, IDI_VELMORA_HEART}) {
         SCOPED_TRACE(number);
         const platform::IconImage* image =
             platform::findIcon(LoadIconA(platform::mainModule(), MAKEINTRESOURCEA(number)));

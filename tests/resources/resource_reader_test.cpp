@@ -1,6 +1,7 @@
 // The resource reader on malformed input: each damaged file, whether cut short, with sizes
 // past its end, or with an icon that points nowhere or holds an unusable bitmap, must give no
 // icon (and no crash), while the intact file and an intact rebuilt one give the heart.
+#include "resource_ids.h"
 #include "resources/compiled_resource_file.h"
 #include "resources/icon_loader.h"
 
@@ -15,7 +16,7 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 using platform::ResourceFile;
 
-constexpr std::uint16_t buttonIcon = 114;
+constexpr std::uint16_t buttonIcon = IDI_VELMORA_HEART;
 
 std::optional<platform::IconImage> loadButtonIcon(const Bytes& bytes) {
     const std::optional<ResourceFile> file = ResourceFile::read(bytes);

@@ -51,11 +51,11 @@ CellGrid paintForm(const Form& form) {
     CellGrid grid(columnAt(client.right), rowAt(client.bottom));
     canvasFor(grid, client).fillRect(client, face);
     auto group = canvasFor(grid, firstGroup);
-    paintGroupBox(group, sized(firstGroup), "Your Name", face, true);
+    paintGroupBox(group, sized(firstGroup), {.caption = "Your Name", .background = face});
     auto first = canvasFor(grid, firstEdit);
     paintEditBox(first, sized(firstEdit), form.first);
     auto partner = canvasFor(grid, secondGroup);
-    paintGroupBox(partner, sized(secondGroup), "Partner's name", face, true);
+    paintGroupBox(partner, sized(secondGroup), {.caption = "Partner's name", .background = face});
     auto second = canvasFor(grid, secondEdit);
     paintEditBox(second, sized(secondEdit), form.second);
     auto heart = canvasFor(grid, heartButton);

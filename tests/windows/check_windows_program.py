@@ -12,7 +12,9 @@ import pefile
 DUTCH_BELGIUM = 0x0813
 RT_ICON, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST = 3, 14, 16, 24
 SYSTEM_DLLS = {"KERNEL32.DLL", "MSVCRT.DLL", "USER32.DLL", "COMCTL32.DLL", "OLE32.DLL", "SHELL32.DLL"}
-# group number -> (RT_ICON number, side, bytes of the BITMAPINFOHEADER's image, whole image)
+# group number -> (RT_ICON number, side, bytes of the BITMAPINFOHEADER's image, whole image).
+# The group numbers are resources/resource_ids.h's, held here on their own: the exe must keep
+# the numbers it has always shipped with, whatever the header says.
 ICONS = {110: (1, 48, 7296, 7336), 111: (2, 16, 832, 872), 114: (3, 32, 3200, 3240)}
 
 faults = []

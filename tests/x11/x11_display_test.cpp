@@ -58,7 +58,7 @@ protected:
     Window openShownWindow(HWND window, const std::string& title, int width, int height) {
         TopLevelWindow description;
         description.title = title;
-        description.position = {-1, -1};
+        description.position = TopLevelWindow::desktopChooses;
         description.clientWidth = width;
         description.clientHeight = height;
         description.visible = true;
@@ -225,7 +225,7 @@ TEST(X11DisplayOpen, AnswersOneLineReasonWhenTheDisplayCannotBeOpened) {
 TEST_F(X11DisplayTest, WindowCarriesTitleClassProtocolsHintsAndIcons) {
     TopLevelWindow description;
     description.title = "Zo\xEB loves \x80";
-    description.position = {-1, -1};
+    description.position = TopLevelWindow::desktopChooses;
     description.clientWidth = 469;
     description.clientHeight = 86;
     description.visible = false;

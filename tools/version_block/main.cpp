@@ -50,7 +50,7 @@ std::optional<tools::Bytes> fixedResourceFile(const tools::Bytes& input) {
         tools::appendLittleEndian32(output, static_cast<std::uint32_t>(data->size()));
         output.insert(output.end(), entry.header.begin() + 4, entry.header.end());
         output.insert(output.end(), data->begin(), data->end());
-        output.resize(start + platform::alignToDoubleWord(output.size() - start), 0);
+        tools::padToDoubleWord(output, start);
     }
     return output;
 }

@@ -3,39 +3,32 @@
 // on a DWORD boundary.
 #include "version_block.h"
 
+#include "../../platform/resources/little_endian.h"
+
 namespace tools {
 
 namespace {
 
+using platform::alignToDoubleWord;
+using platform::readWord;
+
 constexpr std::size_t blockHeaderSize = 6;
-
-std::size_t alignToDoubleWord(std::size_t offset) {
-    return (offset + 3) & ~std::size_t{3};
-}
-
-std::uint16_t wordAt(std::span<const std::uint8_t> bytes, std::size_t offset) {
-    return static_cast<std::uint16_t>(bytes[offset] | bytes[offset + 1] << 8);
-}
-
-void padToDoubleWord(Bytes& bytes, std::size_t blockStart) {
-    bytes.resize(blockStart + alignToDoubleWord(bytes.size() - blockStart), 0);
-}
 
 } // namespace
 
 std::optional<VersionBlock> readVersionBlock(std::span<const std::uint8_t> bytes) {
     if (bytes.size() < blockHeaderSize) return std::nullopt;
-    const std::size_t length = wordAt(bytes, 0);
+    const std::size_t length = readWord(bytes, 0);
     if (length < blockHeaderSize || length > bytes.size()) return std::nullopt;
     bytes = bytes.first(length);
 
     VersionBlock block;
-    block.valueLength = wordAt(bytes, 2);
-    block.isText = wordAt(bytes, 4) == 1;
+    block.valueLength = readWord(bytes, 2);
+    block.isText = readWord(bytes, 4) == 1;
     std::size_t offset = blockHeaderSize;
     for (;; offset += 2) {
         if (offset + 2 > bytes.size()) return std::nullopt;
-        const std::uint16_t unit = wordAt(bytes, offset);
+        const std::uint16_t unit = readWord(bytes, offset);
         if (unit == 0) break;
         block.key.push_back(static_cast<char16_t>(unit));
     }
@@ -52,7 +45,7 @@ std::optional<VersionBlock> readVersionBlock(std::span<const std::uint8_t> bytes
     while (offset < bytes.size()) {
         std::optional<VersionBlock> child = readVersionBlock(bytes.subspan(offset));
         if (!child) return std::nullopt;
-        offset = alignToDoubleWord(offset + wordAt(bytes, offset));
+        offset = alignToDoubleWord(offset + readWord(bytes, offset));
         block.children.push_back(std::move(*child));
     }
     return block;

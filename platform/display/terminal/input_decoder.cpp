@@ -11,8 +11,6 @@ namespace platform::terminal {
 namespace {
 
 constexpr char escape = '\x1b';
-// A character typed without a key of its own, as the platform reports injected characters.
-constexpr int packetKey = 0xE7;
 constexpr std::string_view pasteEnd = "\x1b[201~";
 
 // The kitty protocol's numbers for the modifier keys themselves (left and right).
@@ -48,7 +46,7 @@ KeyAction actionOf(int parameter) {
 
 // A printable character's key: letters and digits by name, the rest as a typed character.
 InputEvent characterKey(char32_t character, Modifiers modifiers) {
-    int virtualKey = packetKey;
+    int virtualKey = VK_PACKET; // as the platform reports characters without a key
     if (character >= U'a' && character <= U'z') virtualKey = 'A' + (character - U'a');
     if (character >= U'A' && character <= U'Z') {
         virtualKey = static_cast<int>(character);

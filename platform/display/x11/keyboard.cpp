@@ -10,39 +10,6 @@
 namespace platform::x11 {
 namespace {
 
-// Platform values of keys that our windows.h leaves out because the program never names them.
-enum ExtraVirtualKey : int {
-    MiddleButton = 0x04,
-    Clear = 0x0C,
-    Pause = 0x13,
-    CapsLock = 0x14,
-    Snapshot = 0x2C,
-    LeftWindows = 0x5B,
-    RightWindows = 0x5C,
-    Applications = 0x5D,
-    Numpad0 = 0x60,
-    Multiply = 0x6A,
-    Add = 0x6B,
-    Separator = 0x6C,
-    Subtract = 0x6D,
-    Decimal = 0x6E,
-    Divide = 0x6F,
-    NumLock = 0x90,
-    ScrollLock = 0x91,
-    OemSemicolon = 0xBA,
-    OemPlus = 0xBB,
-    OemComma = 0xBC,
-    OemMinus = 0xBD,
-    OemPeriod = 0xBE,
-    OemSlash = 0xBF,
-    OemBackquote = 0xC0,
-    OemOpenBracket = 0xDB,
-    OemBackslash = 0xDC,
-    OemCloseBracket = 0xDD,
-    OemQuote = 0xDE,
-    OemAngleBracket = 0xE2,
-};
-
 constexpr std::pair<KeySym, int> namedKeys[] = {
     {XK_BackSpace, VK_BACK},
     {XK_Tab, VK_TAB},
@@ -79,33 +46,33 @@ constexpr std::pair<KeySym, int> namedKeys[] = {
     {XK_KP_Down, VK_DOWN},
     {XK_KP_Insert, VK_INSERT},
     {XK_KP_Delete, VK_DELETE},
-    {XK_KP_Begin, Clear},
-    {XK_KP_Multiply, Multiply},
-    {XK_KP_Add, Add},
-    {XK_KP_Separator, Separator},
-    {XK_KP_Subtract, Subtract},
-    {XK_KP_Decimal, Decimal},
-    {XK_KP_Divide, Divide},
-    {XK_Pause, Pause},
-    {XK_Caps_Lock, CapsLock},
-    {XK_Print, Snapshot},
-    {XK_Super_L, LeftWindows},
-    {XK_Super_R, RightWindows},
-    {XK_Menu, Applications},
-    {XK_Num_Lock, NumLock},
-    {XK_Scroll_Lock, ScrollLock},
-    {XK_semicolon, OemSemicolon},
-    {XK_equal, OemPlus},
-    {XK_comma, OemComma},
-    {XK_minus, OemMinus},
-    {XK_period, OemPeriod},
-    {XK_slash, OemSlash},
-    {XK_grave, OemBackquote},
-    {XK_bracketleft, OemOpenBracket},
-    {XK_backslash, OemBackslash},
-    {XK_bracketright, OemCloseBracket},
-    {XK_apostrophe, OemQuote},
-    {XK_less, OemAngleBracket},
+    {XK_KP_Begin, VK_CLEAR},
+    {XK_KP_Multiply, VK_MULTIPLY},
+    {XK_KP_Add, VK_ADD},
+    {XK_KP_Separator, VK_SEPARATOR},
+    {XK_KP_Subtract, VK_SUBTRACT},
+    {XK_KP_Decimal, VK_DECIMAL},
+    {XK_KP_Divide, VK_DIVIDE},
+    {XK_Pause, VK_PAUSE},
+    {XK_Caps_Lock, VK_CAPITAL},
+    {XK_Print, VK_SNAPSHOT},
+    {XK_Super_L, VK_LWIN},
+    {XK_Super_R, VK_RWIN},
+    {XK_Menu, VK_APPS},
+    {XK_Num_Lock, VK_NUMLOCK},
+    {XK_Scroll_Lock, VK_SCROLL},
+    {XK_semicolon, VK_OEM_1},
+    {XK_equal, VK_OEM_PLUS},
+    {XK_comma, VK_OEM_COMMA},
+    {XK_minus, VK_OEM_MINUS},
+    {XK_period, VK_OEM_PERIOD},
+    {XK_slash, VK_OEM_2},
+    {XK_grave, VK_OEM_3},
+    {XK_bracketleft, VK_OEM_4},
+    {XK_backslash, VK_OEM_5},
+    {XK_bracketright, VK_OEM_6},
+    {XK_apostrophe, VK_OEM_7},
+    {XK_less, VK_OEM_102},
 };
 
 constexpr std::pair<KeySym, int> sidedKeys[] = {
@@ -124,7 +91,8 @@ int virtualKeyOfKeysym(KeySym keysym) {
     if (keysym >= XK_A && keysym <= XK_Z) return 'A' + static_cast<int>(keysym - XK_A);
     if (keysym >= XK_0 && keysym <= XK_9) return '0' + static_cast<int>(keysym - XK_0);
     if (keysym >= XK_F1 && keysym <= XK_F24) return VK_F1 + static_cast<int>(keysym - XK_F1);
-    if (keysym >= XK_KP_0 && keysym <= XK_KP_9) return Numpad0 + static_cast<int>(keysym - XK_KP_0);
+    if (keysym >= XK_KP_0 && keysym <= XK_KP_9)
+        return VK_NUMPAD0 + static_cast<int>(keysym - XK_KP_0);
     return lookUp(namedKeys, keysym);
 }
 
@@ -187,16 +155,16 @@ void KeyState::readMapping(::Display* display) {
 
 bool KeyState::isDown(::Display* display, int virtualKey) {
     if (virtualKey <= 0 || virtualKey > 0xFF) return false;
-    if (virtualKey == VK_LBUTTON || virtualKey == VK_RBUTTON || virtualKey == MiddleButton) {
+    if (virtualKey == VK_LBUTTON || virtualKey == VK_RBUTTON || virtualKey == VK_MBUTTON) {
         Window rootWindow = 0;
         Window child = 0;
         int rootX = 0, rootY = 0, x = 0, y = 0;
         unsigned int buttons = 0;
         XQueryPointer(display, DefaultRootWindow(display), &rootWindow, &child, &rootX, &rootY, &x,
                       &y, &buttons);
-        const unsigned int mask = virtualKey == VK_LBUTTON     ? Button1Mask
-                                  : virtualKey == MiddleButton ? Button2Mask
-                                                               : Button3Mask;
+        const unsigned int mask = virtualKey == VK_LBUTTON   ? Button1Mask
+                                  : virtualKey == VK_MBUTTON ? Button2Mask
+                                                             : Button3Mask;
         return (buttons & mask) != 0;
     }
     if (!mappingKnown) readMapping(display);

@@ -74,7 +74,7 @@ void setSizeHints(::Display* display, Window window, const TopLevelWindow& descr
     sizeHints.flags = PSize;
     sizeHints.width = description.clientWidth;
     sizeHints.height = description.clientHeight;
-    if (description.position.x != -1 || description.position.y != -1) {
+    if (description.position != TopLevelWindow::desktopChooses) {
         sizeHints.flags |= PPosition;
         sizeHints.x = description.position.x;
         sizeHints.y = description.position.y;

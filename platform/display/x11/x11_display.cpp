@@ -80,11 +80,11 @@ void X11Display::openWindow(HWND handle, const TopLevelWindow& description) {
     TopLevelWindow device = description;
     device.clientWidth = devicePixels(description.clientWidth, scale());
     device.clientHeight = devicePixels(description.clientHeight, scale());
-    if (description.position.x != -1 || description.position.y != -1)
+    if (description.position != TopLevelWindow::desktopChooses)
         device.position = {devicePosition(description.position.x, scale()),
                            devicePosition(description.position.y, scale())};
     else
-        device.position = {-1, -1};
+        device.position = TopLevelWindow::desktopChooses;
 
     XSetWindowAttributes attributes{};
     attributes.background_pixmap = None;       // every exposed pixel comes from our copy
