@@ -14,7 +14,7 @@ run: program
 program:
 	@scripts/install-deps run
 	cmake --preset release -DBUILD_TESTING=OFF
-	cmake --build --preset release -j $(JOBS) --target velmora velmora-score
+	cmake --build --preset release -j $(JOBS) --target velmora
 
 test: build
 	ctest --preset release -j $(JOBS)
@@ -36,9 +36,10 @@ windows:
 	cmake --preset windows
 	cmake --build --preset windows -j $(JOBS)
 
-# The program with the files installed beside it: icons, manual pages (no tests needed).
+# The program and velmora-score with the files installed beside them: icons, manual pages (no
+# tests needed).
 installable: program
-	cmake --build --preset release -j $(JOBS) --target velmora_installed_files
+	cmake --build --preset release -j $(JOBS) --target velmora-score velmora_installed_files
 
 install: installable
 	cmake --install build --prefix $(PREFIX)

@@ -4,7 +4,7 @@
 // question about a handle that names no window gets an empty answer.
 #pragma once
 
-#include "core/geometry.h"
+#include "drawing/geometry.h"
 
 #include <bitset>
 #include <string>

@@ -2,8 +2,8 @@
 // canvas that BeginPaint hands out.
 #pragma once
 
-#include "core/geometry.h"
 #include "drawing/canvas.h"
+#include "drawing/geometry.h"
 
 #include <functional>
 #include <string>

@@ -6,8 +6,8 @@
 #include "controls/edit_model.h"
 #include "controls/system_classes.h"
 #include "core/accessibility_events.h"
+#include "core/clipboard.h"
 #include "core/control_state.h"
-#include "display/display.h"
 #include "drawing/control_font.h"
 #include "drawing/theme.h"
 #include "text/text_buffer.h"
@@ -122,7 +122,7 @@ LRESULT onCreate(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT onCopy(const EditState& state) {
-    if (state.model.hasSelection()) display().setClipboardText(state.model.selectedText());
+    if (state.model.hasSelection()) setClipboardText(state.model.selectedText());
     return 0;
 }
 
@@ -141,7 +141,7 @@ LRESULT onPaste(HWND window, EditState& state) {
     const EditModel& model = state.model;
     const std::size_t kept = model.text().size() - (model.selectionEnd() - model.selectionStart());
     const std::size_t room = model.limit() > kept ? model.limit() - kept : 0;
-    insert(window, state, display().clipboardText(room + 1));
+    insert(window, state, clipboardText(room + 1));
     return 0;
 }
 

@@ -3,7 +3,7 @@
 // its messages from here.
 #pragma once
 
-#include "core/geometry.h"
+#include "drawing/geometry.h"
 
 namespace platform {
 

@@ -2,6 +2,8 @@
 // theme at 96 DPI. Child windows have no frame of their own here; controls draw their borders.
 #include "frame_metrics.h"
 
+#include "resources/icons.h"
+
 namespace platform {
 namespace {
 
@@ -45,9 +47,9 @@ int WINAPI GetSystemMetrics(int index) {
     case SM_CYSCREEN: return 1080;
     case SM_CYCAPTION: return captionHeight;
     case SM_CXICON:
-    case SM_CYICON: return 32;
+    case SM_CYICON: return largeIconSide;
     case SM_CXSMICON:
-    case SM_CYSMICON: return 16;
+    case SM_CYSMICON: return smallIconSide;
     case SM_CXSIZEFRAME:
     case SM_CYSIZEFRAME:
     case SM_CXPADDEDBORDER: return 4;

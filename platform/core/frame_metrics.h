@@ -3,7 +3,7 @@
 // and sizing frame keeps the same 469 x 86 client area here as there.
 #pragma once
 
-#include "geometry.h"
+#include "drawing/geometry.h"
 
 #include <windows.h>
 

@@ -8,7 +8,7 @@
 #include "clock.h"
 #include "display/display.h"
 #include "drawing/canvas.h"
-#include "handle_table.h"
+#include "resources/handle_table.h"
 #include "window.h"
 
 #include <array>

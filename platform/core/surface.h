@@ -7,7 +7,7 @@
 #include "display/display.h"
 #include "drawing/canvas.h"
 #include "drawing/cell_grid.h"
-#include "geometry.h"
+#include "drawing/geometry.h"
 
 #include <cairo.h>
 #include <memory>

@@ -1,34 +1,12 @@
-// The small system services: the module handle, system colours, the stock cursor, the
-// common-controls and component-runtime start-up calls, and the notification area, which
-// our displays do not have.
+// The small system services: system colours, the stock cursor, the common-controls and
+// component-runtime start-up calls, and the notification area, which our displays do not have.
 #include "layer_state.h"
-#include "module.h"
 
 #include <commctrl.h>
 #include <objbase.h>
 #include <shellapi.h>
 #include <utility>
 #include <windows.h>
-
-namespace platform {
-
-// The address the platform loads a program at; any non-null value would do.
-HINSTANCE mainModule() {
-    return reinterpret_cast<HINSTANCE>(std::uintptr_t{0x00400000});
-}
-
-} // namespace platform
-
-using namespace platform;
-
-HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName) {
-    return moduleName ? nullptr : mainModule();
-}
-
-// The program's module exports nothing, and no other module is loaded.
-FARPROC WINAPI GetProcAddress(HMODULE, LPCSTR) {
-    return nullptr;
-}
 
 DWORD WINAPI GetSysColor(int index) {
     switch (index) {
@@ -54,7 +32,7 @@ void WINAPI InitCommonControls(void) {}
 
 // The layer has one thread of windows, so "once per thread" is once per layer.
 HRESULT WINAPI CoInitialize(LPVOID) {
-    return std::exchange(layer().componentRuntimeStarted, true) ? S_FALSE : S_OK;
+    return std::exchange(platform::layer().componentRuntimeStarted, true) ? S_FALSE : S_OK;
 }
 
 BOOL WINAPI Shell_NotifyIconA(DWORD, NOTIFYICONDATAA*) {

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "control_state.h"
-#include "geometry.h"
+#include "drawing/geometry.h"
 #include "surface.h"
 
 #include <memory>
@@ -70,6 +70,10 @@ std::vector<HWND> topLevelWindows();
 
 // Classes.
 WindowClass* findClass(LPCSTR name, HINSTANCE instance);
+// A class every module can use without registering it (the controls' "Button", ...). The
+// controls hand theirs over at start-up (controls/system_classes.h); a name already known is
+// left as it is.
+void registerSystemClass(const char* name, WNDPROC procedure, UINT style);
 
 // For the layer's tests: the next CreateWindowExA fails.
 void failNextWindowCreation();

@@ -1,8 +1,7 @@
 // Window classes: the program's own, registered per module, and the layer's system classes
 // ("Button", "Edit", "msctls_progress32"), which every module can use without registering.
-#include "controls/system_classes.h"
 #include "layer_state.h"
-#include "module.h"
+#include "resources/module.h"
 
 #include <algorithm>
 #include <cstring>
@@ -13,25 +12,6 @@ namespace {
 
 ClassTable& classTable() {
     return layer().classes;
-}
-
-std::unique_ptr<WindowClass> systemClass(const char* name, WNDPROC procedure, UINT style) {
-    auto windowClass = std::make_unique<WindowClass>();
-    windowClass->name = name;
-    windowClass->procedure = procedure;
-    windowClass->style = style;
-    windowClass->atom = classTable().nextAtom++;
-    return windowClass;
-}
-
-const std::vector<std::unique_ptr<WindowClass>>& systemClasses() {
-    auto& table = classTable();
-    if (table.systemClasses.empty()) {
-        table.systemClasses.push_back(systemClass("Button", buttonProc, CS_DBLCLKS));
-        table.systemClasses.push_back(systemClass("Edit", editProc, CS_DBLCLKS));
-        table.systemClasses.push_back(systemClass("msctls_progress32", progressProc, 0));
-    }
-    return table.systemClasses;
 }
 
 // Class names compare without regard to case, as on the platform; an integer "name" is an atom.
@@ -58,9 +38,21 @@ WindowClass* findClass(LPCSTR name, HINSTANCE instance) {
     if (!name) return nullptr;
     const auto found = findProgramClass(name, instance);
     if (found != classTable().programClasses.end()) return found->get();
-    for (const auto& windowClass : systemClasses())
+    for (const auto& windowClass : classTable().systemClasses)
         if (matchesName(*windowClass, name)) return windowClass.get();
     return nullptr;
+}
+
+void registerSystemClass(const char* name, WNDPROC procedure, UINT style) {
+    auto& table = classTable();
+    for (const auto& windowClass : table.systemClasses)
+        if (matchesName(*windowClass, name)) return;
+    auto windowClass = std::make_unique<WindowClass>();
+    windowClass->name = name;
+    windowClass->procedure = procedure;
+    windowClass->style = style;
+    windowClass->atom = table.nextAtom++;
+    table.systemClasses.push_back(std::move(windowClass));
 }
 
 } // namespace platform

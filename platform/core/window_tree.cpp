@@ -6,6 +6,7 @@
 #include "layer_state.h"
 #include "message_queue.h"
 #include "paint.h"
+#include "resources/handle_table.h"
 #include "resources/icons.h"
 #include "text/text_buffer.h"
 #include "window.h"

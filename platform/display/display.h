@@ -4,8 +4,8 @@
 // Everything above this interface speaks only in WM_* messages.
 #pragma once
 
-#include "core/geometry.h"
 #include "drawing/cell_grid.h"
+#include "drawing/geometry.h"
 #include "resources/icon_image.h"
 #include "watched_files.h"
 

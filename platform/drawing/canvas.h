@@ -4,7 +4,7 @@
 // CellCanvas maps them onto a terminal's character grid. Controls never learn which one.
 #pragma once
 
-#include "core/geometry.h"
+#include "drawing/geometry.h"
 #include "resources/icon_image.h"
 
 #include <cstddef>

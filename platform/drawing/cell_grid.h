@@ -3,7 +3,7 @@
 // the terminal display writes the cells that changed.
 #pragma once
 
-#include "core/geometry.h"
+#include "drawing/geometry.h"
 
 #include <vector>
 #include <windows.h>

@@ -3,8 +3,8 @@
 // decides nothing else; the controls' window procedures fill in those descriptions.
 #pragma once
 
-#include "core/geometry.h"
 #include "drawing/canvas.h"
+#include "drawing/geometry.h"
 #include "resources/icon_image.h"
 
 #include <cstddef>

@@ -1,6 +1,7 @@
 // GetIconInfo and the bitmaps it hands out: an icon's colour image and its mask, each a
 // bitmap object the caller reads with GetObjectA and frees with DeleteObject. Only their
 // sizes and depths exist here; the pixels stay with the icon.
+#include "handle_table.h"
 #include "icons.h"
 #include "resource_state.h"
 

@@ -3,10 +3,11 @@
 // keeps the chosen image's own size where the platform would stretch it to SM_CXICON, so that
 // a display can scale the window's large and small icons from their real pixels.
 #include "compiled_resource_file.h"
-#include "core/module.h"
 #include "icon_handles.h"
 #include "icon_loader.h"
 #include "icon_scaling.h"
+#include "icons.h"
+#include "module.h"
 #include "stock_icons.h"
 
 namespace platform {
@@ -24,8 +25,7 @@ const std::optional<ResourceFile>& moduleResources() {
 
 // The platform's large icon size stands in for a dimension given as 0.
 IconSize withSystemSize(IconSize size) {
-    return {size.width ? size.width : GetSystemMetrics(SM_CXICON),
-            size.height ? size.height : GetSystemMetrics(SM_CYICON)};
+    return {size.width ? size.width : largeIconSide, size.height ? size.height : largeIconSide};
 }
 
 bool isRequestableSize(IconSize size) {

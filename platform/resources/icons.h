@@ -9,6 +9,11 @@
 
 namespace platform {
 
+// The platform's icon sizes at 96 DPI (SM_CXICON and SM_CXSMICON), which LoadImageA's
+// default size and GetSystemMetrics both answer.
+constexpr int largeIconSide = 32;
+constexpr int smallIconSide = 16;
+
 const IconImage* findIcon(HICON icon);
 
 } // namespace platform

@@ -3,7 +3,7 @@
 // this one place; the layer's startAfresh (core/layer_state.h) forgets it for a test.
 #pragma once
 
-#include "core/handle_table.h"
+#include "handle_table.h"
 #include "icon_handles.h"
 #include "icon_image.h"
 

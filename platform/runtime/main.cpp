@@ -3,10 +3,12 @@
 // catches ends the process as the platform's runtime does: no unwinding, the runtime's
 // message on standard error, exit code 3.
 #include "a11y/accessibility.h"
-#include "core/module.h"
+#include "controls/system_classes.h"
 #include "display/display.h"
 #include "display/terminal/terminal_display.h"
+#include "display/terminal/terminal_session.h"
 #include "display/x11/x11_display.h"
+#include "resources/module.h"
 #include "runtime/termination.h"
 
 #include <cstdio>
@@ -30,6 +32,13 @@ std::unique_ptr<platform::Display> openX11(std::string& error) {
     return x11;
 }
 
+// The terminal, given back before an abnormal end too (leaving is async-signal-safe).
+std::unique_ptr<platform::Display> openTerminal(std::string& error) {
+    auto terminal = platform::openTerminalDisplay(error);
+    if (terminal) platform::setBeforeAbnormalEnd(platform::terminal::leaveSession);
+    return terminal;
+}
+
 // VELMORA_DISPLAY=x11|terminal picks a display; otherwise a real window when there is an X
 // display, else the terminal the program was started from, else nothing.
 std::unique_ptr<platform::Display> chooseDisplay(std::string& error) {
@@ -37,12 +46,12 @@ std::unique_ptr<platform::Display> chooseDisplay(std::string& error) {
     if (isSet(forced)) {
         const std::string_view name = forced;
         if (name == "x11") return openX11(error);
-        if (name == "terminal") return platform::openTerminalDisplay(error);
+        if (name == "terminal") return openTerminal(error);
         error = "VELMORA_DISPLAY is \"" + std::string(name) + "\"; it must be x11 or terminal";
         return nullptr;
     }
     if (isSet(std::getenv("DISPLAY"))) return openX11(error);
-    if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) return platform::openTerminalDisplay(error);
+    if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) return openTerminal(error);
     error = "no X display (DISPLAY is not set), and standard input and output are not a terminal";
     return nullptr;
 }
@@ -58,6 +67,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     platform::useDisplay(std::move(display));
+    platform::registerSystemClasses();
     // The platform hands WinMain the command line after the program name.
     std::string commandLine;
     for (int i = 1; i < argc; ++i)

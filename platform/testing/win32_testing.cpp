@@ -1,6 +1,7 @@
 // The test-only driver of the layer; see win32_testing.h.
 #include <win32_testing.h>
 
+#include "controls/system_classes.h"
 #include "core/input.h"
 #include "core/layer_state.h"
 #include "display/headless_display.h"
@@ -72,6 +73,7 @@ const HeadlessDisplay::ShownWindow* shown(HWND topLevel) {
 
 void reset() {
     platform::startAfresh(platform::Clock::manual(startTime));
+    platform::registerSystemClasses();
 }
 
 // Key events name no window: they go to whichever window has the focus when they arrive.

@@ -4,6 +4,7 @@
 // changes, and event types nobody handles) pushed into the backend's own Xlib queue, then
 // taken by the layer as a program takes its messages: translated, delivered, dispatched to a
 // window with an edit box, painted and presented. Runs against a private Xvfb it starts.
+#include "controls/system_classes.h"
 #include "display/x11/x11_backend.h"
 #include "fuzz_input.h"
 #include "xvfb_server.h"
@@ -25,6 +26,7 @@ void startDisplay() {
     if (!connection) std::abort();
     backend = connection->display;
     platform::useDisplay(std::make_unique<platform::x11::X11Display>(std::move(connection)));
+    platform::registerSystemClasses();
     observer = XOpenDisplay(server.name().c_str());
     if (!observer) std::abort();
     WNDCLASSEXA windowClass{};

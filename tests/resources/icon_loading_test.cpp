@@ -3,8 +3,8 @@
 // really cuts the shape out.
 #include "resources/icons.h"
 
-#include "core/module.h"
 #include "resource_ids.h"
+#include "resources/module.h"
 
 #include <gtest/gtest.h>
 

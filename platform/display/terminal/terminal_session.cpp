@@ -3,8 +3,6 @@
 // sigaction, raise).
 #include "terminal_session.h"
 
-#include "runtime/termination.h"
-
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -142,7 +140,6 @@ bool enterSession(int input, int output, std::string& error) {
     install(SIGTSTP, onSuspendSignal, SA_RESTART | SA_NODEFER);
     install(SIGCONT, onContinue, SA_RESTART);
     install(SIGWINCH, onResize, SA_RESTART);
-    setBeforeAbnormalEnd(leaveSession);
     takeOver();
     return true;
 }

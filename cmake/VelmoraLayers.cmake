@@ -1,0 +1,86 @@
+# The layer's areas as libraries, and the build holding each area to the areas it declares.
+# An area is a static library, as the program links it. Beside it, in the default build, two
+# checks:
+# - its link check: a shared library of the same objects, linked with -z defs against the link
+#   checks of the areas it declares and nothing else. The linker does not look through a shared
+#   input's own dependencies for an object's symbols (--no-copy-dt-needed-entries), so an area
+#   that calls into one it did not declare (an upward call, or a skipped layer) stops there;
+# - the include check (check_layer_includes.cmake): an area's files include headers of its own
+#   folder and of the areas below it only, which also catches what no link sees (a header's
+#   inline code, a virtual call).
+
+# velmora_add_layer(NAME SOURCES ... DEPENDS areas... LIBRARIES system libraries...): an area
+# whose folder is the current one.
+function(velmora_add_layer name)
+    cmake_parse_arguments(PARSE_ARGV 1 layer "" "" "SOURCES;DEPENDS;LIBRARIES")
+    add_library(${name} STATIC ${layer_SOURCES})
+    set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/platform)
+    target_link_libraries(${name} PUBLIC velmora_win32_api ${layer_DEPENDS} ${layer_LIBRARIES})
+    velmora_add_link_check(${name} DEPENDS ${layer_DEPENDS} LIBRARIES ${layer_LIBRARIES})
+
+    # For the include check: the folder other areas' includes name, and its headers.
+    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/platform ${CMAKE_CURRENT_SOURCE_DIR})
+    file(GLOB headers ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    set_property(GLOBAL APPEND PROPERTY VELMORA_LAYER_FOLDERS "${folder}=${name}")
+    set_property(GLOBAL APPEND PROPERTY VELMORA_CHECKED_FILES_${name} ${headers})
+endfunction()
+
+# velmora_add_link_check(AREA DEPENDS areas... LIBRARIES ... SOURCES stand-ins...): the link
+# check of a position-independent library AREA; SOURCES stand in for what the program itself
+# provides (WinMain).
+function(velmora_add_link_check name)
+    cmake_parse_arguments(PARSE_ARGV 1 check "" "" "SOURCES;DEPENDS;LIBRARIES")
+    # The fuzz build's sanitizer runtimes are linked into programs only, never shared libraries.
+    if(VELMORA_FUZZ_BUILD)
+        return()
+    endif()
+    set(declared)
+    foreach(area IN LISTS check_DEPENDS)
+        list(APPEND declared ${area}_link_check)
+    endforeach()
+    add_library(${name}_link_check SHARED $<TARGET_OBJECTS:${name}> ${check_SOURCES})
+    target_include_directories(${name}_link_check PRIVATE ${PROJECT_SOURCE_DIR}/platform
+                                                          ${PROJECT_SOURCE_DIR}/platform/include)
+    target_link_libraries(${name}_link_check PRIVATE ${declared} ${check_LIBRARIES})
+    target_link_options(${name}_link_check PRIVATE -Wl,-z,defs -Wl,--no-copy-dt-needed-entries)
+    set_target_properties(${name}_link_check PROPERTIES
+        LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/link_checks)
+
+    get_target_property(sources ${name} SOURCES)
+    get_target_property(source_directory ${name} SOURCE_DIR)
+    list(TRANSFORM sources PREPEND ${source_directory}/ REGEX "^[^/]")
+    set_property(GLOBAL APPEND PROPERTY VELMORA_CHECKED_AREAS ${name})
+    set_property(GLOBAL APPEND PROPERTY VELMORA_CHECKED_FILES_${name} ${sources})
+    set_property(GLOBAL PROPERTY VELMORA_DECLARED_${name} ${check_DEPENDS})
+endfunction()
+
+# velmora_add_include_check(): after every area is added, the include check of them all, in the
+# default build.
+function(velmora_add_include_check)
+    if(VELMORA_FUZZ_BUILD)
+        return()
+    endif()
+    get_property(folders GLOBAL PROPERTY VELMORA_LAYER_FOLDERS)
+    get_property(areas GLOBAL PROPERTY VELMORA_CHECKED_AREAS)
+    set(description "set(layer_folders \"${folders}\")\nset(checked_areas \"${areas}\")\n")
+    set(all_files)
+    foreach(area IN LISTS areas)
+        get_property(files GLOBAL PROPERTY VELMORA_CHECKED_FILES_${area})
+        get_property(declared GLOBAL PROPERTY VELMORA_DECLARED_${area})
+        string(APPEND description "set(${area}_files \"${files}\")\n"
+                                  "set(${area}_declared \"${declared}\")\n")
+        list(APPEND all_files ${files})
+    endforeach()
+    set(layers_file ${CMAKE_BINARY_DIR}/layers.cmake)
+    file(WRITE ${layers_file} "${description}")
+    set(stamp ${CMAKE_BINARY_DIR}/layer_includes.checked)
+    add_custom_command(OUTPUT ${stamp}
+        COMMAND ${CMAKE_COMMAND} -DLAYERS=${layers_file}
+                -P ${PROJECT_SOURCE_DIR}/cmake/check_layer_includes.cmake
+        COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+        DEPENDS ${all_files} ${layers_file} ${PROJECT_SOURCE_DIR}/cmake/check_layer_includes.cmake
+        COMMENT "Checking that each area of the layer includes only the areas below it"
+        VERBATIM)
+    add_custom_target(velmora_layer_includes ALL DEPENDS ${stamp})
+endfunction()
