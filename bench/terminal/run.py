@@ -15,6 +15,11 @@ import sys
 import termios
 import time
 
+# The tests' helpers: reading a program's output up to what is awaited, with a deadline.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests",
+                                "support"))
+from velmora_testing import WaitedInVain, read_until  # noqa: E402
+
 build = sys.argv[1] if len(sys.argv) > 1 else "build"
 runs = int(sys.argv[2]) if len(sys.argv) > 2 else 10
 program = os.path.join(build, "velmora")
@@ -32,18 +37,6 @@ def start():
         environment["TERM"] = "xterm-256color"
         os.execve(program, [program], environment)
     return pid, master, began
-
-
-def read_until(master, done, timeout=10):
-    """Reads until done(output) holds; answers the output."""
-    output = b""
-    deadline = time.monotonic() + timeout
-    while not done(output):
-        ready, _, _ = select.select([master], [], [], max(0, deadline - time.monotonic()))
-        if not ready:
-            raise SystemExit(f"run.py: no complete frame in {timeout} s")
-        output += os.read(master, 65536)
-    return output
 
 
 def read_quiet(master, quiet=0.2):
@@ -73,7 +66,10 @@ def ticks_and_wakeups(pid):
 
 def one_run(measure_idle):
     pid, master, began = start()
-    read_until(master, first_frame)
+    try:
+        read_until(master, first_frame, "a complete frame", 10)
+    except WaitedInVain as error:
+        raise SystemExit(f"run.py: {error}")
     startup = (time.monotonic() - began) * 1000
     read_quiet(master)
     os.write(master, b"a")

@@ -3,11 +3,13 @@
 # private session bus that CTest's dbus-run-session gives this script, with Debian's AT-SPI bus
 # launcher (accessibility on) and registry, read through python3-pyatspi and typed into with
 # xdotool. Usage: velmora_a11y_test.py VELMORA
-import ctypes
+import contextlib
 import os
 import subprocess
 import sys
 import time
+
+from velmora_testing import add_keys_to_layout, private_x_server, wait_for
 
 VELMORA = sys.argv[1]
 TITLE = "Velmora 2 - Quillbrook Development"
@@ -23,56 +25,13 @@ def check(condition, what):
         print("FAILED:", what, flush=True)
 
 
-def start_xvfb():
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-        pass_fds=[write_end], stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    with os.fdopen(read_end) as ready:
-        number = ready.readline().strip()
-    os.environ["DISPLAY"] = ":" + number
-    return server
-
-
-def add_keys_to_layout(keysym_names):
-    """Binds keysyms to free keycodes, as a layout that has them would: xdotool's own one-press
-    bindings are gone again before the program looks the key up."""
-    x = ctypes.CDLL("libX11.so.6")
-    x.XOpenDisplay.restype = ctypes.c_void_p
-    x.XGetKeyboardMapping.restype = ctypes.POINTER(ctypes.c_ulong)
-    x.XGetKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_ubyte, ctypes.c_int,
-                                      ctypes.POINTER(ctypes.c_int)]
-    x.XChangeKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int,
-                                         ctypes.POINTER(ctypes.c_ulong), ctypes.c_int]
-    x.XStringToKeysym.restype = ctypes.c_ulong
-    display = x.XOpenDisplay(None)
-    first, last, per = ctypes.c_int(), ctypes.c_int(), ctypes.c_int()
-    x.XDisplayKeycodes(ctypes.c_void_p(display), ctypes.byref(first), ctypes.byref(last))
-    mapping = x.XGetKeyboardMapping(display, first.value, last.value - first.value + 1,
-                                    ctypes.byref(per))
-    names = list(keysym_names)
-    for keycode in range(last.value, first.value - 1, -1):
-        if not names:
-            break
-        if mapping[(keycode - first.value) * per.value] != 0:
-            continue
-        keysym = ctypes.c_ulong(x.XStringToKeysym(names.pop(0).encode()))
-        x.XChangeKeyboardMapping(display, keycode, 1, ctypes.byref(keysym), 1)
-    x.XSync(ctypes.c_void_p(display), 0)
-    x.XCloseDisplay(ctypes.c_void_p(display))
-
-
-def wait_for(condition, what):
-    deadline = time.monotonic() + DEADLINE
-    while time.monotonic() < deadline:
+def when_settled(condition, what):
+    """Waits for the condition, asking it after the accessibility events that have come are
+    handled; answers what it answered."""
+    def settled():
         pump()
-        value = condition()
-        if value:
-            return value
-        time.sleep(0.02)
-    check(False, "timed out waiting for " + what)
-    return None
+        return condition()
+    return wait_for(settled, what, DEADLINE)
 
 
 def xdotool(*arguments):
@@ -108,23 +67,20 @@ def run_without_accessibility(environment, what):
             program.wait()
 
 
-xvfb = start_xvfb()
+servers = contextlib.ExitStack()
+os.environ["DISPLAY"] = servers.enter_context(private_x_server())
 # GSettings in memory: turning accessibility on and off here must not reach the user's settings.
 launcher = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately", "--a11y=1"],
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                             env=dict(os.environ, GSETTINGS_BACKEND="memory"))
-processes = [launcher, xvfb]
+processes = [launcher]
 try:
     # The launcher is up once it owns its name on the session bus.
-    deadline = time.monotonic() + DEADLINE
-    while b"true" not in subprocess.run(
-            ["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
-             "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner", "string:org.a11y.Bus"],
-            capture_output=True).stdout:
-        if time.monotonic() > deadline:
-            sys.exit("the accessibility bus launcher did not start")
-        time.sleep(0.05)
-    add_keys_to_layout(["ediaeresis"])
+    wait_for(lambda: b"true" in subprocess.run(
+        ["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+         "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner", "string:org.a11y.Bus"],
+        capture_output=True).stdout, "the accessibility bus launcher", DEADLINE, interval=0.05)
+    add_keys_to_layout(os.environ["DISPLAY"], ["ediaeresis"])
 
     import pyatspi  # only now: it connects to the accessibility bus when imported
     from gi.repository import GLib
@@ -152,9 +108,7 @@ try:
         desktop = pyatspi.Registry.getDesktop(0)
         return next((app for app in desktop if app is not None and app.name == "velmora"), None)
 
-    app = wait_for(application, "velmora on the accessibility bus")
-    if app is None:
-        sys.exit(1)
+    app = when_settled(application, "velmora on the accessibility bus")
     window = subprocess.run(["xdotool", "search", "--sync", "--name", "Velmora"],
                             capture_output=True, text=True, check=True).stdout.split()[0]
     xdotool("windowmove", "--sync", window, str(WINDOW_AT[0]), str(WINDOW_AT[1]))
@@ -210,8 +164,8 @@ try:
     # ---- Tab and the focus events -------------------------------------------------------------
     del events[:]
     xdotool("key", "Tab")
-    wait_for(lambda: ("focus:", "Partner's name", pyatspi.ROLE_ENTRY, 0, 0, 0) in
-             [(t, n, r, d1, d2, 0) for t, n, r, d1, d2, _ in events], "the focus event on Tab")
+    when_settled(lambda: ("focus:", "Partner's name", pyatspi.ROLE_ENTRY, 0, 0, 0) in
+                 [(t, n, r, d1, d2, 0) for t, n, r, d1, d2, _ in events], "the focus event on Tab")
     check(("object:state-changed:focused", "Your Name", pyatspi.ROLE_ENTRY, 0, 0) in
           [e[:5] for e in events], "the first box says it lost the focus")
     check(("object:state-changed:focused", "Partner's name", pyatspi.ROLE_ENTRY, 1, 0) in
@@ -219,16 +173,16 @@ try:
     check("focused" in states(second_box) and "focused" not in states(first_box),
           "the states follow the focus")
     xdotool("key", "Tab")
-    wait_for(lambda: any(e[0] == "focus:" and e[2] == pyatspi.ROLE_PUSH_BUTTON for e in events),
-             "the focus event for the heart")
+    when_settled(lambda: any(e[0] == "focus:" and e[2] == pyatspi.ROLE_PUSH_BUTTON for e in events),
+                 "the focus event for the heart")
     xdotool("key", "Tab")
-    wait_for(lambda: "focused" in states(first_box), "the focus back in the first box")
+    when_settled(lambda: "focused" in states(first_box), "the focus back in the first box")
 
     # ---- typing, read back through Text -------------------------------------------------------
     del events[:]
     xdotool("type", "--delay", "30", "Zoë")
     first_text = first_box.queryText()
-    wait_for(lambda: first_text.getText(0, -1) == "Zoë", "Zoë in the first box")
+    when_settled(lambda: first_text.getText(0, -1) == "Zoë", "Zoë in the first box")
     check(first_text.characterCount == 3 and first_text.caretOffset == 3, "three characters, caret after them")
     check(first_text.getText(1, 1000) == "oë" and first_text.getText(7, 9) == "",
           "a range past the end is cut to the text")
@@ -236,17 +190,17 @@ try:
     check(inserted == "Zoë", "the insert events carry Z, o and ë (got %r)" % inserted)
     check(any(e[0] == "object:text-caret-moved" and e[3] == 3 for e in events), "the caret-moved event")
     xdotool("key", "ctrl+a")
-    wait_for(lambda: first_text.getNSelections() == 1 and first_text.getSelection(0) == (0, 3),
-             "the whole text selected")
+    when_settled(lambda: first_text.getNSelections() == 1 and first_text.getSelection(0) == (0, 3),
+                 "the whole text selected")
     del events[:]
     xdotool("type", "--delay", "30", "Alice")
-    wait_for(lambda: first_text.getText(0, -1) == "Alice", "Alice in the first box")
+    when_settled(lambda: first_text.getText(0, -1) == "Alice", "Alice in the first box")
     check(("object:text-changed:delete", "Your Name", pyatspi.ROLE_ENTRY, 0, 3, "Zoë") in events,
           "the delete event for the replaced Zoë")
     xdotool("key", "Tab")
-    wait_for(lambda: "focused" in states(second_box), "the focus in the second box")
+    when_settled(lambda: "focused" in states(second_box), "the focus in the second box")
     xdotool("type", "--delay", "30", "Bob")
-    wait_for(lambda: second_box.queryText().getText(0, -1) == "Bob", "Bob in the second box")
+    when_settled(lambda: second_box.queryText().getText(0, -1) == "Bob", "Bob in the second box")
 
     # ---- the heart's action and the bar's value -----------------------------------------------
     action = heart.queryAction()
@@ -257,9 +211,9 @@ try:
     del events[:]
     check(not action.doAction(7), "an action that does not exist does nothing")
     check(action.doAction(0), "the heart's action")
-    wait_for(lambda: bar.queryValue().currentValue == 1, "the bar at 1 for Alice and Bob")
-    wait_for(lambda: any(e[0] == "object:property-change:accessible-value" and e[2] ==
-                         pyatspi.ROLE_PROGRESS_BAR for e in events), "the value-changed event")
+    when_settled(lambda: bar.queryValue().currentValue == 1, "the bar at 1 for Alice and Bob")
+    when_settled(lambda: any(e[0] == "object:property-change:accessible-value" and e[2] ==
+                             pyatspi.ROLE_PROGRESS_BAR for e in events), "the value-changed event")
 
     check(maps_libdbus(velmora), "with accessibility on, libdbus is loaded")
     xdotool("key", "Escape")
@@ -282,7 +236,7 @@ try:
                     "string:IsEnabled", "variant:boolean:true"], check=True, stdout=subprocess.DEVNULL)
     joined = subprocess.Popen([VELMORA], stderr=subprocess.PIPE)
     processes.insert(0, joined)
-    wait_for(application, "the second program on the accessibility bus")
+    when_settled(application, "the second program on the accessibility bus")
     launcher.terminate()  # it takes the accessibility bus with it
     launcher.wait(timeout=DEADLINE)
     time.sleep(0.5)  # time for the program to see the bus go
@@ -301,6 +255,7 @@ finally:
             except subprocess.TimeoutExpired:
                 process.kill()
                 process.wait()
+    servers.close()
 
 if failures:
     sys.exit("%d check(s) failed" % len(failures))

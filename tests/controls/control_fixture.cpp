@@ -1,4 +1,4 @@
-// The recording form window and the message pump of the control tests.
+// The recording form window of the control tests.
 #include "control_fixture.h"
 
 namespace controls_test {
@@ -42,17 +42,6 @@ HWND ControlFixture::add(const char* className, const char* text, DWORD style, i
     return CreateWindowExA(0, className, text, WS_CHILD | WS_VISIBLE | style, x, y, width, height,
                            form, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr,
                            nullptr);
-}
-
-void ControlFixture::pump() {
-    MSG message;
-    while (win32testing::stepsLeft() > 0 || PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE)) {
-        if (GetMessageA(&message, nullptr, 0, 0) <= 0) return;
-        if (!IsDialogMessageA(form, &message)) {
-            TranslateMessage(&message);
-            DispatchMessageA(&message);
-        }
-    }
 }
 
 std::string ControlFixture::text(HWND window) const {

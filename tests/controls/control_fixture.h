@@ -27,8 +27,9 @@ protected:
 
     HWND add(const char* className, const char* text, DWORD style, int x, int y, int width,
              int height, int id = 0);
-    // Runs the queue until the script is used up and nothing is left to do, painting included.
-    void pump();
+    // Runs the queue until the script is used up and nothing is left to do, painting included,
+    // with the form as the dialog of the message loop.
+    void pump() { win32testing::pump(form); }
 
     std::string text(HWND window) const;
     // EM_GETSEL's start and end.

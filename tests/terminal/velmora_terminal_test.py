@@ -14,8 +14,9 @@ import subprocess
 import sys
 import tempfile
 import termios
-import time
 import unittest
+
+import velmora_testing
 
 PROGRAM = sys.argv.pop(1)
 FULL_BLOCK = "\u2588"
@@ -99,11 +100,8 @@ class Pane:
             return before.read() == after.read()
 
     def wait_for(self, condition, what, seconds=10):
-        deadline = time.monotonic() + seconds
-        while not condition():
-            if time.monotonic() > deadline:
-                raise AssertionError(f"waited in vain for {what}; the screen:\n{self.text()}")
-            time.sleep(0.02)
+        return velmora_testing.wait_for(condition, what, seconds,
+                                        evidence=lambda: f"the screen:\n{self.text()}")
 
 
 def bar_eighths(line):
@@ -292,15 +290,9 @@ class KittyTerminal(unittest.TestCase):
         os.close(self.master)
 
     def read_until(self, wanted, seconds=10):
-        deadline = time.monotonic() + seconds
-        while wanted not in self.output:
-            left = deadline - time.monotonic()
-            if left <= 0 or not select.select([self.master], [], [], left)[0]:
-                self.fail(f"never sent {wanted!r}; sent {self.output[-400:]!r}")
-            try:
-                self.output += os.read(self.master, 65536)
-            except OSError:
-                self.fail(f"ended before sending {wanted!r}")
+        self.output = velmora_testing.read_until(self.master, lambda output: wanted in output,
+                                                 f"{wanted!r} from the program", seconds,
+                                                 self.output)
 
     def test_keys_by_the_kitty_protocol_and_escape_exactly(self):
         self.read_until(b"\x1b[?u")  # the query

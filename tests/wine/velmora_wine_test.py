@@ -10,9 +10,9 @@ import os
 import struct
 import subprocess
 import sys
-import tempfile
-import time
 import unittest
+
+from velmora_testing import add_keys_to_layout, private_x_server, wait_for, xlib
 
 VELMORA, FORM_CHECK, EXPECTED_FORM = sys.argv[1:4]
 TITLE = "Velmora 2 - Quillbrook Development"
@@ -20,45 +20,15 @@ TITLE = "Velmora 2 - Quillbrook Development"
 BAR_LEFT, BAR_RIGHT, BAR_ROW = 7, 468, 75
 # form_check numbers the controls in the order the platform enumerates them.
 FIRST_BOX, PARTNER_BOX, HEART = 1, 3, 4
-# The keysym of ë.
-EDIAERESIS = 0xEB
 # Long enough to run well past the 180-pixel box.
 LONG_NAME = "Bartholomew Maximilian Fitzgerald-Worthington the Third"
-
-
-def within(seconds, condition, interval=0.1):
-    """Waits for a condition, bounded, so that a broken program fails instead of hanging."""
-    deadline = time.monotonic() + seconds
-    while True:
-        result = condition()
-        if result or time.monotonic() > deadline:
-            return result
-        time.sleep(interval)
+# How long typing, a click or a key may take to show in the program (Wine is slow to start).
+REACTION = 30
 
 
 def read_text(path):
     with open(path) as text:
         return text.read()
-
-
-class PrivateXServer:
-    def __enter__(self):
-        self.directory = tempfile.TemporaryDirectory()
-        number_file = os.path.join(self.directory.name, "display")
-        with open(number_file, "w") as output:
-            self.process = subprocess.Popen(
-                ["Xvfb", "-displayfd", str(output.fileno()), "-screen", "0", "1024x768x24",
-                 "-nolisten", "tcp"], pass_fds=[output.fileno()], stderr=subprocess.DEVNULL)
-        number = within(10, lambda: read_text(number_file).strip(), 0.05)
-        if not number:
-            raise RuntimeError("Xvfb did not start")
-        self.name = ":" + number
-        return self
-
-    def __exit__(self, *error):
-        self.process.terminate()
-        self.process.wait()
-        self.directory.cleanup()
 
 
 class Velmora:
@@ -98,9 +68,15 @@ class Velmora:
         client = [int(number) for number in lines[-1].split()[1:]]
         return focus, texts, client
 
-    def state_when(self, condition):
+    def state_when(self, condition, what):
         """The state once it meets the condition (typing reaches the program asynchronously)."""
-        return within(30, lambda: (lambda state: state if condition(state) else None)(self.state()))
+        return wait_for(lambda: (lambda state: state if condition(state) else None)(self.state()),
+                        what, REACTION, interval=0.1)
+
+    def filled_bar_row(self, track, what):
+        """The bar's row once its left end is no longer the empty track's colour."""
+        return wait_for(lambda: (lambda row: row if row[3] != track else None)(self.bar_row()),
+                        what, REACTION, interval=0.1)
 
     def bar_row(self):
         """The bar's middle row of pixels, read from the X server, left edge to right edge."""
@@ -142,47 +118,6 @@ def filled_share(row, fill, track):
     return filled, filled + row.count(track)
 
 
-def xlib():
-    library = ctypes.CDLL("libX11.so.6")
-    library.XOpenDisplay.restype = ctypes.c_void_p
-    library.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    library.XInternAtom.restype = ctypes.c_ulong
-    library.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-    library.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
-                                   ctypes.c_void_p]
-    library.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
-    library.XChangeKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int,
-                                               ctypes.POINTER(ctypes.c_ulong), ctypes.c_int]
-    library.XDisplayKeycodes.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int),
-                                         ctypes.POINTER(ctypes.c_int)]
-    library.XGetKeyboardMapping.restype = ctypes.POINTER(ctypes.c_ulong)
-    library.XGetKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_ubyte, ctypes.c_int,
-                                            ctypes.POINTER(ctypes.c_int)]
-    library.XFree.argtypes = [ctypes.c_void_p]
-    library.XFlush.argtypes = library.XCloseDisplay.argtypes = [ctypes.c_void_p]
-    return library
-
-
-def add_to_keyboard_map(display_name, keysym):
-    """Gives the keyboard a key for a character the server's map lacks, before Wine reads the
-    map: otherwise xdotool maps a spare key for a moment only, and a program reading the map
-    late (as Wine does under load) sees the key without its character. The key is the highest
-    keycode that has no keysym at all."""
-    x = xlib()
-    display = x.XOpenDisplay(display_name.encode())
-    first, last, per_keycode = ctypes.c_int(), ctypes.c_int(), ctypes.c_int()
-    x.XDisplayKeycodes(display, ctypes.byref(first), ctypes.byref(last))
-    mapping = x.XGetKeyboardMapping(display, first.value, last.value - first.value + 1,
-                                    ctypes.byref(per_keycode))
-    free = [code for code in range(last.value, first.value - 1, -1)
-            if mapping[(code - first.value) * per_keycode.value] == 0]
-    x.XFree(mapping)
-    if not x.XKeysymToKeycode(display, keysym) and free:
-        x.XChangeKeyboardMapping(display, free[0], 1, ctypes.byref(ctypes.c_ulong(keysym)), 1)
-    x.XFlush(display)
-    x.XCloseDisplay(display)
-
-
 def send_close_request(display_name, window):
     """What a window manager sends when the user closes the window: WM_DELETE_WINDOW."""
     x = xlib()
@@ -210,13 +145,10 @@ def send_close_request(display_name, window):
 class WindowsProgramTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.server = PrivateXServer().__enter__()
-        cls.environment = dict(os.environ, DISPLAY=cls.server.name, WINEDEBUG="-all")
-        add_to_keyboard_map(cls.server.name, EDIAERESIS)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.server.__exit__(None, None, None)
+        cls.display = cls.enterClassContext(private_x_server())
+        cls.environment = dict(os.environ, DISPLAY=cls.display, WINEDEBUG="-all")
+        # The ë of "Zoë" on a key of its own before Wine reads the keyboard map.
+        add_keys_to_layout(cls.display, ["ediaeresis"])
 
     def setUp(self):
         self.velmora = Velmora(self.environment)
@@ -235,21 +167,20 @@ class WindowsProgramTest(unittest.TestCase):
         self.velmora.type("Zoë")
         self.velmora.key("Tab")
         self.velmora.type("Anna")
-        self.assertEqual(self.velmora.state_when(lambda s: s[1][1] == "Anna")[:2],
+        self.assertEqual(self.velmora.state_when(lambda s: s[1][1] == "Anna", "Anna typed")[:2],
                          (PARTNER_BOX, ["Zoë", "Anna"]))
         self.velmora.key("Tab")
-        self.assertEqual(self.velmora.state_when(lambda s: s[0] == HEART)[0], HEART)
+        self.velmora.state_when(lambda s: s[0] == HEART, "the focus on the heart after Tab")
         self.velmora.key("Tab")
-        self.assertEqual(self.velmora.state_when(lambda s: s[0] == FIRST_BOX)[0], FIRST_BOX)
+        self.velmora.state_when(lambda s: s[0] == FIRST_BOX, "the focus back in the first box")
         self.velmora.key("shift+Tab")
-        self.assertEqual(self.velmora.state_when(lambda s: s[0] == HEART)[0], HEART)
+        self.velmora.state_when(lambda s: s[0] == HEART, "the focus on the heart after Shift+Tab")
 
         before = self.velmora.bar_row()
         track = before[len(before) // 2]
         self.assertEqual(before[3], track, "the bar starts empty")
         self.velmora.key("space")
-        row = within(30, lambda: (lambda r: r if r[3] != track else None)(self.velmora.bar_row()))
-        self.assertTrue(row, "the heart did not fill the bar")
+        row = self.velmora.filled_bar_row(track, "Space on the heart filling the bar")
         filled, inside = filled_share(row, row[3], track)
         # 78 of 100: the fill covers its share of the inside, to the pixel the platform rounds.
         self.assertLessEqual(abs(filled - inside * 78 / 100), 1, (filled, inside))
@@ -259,8 +190,8 @@ class WindowsProgramTest(unittest.TestCase):
 
     def test_a_name_longer_than_the_box_scrolls_instead_of_stopping(self):
         self.velmora.type(LONG_NAME)
-        state = self.velmora.state_when(lambda s: len(s[1][0]) == len(LONG_NAME))
-        self.assertTrue(state, "typing stopped at the box's edge")
+        state = self.velmora.state_when(lambda s: len(s[1][0]) == len(LONG_NAME),
+                                        "the whole long name in the box (not stopped at its edge)")
         self.assertEqual(state[1][0], LONG_NAME)
         self.velmora.key("Escape")
         self.assertEqual(self.velmora.exit_code(), 0)
@@ -269,18 +200,17 @@ class WindowsProgramTest(unittest.TestCase):
         self.velmora.type("Alice")
         self.velmora.key("Tab")
         self.velmora.type("Bob")
-        self.velmora.state_when(lambda s: s[1][1] == "Bob")
+        self.velmora.state_when(lambda s: s[1][1] == "Bob", "Bob typed")
         track = self.velmora.bar_row()[200]
         self.velmora.key("Tab", "Return")
-        row = within(30, lambda: (lambda r: r if r[3] != track else None)(self.velmora.bar_row()))
-        self.assertTrue(row, "Enter on the heart did not fill the bar")
+        row = self.velmora.filled_bar_row(track, "Enter on the heart filling the bar")
         filled, inside = filled_share(row, row[3], track)
         self.assertLessEqual(abs(filled - inside / 100), 1, (filled, inside))
         self.velmora.key("Escape")
         self.assertEqual(self.velmora.exit_code(), 0)
 
     def test_a_close_request_from_the_window_manager_ends_with_zero(self):
-        send_close_request(self.server.name, self.velmora.window)
+        send_close_request(self.display, self.velmora.window)
         self.assertEqual(self.velmora.exit_code(), 0)
 
     def test_alt_f4_ends_with_zero(self):

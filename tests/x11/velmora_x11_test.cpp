@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "keyboard_layout.h"
-#include "xvfb_server.h"
+#include "shell_command.h"
+#include "wait_until.h"
+#include "x_inspection.h"
+#include "x_server_test.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -19,7 +22,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
-#include <functional>
 #include <netinet/in.h>
 #include <optional>
 #include <spawn.h>
@@ -28,7 +30,6 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -36,8 +37,7 @@ extern char** environ;
 
 namespace {
 
-using velmora::testing::addKeysToLayout;
-using velmora::testing::XvfbServer;
+using namespace velmora::testing;
 
 // Points in the form's client area (the window is its client area on X11).
 constexpr int firstBoxX = 100, firstBoxY = 34;
@@ -47,19 +47,8 @@ constexpr int barRow = 75;
 constexpr unsigned long barFill = 0x06B025;
 constexpr unsigned long barTrack = 0xE6E6E6;
 
-// Waits for a condition, bounded so that a broken program fails the test instead of hanging it.
-bool eventually(const std::function<bool()>& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
-}
-
-void run(const std::string& command) {
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
-}
+// How long the program may take to show, change or end (the machine is loaded).
+constexpr auto programTimeout = std::chrono::seconds(15);
 
 // One running velmora, its window, and the end of it.
 class Velmora {
@@ -83,7 +72,8 @@ public:
 
     // The shown, painted window of this process; 0 if it never came.
     Window waitForWindow() {
-        eventually([&] { return (window = findWindow()) != 0 && barPixels().second > 0; });
+        waitUntil([&] { return (window = findWindow()) != 0 && barPixels().second > 0; },
+                  programTimeout);
         return window;
     }
 
@@ -100,25 +90,21 @@ public:
         XDestroyImage(image);
         return {filled, empty};
     }
-    unsigned long pixel(int x, int y) {
-        XImage* image = XGetImage(observer, window, x, y, 1, 1, AllPlanes, ZPixmap);
-        if (!image) return 0;
-        const unsigned long value = XGetPixel(image, 0, 0) & 0xFFFFFF;
-        XDestroyImage(image);
-        return value;
-    }
+    unsigned long pixel(int x, int y) { return pixelAt(observer, window, x, y); }
     int barPercent() {
         const auto [filled, empty] = barPixels();
         return filled + empty == 0 ? -1 : (200 * filled + filled + empty) / (2 * (filled + empty));
     }
 
     std::optional<int> waitForExit() {
-        eventually([&] {
-            int status = 0;
-            if (waitpid(process, &status, WNOHANG) != process) return false;
-            exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            return true;
-        });
+        waitUntil(
+            [&] {
+                int status = 0;
+                if (waitpid(process, &status, WNOHANG) != process) return false;
+                exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+                return true;
+            },
+            programTimeout);
         return exitCode;
     }
 
@@ -135,28 +121,13 @@ public:
 
 private:
     Window findWindow() {
-        Window rootWindow = 0, parent = 0, *children = nullptr;
-        unsigned int count = 0;
-        XQueryTree(observer, DefaultRootWindow(observer), &rootWindow, &parent, &children, &count);
-        Window found = 0;
-        const Atom pidAtom = XInternAtom(observer, "_NET_WM_PID", False);
-        for (unsigned int i = 0; i < count; ++i) {
+        const std::vector<unsigned long> ours = {static_cast<unsigned long>(process)};
+        return topLevelWindow(observer, [&](Window candidate) {
             XWindowAttributes attributes{};
-            XGetWindowAttributes(observer, children[i], &attributes);
-            Atom type = None;
-            int format = 0;
-            unsigned long items = 0, remaining = 0;
-            unsigned char* data = nullptr;
-            XGetWindowProperty(observer, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type,
-                               &format, &items, &remaining, &data);
-            if (data && items == 1 &&
-                *reinterpret_cast<unsigned long*>(data) == static_cast<unsigned long>(process) &&
-                attributes.map_state == IsViewable)
-                found = children[i];
-            if (data) XFree(data);
-        }
-        XFree(children);
-        return found;
+            XGetWindowAttributes(observer, candidate, &attributes);
+            return attributes.map_state == IsViewable &&
+                   readProperty(observer, candidate, "_NET_WM_PID").longs == ours;
+        });
     }
 
     ::Display* observer;
@@ -165,87 +136,40 @@ private:
     std::optional<int> exitCode;
 };
 
-class VelmoraOnX11 : public ::testing::Test {
+class VelmoraOnX11 : public XServerTest {
 protected:
     static void SetUpTestSuite() {
         // A program that died takes its window along: reading it back must fail the test,
         // not end the test program through Xlib's default error handler.
         XSetErrorHandler([](::Display*, XErrorEvent*) { return 0; });
-        server = new XvfbServer();
+        XServerTest::SetUpTestSuite();
         // A layout with the ë of "Zoë", so that typing it does not race xdotool's unbinding.
-        ::Display* display = XOpenDisplay(server->name().c_str());
+        ::Display* display = XOpenDisplay(server().name().c_str());
         addKeysToLayout(display, {XK_ediaeresis});
         XCloseDisplay(display);
     }
-    static void TearDownTestSuite() {
-        delete server;
-        server = nullptr;
-    }
-    void SetUp() override {
-        observer = XOpenDisplay(server->name().c_str());
-        ASSERT_NE(observer, nullptr);
-    }
-    void TearDown() override { XCloseDisplay(observer); }
 
-    // No window manager here: the test gives the focus, as clicking on the window would.
-    void focus(Window window) {
-        XSetInputFocus(observer, window, RevertToPointerRoot, CurrentTime);
-        XSync(observer, False);
-    }
+    void focus(Window window) { giveFocus(observer, window); }
     void click(Window window, int x, int y) {
-        run("xdotool mousemove --window " + std::to_string(window) + " " + std::to_string(x) + " " +
-            std::to_string(y) + " click 1");
+        runCommand("xdotool mousemove --window " + std::to_string(window) + " " +
+                   std::to_string(x) + " " + std::to_string(y) + " click 1");
     }
     std::string property(Window window, const char* name) {
-        Atom type = None;
-        int format = 0;
-        unsigned long items = 0, remaining = 0;
-        unsigned char* data = nullptr;
-        XGetWindowProperty(observer, window, XInternAtom(observer, name, False), 0, 1 << 20, False,
-                           AnyPropertyType, &type, &format, &items, &remaining, &data);
-        std::string bytes;
-        if (data && format == 8) bytes.assign(reinterpret_cast<char*>(data), items);
-        if (data) XFree(data);
-        return bytes;
+        return readProperty(observer, window, name).bytes;
     }
     // Each icon of _NET_WM_ICON as width x height, checking that its pixels are all there.
     std::vector<std::pair<unsigned long, unsigned long>> iconSizes(Window window) {
-        Atom type = None;
-        int format = 0;
-        unsigned long items = 0, remaining = 0;
-        unsigned char* data = nullptr;
-        XGetWindowProperty(observer, window, XInternAtom(observer, "_NET_WM_ICON", False), 0,
-                           1 << 20, False, XA_CARDINAL, &type, &format, &items, &remaining, &data);
+        const std::vector<unsigned long> longs =
+            readProperty(observer, window, "_NET_WM_ICON").longs;
         std::vector<std::pair<unsigned long, unsigned long>> sizes;
-        const auto* longs = reinterpret_cast<const unsigned long*>(data);
-        for (unsigned long at = 0; data && format == 32 && at + 2 <= items;) {
+        for (std::size_t at = 0; at + 2 <= longs.size();) {
             const unsigned long width = longs[at], height = longs[at + 1];
             at += 2 + width * height;
-            sizes.emplace_back(width, at <= items ? height : 0);
+            sizes.emplace_back(width, at <= longs.size() ? height : 0);
         }
-        if (data) XFree(data);
         return sizes;
     }
-
-    // What a window manager sends for its close button (xdotool windowclose would destroy).
-    void requestClose(Window window) {
-        XEvent message{};
-        message.xclient.type = ClientMessage;
-        message.xclient.window = window;
-        message.xclient.message_type = XInternAtom(observer, "WM_PROTOCOLS", False);
-        message.xclient.format = 32;
-        message.xclient.data.l[0] =
-            static_cast<long>(XInternAtom(observer, "WM_DELETE_WINDOW", False));
-        message.xclient.data.l[1] = CurrentTime;
-        XSendEvent(observer, window, False, NoEventMask, &message);
-        XSync(observer, False);
-    }
-
-    static XvfbServer* server;
-    ::Display* observer = nullptr;
 };
-
-XvfbServer* VelmoraOnX11::server = nullptr;
 
 TEST_F(VelmoraOnX11, WindowCarriesTitleAndIcons) {
     Velmora velmora(observer);
@@ -278,13 +202,13 @@ TEST_F(VelmoraOnX11, TypedNamesAndTheHeartFillTheBarAndEscapeOrAltF4Ends) {
         ASSERT_NE(window, 0u) << velmora.errorOutput();
         focus(window);
         // xdotool type takes every later word as text, so each step is a command of its own.
-        run(std::string("xdotool type '") + each.name + "'");
-        run("xdotool key Tab");
-        run(std::string("xdotool type '") + each.partner + "'");
+        runCommand(std::string("xdotool type '") + each.name + "'");
+        runCommand("xdotool key Tab");
+        runCommand(std::string("xdotool type '") + each.partner + "'");
         click(window, heartX, heartY);
-        eventually([&] { return velmora.barPercent() == each.percent; });
+        waitUntil([&] { return velmora.barPercent() == each.percent; }, programTimeout);
         EXPECT_EQ(velmora.barPercent(), each.percent);
-        run(std::string("xdotool key ") + each.ending);
+        runCommand(std::string("xdotool key ") + each.ending);
         EXPECT_EQ(velmora.waitForExit(), 0) << velmora.errorOutput();
     }
 }
@@ -300,12 +224,12 @@ TEST_F(VelmoraOnX11, WindowManagersCloseRequestEndsEachCopyWithZero) {
     Velmora second(observer);
     const Window secondWindow = second.waitForWindow();
     ASSERT_NE(secondWindow, 0u) << second.errorOutput();
-    EXPECT_TRUE(eventually([&] { return first.barPixels().second > 0; }));
-    requestClose(firstWindow);
+    EXPECT_TRUE(waitUntil([&] { return first.barPixels().second > 0; }, programTimeout));
+    requestClose(observer, firstWindow);
     EXPECT_EQ(first.waitForExit(), 0) << first.errorOutput();
     EXPECT_EQ(kill(second.processId(), 0), 0) << "the other copy lives on";
     EXPECT_GT(second.barPixels().second, 0) << "and still shows its form";
-    requestClose(secondWindow);
+    requestClose(observer, secondWindow);
     EXPECT_EQ(second.waitForExit(), 0) << second.errorOutput();
 }
 
@@ -314,14 +238,14 @@ TEST_F(VelmoraOnX11, PasteFromAnotherClientReachesTheFirstBox) {
     const Window window = velmora.waitForWindow();
     ASSERT_NE(window, 0u) << velmora.errorOutput();
     focus(window);
-    run("printf 'Zo\\303\\253' | xclip -selection clipboard -i -loops 1");
+    runCommand("printf 'Zo\\303\\253' | xclip -selection clipboard -i -loops 1");
     click(window, firstBoxX, firstBoxY);
-    run("xdotool key ctrl+v Tab");
-    run("xdotool type Anna");
+    runCommand("xdotool key ctrl+v Tab");
+    runCommand("xdotool type Anna");
     click(window, heartX, heartY);
-    eventually([&] { return velmora.barPercent() == 78; });
+    waitUntil([&] { return velmora.barPercent() == 78; }, programTimeout);
     EXPECT_EQ(velmora.barPercent(), 78);
-    run("xdotool key Escape");
+    runCommand("xdotool key Escape");
     EXPECT_EQ(velmora.waitForExit(), 0) << velmora.errorOutput();
 }
 
@@ -332,7 +256,7 @@ TEST_F(VelmoraOnX11, EscapeAsTheFirstKeyEndsItAtOnce) {
     const Window window = velmora.waitForWindow();
     ASSERT_NE(window, 0u) << velmora.errorOutput();
     focus(window);
-    run("xdotool key Escape");
+    runCommand("xdotool key Escape");
     EXPECT_EQ(velmora.waitForExit(), 0) << velmora.errorOutput();
 }
 
@@ -346,9 +270,9 @@ TEST_F(VelmoraOnX11, AHugeResizeIsDrawnAndTheProgramGoesOn) {
     XResizeWindow(observer, window, 23171, 23171);
     XSync(observer, False);
     // Painted at the new size: the background reaches far beyond the old client area.
-    EXPECT_TRUE(eventually([&] { return velmora.pixel(1000, 900) == background; }))
+    EXPECT_TRUE(waitUntil([&] { return velmora.pixel(1000, 900) == background; }, programTimeout))
         << velmora.errorOutput();
-    requestClose(window);
+    requestClose(observer, window);
     EXPECT_EQ(velmora.waitForExit(), 0) << velmora.errorOutput();
 }
 

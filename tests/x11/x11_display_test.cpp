@@ -8,7 +8,10 @@
 #include "display/x11/x11_display.h"
 #include "display/x11/xlib.h"
 #include "keyboard_layout.h"
-#include "xvfb_server.h"
+#include "shell_command.h"
+#include "wait_until.h"
+#include "x_inspection.h"
+#include "x_server_test.h"
 
 #include <chrono>
 #include <cstdio>
@@ -23,33 +26,26 @@
 namespace {
 
 using namespace platform;
-using velmora::testing::addKeysToLayout;
-using velmora::testing::XvfbServer;
+using namespace velmora::testing;
 
 constexpr int virtualKeyF12 = VK_F1 + 11;
+// How long the server, xdotool and xclip may take to bring what a test waits for.
+constexpr auto eventTimeout = std::chrono::seconds(10);
+constexpr auto clipboardTimeout = std::chrono::seconds(20);
 
 // ---- fixture -----------------------------------------------------------------------------
 
-XvfbServer* server = nullptr;
-
-class X11DisplayTest : public ::testing::Test {
+class X11DisplayTest : public XServerTest {
 protected:
-    static void SetUpTestSuite() { server = new XvfbServer(); }
-    static void TearDownTestSuite() {
-        delete server;
-        server = nullptr;
-    }
-
     void SetUp() override {
-        observer = XOpenDisplay(server->name().c_str());
-        ASSERT_NE(observer, nullptr);
+        XServerTest::SetUp();
         std::string error;
         display = openX11Display(error);
         ASSERT_NE(display, nullptr) << error;
     }
     void TearDown() override {
         display.reset();
-        XCloseDisplay(observer);
+        XServerTest::TearDown();
     }
 
     static HWND handle(std::uintptr_t number) { return reinterpret_cast<HWND>(number); }
@@ -70,30 +66,23 @@ protected:
     // The events up to and including the first that `last` accepts (bounded, never hangs).
     std::vector<DisplayEvent> eventsUntil(const std::function<bool(const DisplayEvent&)>& last) {
         std::vector<DisplayEvent> events;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (std::chrono::steady_clock::now() < deadline) {
-            DisplayEvent event;
-            if (!display->nextEvent(event, Wait::No)) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-                continue;
-            }
-            events.push_back(event);
-            if (last(event)) return events;
-        }
-        ADD_FAILURE() << "the expected event did not come";
+        const bool came = waitUntil(
+            [&] {
+                for (DisplayEvent event; display->nextEvent(event, Wait::No);) {
+                    events.push_back(event);
+                    if (last(event)) return true;
+                }
+                return false;
+            },
+            eventTimeout);
+        if (!came) ADD_FAILURE() << "the expected event did not come";
         return events;
     }
 
     Window windowTitled(const std::string& codePageTitle) {
-        Window rootWindow = 0, parent = 0, *children = nullptr;
-        unsigned int count = 0;
-        XQueryTree(observer, DefaultRootWindow(observer), &rootWindow, &parent, &children, &count);
-        Window found = 0;
-        for (unsigned int i = 0; i < count; ++i)
-            if (readProperty(children[i], XA_WM_NAME).bytes == latin1(codePageTitle))
-                found = children[i];
-        XFree(children);
-        return found;
+        return topLevelWindow(observer, [&](Window window) {
+            return readProperty(observer, window, XA_WM_NAME).bytes == latin1(codePageTitle);
+        });
     }
 
     static std::string latin1(const std::string& codePageText) {
@@ -103,47 +92,14 @@ protected:
         return out;
     }
 
-    struct Property {
-        std::string bytes;                // format 8
-        std::vector<unsigned long> longs; // format 32
-    };
-
-    Property readProperty(Window window, Atom property) {
-        Atom type = None;
-        int format = 0;
-        unsigned long count = 0, remaining = 0;
-        unsigned char* data = nullptr;
-        Property read;
-        if (XGetWindowProperty(observer, window, property, 0, 1 << 20, False, AnyPropertyType,
-                               &type, &format, &count, &remaining, &data) != Success ||
-            !data)
-            return read;
-        if (format == 8) read.bytes.assign(reinterpret_cast<const char*>(data), count);
-        // Xlib hands format-32 items out as longs, sign-extended: keep their 32 bits.
-        const auto* longs = reinterpret_cast<const unsigned long*>(data);
-        if (format == 32)
-            for (unsigned long i = 0; i < count; ++i)
-                read.longs.push_back(longs[i] & 0xFFFFFFFF);
-        XFree(data);
-        return read;
-    }
-
     Atom atom(const char* name) { return XInternAtom(observer, name, False); }
-
-    std::uint32_t pixelOnScreen(Window window, int x, int y) {
-        XImage* image = XGetImage(observer, window, x, y, 1, 1, AllPlanes, ZPixmap);
-        const auto pixel = static_cast<std::uint32_t>(XGetPixel(image, 0, 0)) & 0xFFFFFF;
-        XDestroyImage(image);
-        return pixel;
-    }
 
     // A round trip on the backend's own connection: the server has then handled everything
     // the backend sent before, and the observer sees its effects.
     void settle() { display->isKeyDown(VK_SHIFT); }
 
     void focus(Window window) {
-        XSetInputFocus(observer, window, RevertToParent, CurrentTime);
-        XSync(observer, False);
+        giveFocus(observer, window);
         eventsUntil([](const DisplayEvent& event) { return event.kind == EventKind::FocusGained; });
     }
 
@@ -159,13 +115,14 @@ protected:
             pclose(pipe);
             return out;
         });
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (reading.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready &&
-               std::chrono::steady_clock::now() < deadline) {
-            DisplayEvent event;
-            display->nextEvent(event, Wait::No);
-        }
-        if (reading.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        const bool read = waitUntil(
+            [&] {
+                for (DisplayEvent event; display->nextEvent(event, Wait::No);) {
+                }
+                return reading.wait_for(std::chrono::milliseconds(1)) == std::future_status::ready;
+            },
+            clipboardTimeout);
+        if (!read) {
             ADD_FAILURE() << "xclip did not get the clipboard";
             return {};
         }
@@ -174,7 +131,7 @@ protected:
 
     // The key presses that typing `keys` (xdotool key arguments) brings, F12 marking their end.
     std::vector<DisplayEvent> keyPresses(const std::string& keys) {
-        run("xdotool key " + keys + " F12");
+        runCommand("xdotool key " + keys + " F12");
         std::vector<DisplayEvent> presses;
         for (const DisplayEvent& event : eventsUntil([](const DisplayEvent& event) {
                  return event.kind == EventKind::KeyUp && event.virtualKey == virtualKeyF12;
@@ -184,11 +141,6 @@ protected:
         return presses;
     }
 
-    static void run(const std::string& command) {
-        ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    }
-
-    ::Display* observer = nullptr;
     std::unique_ptr<platform::Display> display;
 };
 
@@ -243,32 +195,33 @@ TEST_F(X11DisplayTest, WindowCarriesTitleClassProtocolsHintsAndIcons) {
     EXPECT_EQ(attributes.height, 86);
     EXPECT_EQ(attributes.map_state, IsUnmapped);
 
-    EXPECT_EQ(readProperty(window, atom("_NET_WM_NAME")).bytes, "Zo\xC3\xAB loves \xE2\x82\xAC");
-    EXPECT_EQ(readProperty(window, XA_WM_NAME).bytes, "Zo\xEB loves ?");
-    EXPECT_EQ(readProperty(window, XA_WM_CLASS).bytes,
+    EXPECT_EQ(readProperty(observer, window, atom("_NET_WM_NAME")).bytes,
+              "Zo\xC3\xAB loves \xE2\x82\xAC");
+    EXPECT_EQ(readProperty(observer, window, XA_WM_NAME).bytes, "Zo\xEB loves ?");
+    EXPECT_EQ(readProperty(observer, window, XA_WM_CLASS).bytes,
               std::string("x11_display_test\0X11_display_test\0", 34));
-    EXPECT_EQ(readProperty(window, atom("WM_PROTOCOLS")).longs,
+    EXPECT_EQ(readProperty(observer, window, atom("WM_PROTOCOLS")).longs,
               std::vector<unsigned long>{atom("WM_DELETE_WINDOW")});
-    const auto motif = readProperty(window, atom("_MOTIF_WM_HINTS")).longs;
+    const auto motif = readProperty(observer, window, atom("_MOTIF_WM_HINTS")).longs;
     ASSERT_EQ(motif.size(), 5u);
     EXPECT_EQ(motif[1] & 16, 0u) << "no maximise function";
     EXPECT_EQ(motif[2] & 64, 0u) << "no maximise button";
     EXPECT_NE(motif[1] & 2, 0u) << "resizable";
     EXPECT_NE(motif[2] & 32, 0u) << "minimise button";
-    EXPECT_EQ(readProperty(window, atom("_NET_WM_PID")).longs,
+    EXPECT_EQ(readProperty(observer, window, atom("_NET_WM_PID")).longs,
               std::vector<unsigned long>{static_cast<unsigned long>(getpid())});
 
     IconImage large{2, 1, {0xFF102030, 0x80405060}};
     IconImage small{1, 1, {0x00000000}};
     display->setIcons(handle(1), &large, &small);
     settle();
-    EXPECT_EQ(readProperty(window, atom("_NET_WM_ICON")).longs,
+    EXPECT_EQ(readProperty(observer, window, atom("_NET_WM_ICON")).longs,
               (std::vector<unsigned long>{2, 1, 0xFF102030, 0x80405060, 1, 1, 0}));
 
     IconImage broken{4, 4, {1, 2, 3}};
     display->setIcons(handle(1), &broken, nullptr);
     settle();
-    EXPECT_TRUE(readProperty(window, atom("_NET_WM_ICON")).longs.empty());
+    EXPECT_TRUE(readProperty(observer, window, atom("_NET_WM_ICON")).longs.empty());
 
     display->setTitle(handle(1), "Bob");
     display->setVisible(handle(1), true);
@@ -289,7 +242,7 @@ TEST_F(X11DisplayTest, CallsForUnknownWindowsAndBadSurfacesAreHarmless) {
     display->setVisible(handle(99), true);
     display->closeWindow(handle(99));
     settle();
-    EXPECT_EQ(pixelOnScreen(window, 39, 29), 0x00FF00u);
+    EXPECT_EQ(pixelAt(observer, window, 39, 29), 0x00FF00u);
 }
 
 // ---- drawing ------------------------------------------------------------------------------
@@ -299,16 +252,16 @@ TEST_F(X11DisplayTest, PresentPutsOnlyTheDamageAndExposeAsksForTheWholeAgain) {
     Surface surface(60, 40, 0xFF336699);
     display->present(handle(1), surface.view(), {0, 0, 60, 40});
     settle();
-    EXPECT_EQ(pixelOnScreen(window, 0, 0), 0x336699u);
-    EXPECT_EQ(pixelOnScreen(window, 59, 39), 0x336699u);
+    EXPECT_EQ(pixelAt(observer, window, 0, 0), 0x336699u);
+    EXPECT_EQ(pixelAt(observer, window, 59, 39), 0x336699u);
 
     surface.fill({0, 0, 60, 40}, 0xFFFF0000);
     display->present(handle(1), surface.view(), {10, 10, 20, 15});
     settle();
-    EXPECT_EQ(pixelOnScreen(window, 10, 10), 0xFF0000u);
-    EXPECT_EQ(pixelOnScreen(window, 19, 14), 0xFF0000u);
-    EXPECT_EQ(pixelOnScreen(window, 20, 14), 0x336699u) << "outside the damage";
-    EXPECT_EQ(pixelOnScreen(window, 9, 10), 0x336699u) << "outside the damage";
+    EXPECT_EQ(pixelAt(observer, window, 10, 10), 0xFF0000u);
+    EXPECT_EQ(pixelAt(observer, window, 19, 14), 0xFF0000u);
+    EXPECT_EQ(pixelAt(observer, window, 20, 14), 0x336699u) << "outside the damage";
+    EXPECT_EQ(pixelAt(observer, window, 9, 10), 0x336699u) << "outside the damage";
 
     // Another client scribbles over the window, then the server exposes it: the backend keeps
     // no copy, so it tells the core, whose present of the whole surface mends the picture.
@@ -324,8 +277,8 @@ TEST_F(X11DisplayTest, PresentPutsOnlyTheDamageAndExposeAsksForTheWholeAgain) {
     surface.fill({0, 0, 60, 40}, 0xFF00FF00);
     display->present(handle(1), surface.view(), {0, 0, 60, 40});
     settle();
-    EXPECT_EQ(pixelOnScreen(window, 0, 0), 0x00FF00u);
-    EXPECT_EQ(pixelOnScreen(window, 59, 39), 0x00FF00u);
+    EXPECT_EQ(pixelAt(observer, window, 0, 0), 0x00FF00u);
+    EXPECT_EQ(pixelAt(observer, window, 59, 39), 0x00FF00u);
 }
 
 TEST_F(X11DisplayTest, ResizeAndTheCloseProtocolBecomeEvents) {
@@ -337,15 +290,7 @@ TEST_F(X11DisplayTest, ResizeAndTheCloseProtocolBecomeEvents) {
     EXPECT_EQ(events.back().width, 300);
     EXPECT_EQ(events.back().height, 200);
 
-    XEvent message{};
-    message.xclient.type = ClientMessage;
-    message.xclient.window = window;
-    message.xclient.message_type = atom("WM_PROTOCOLS");
-    message.xclient.format = 32;
-    message.xclient.data.l[0] = static_cast<long>(atom("WM_DELETE_WINDOW"));
-    message.xclient.data.l[1] = CurrentTime;
-    XSendEvent(observer, window, False, NoEventMask, &message);
-    XSync(observer, False);
+    requestClose(observer, window);
     events = eventsUntil([](const DisplayEvent& e) { return e.kind == EventKind::CloseRequest; });
     EXPECT_EQ(events.back().window, handle(1));
 
@@ -446,7 +391,7 @@ TEST_F(X11DisplayTest, AKeyWithKeycodeZeroThatNoComposingOwesIsIgnored) {
         XSendEvent(observer, window, False, KeyPressMask, &forged);
     }
     XSync(observer, False);
-    run("xdotool key F12");
+    runCommand("xdotool key F12");
     const auto events = eventsUntil([](const DisplayEvent& event) {
         return event.kind == EventKind::KeyUp && event.virtualKey == virtualKeyF12;
     });
@@ -457,8 +402,9 @@ TEST_F(X11DisplayTest, AKeyWithKeycodeZeroThatNoComposingOwesIsIgnored) {
 
 TEST_F(X11DisplayTest, PointerBecomesMouseEventsAtClientCoordinates) {
     const Window window = openShownWindow(handle(1), "Pointer", 80, 60);
-    run("xdotool mousemove --window " + std::to_string(window) +
-        " 10 20 click 1 mousemove --window " + std::to_string(window) + " 30 40 click 3 click 2");
+    runCommand("xdotool mousemove --window " + std::to_string(window) +
+               " 10 20 click 1 mousemove --window " + std::to_string(window) +
+               " 30 40 click 3 click 2");
     const auto events = eventsUntil([](const DisplayEvent& event) {
         return event.kind == EventKind::ButtonUp && event.button == MouseButton::Middle;
     });
@@ -492,18 +438,15 @@ TEST_F(X11DisplayTest, KeyStateIsPhysicalWhicheverWindowHasTheFocus) {
     XSetInputFocus(observer, PointerRoot, RevertToPointerRoot, CurrentTime);
     XSync(observer, False);
     const auto eventually = [this](int virtualKey, bool down) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (display->isKeyDown(virtualKey) != down)
-            if (std::chrono::steady_clock::now() > deadline) return false;
-        return true;
+        return waitUntil([&] { return display->isKeyDown(virtualKey) == down; }, eventTimeout);
     };
-    run("xdotool keydown shift keydown a");
+    runCommand("xdotool keydown shift keydown a");
     EXPECT_TRUE(eventually(VK_SHIFT, true));
     EXPECT_TRUE(display->isKeyDown(VK_LSHIFT));
     EXPECT_TRUE(display->isKeyDown('A'));
     EXPECT_FALSE(display->isKeyDown(VK_RSHIFT));
     EXPECT_FALSE(display->isKeyDown(VK_CONTROL));
-    run("xdotool keyup a keyup shift");
+    runCommand("xdotool keyup a keyup shift");
     EXPECT_TRUE(eventually(VK_SHIFT, false));
     EXPECT_FALSE(display->isKeyDown('A'));
     EXPECT_FALSE(display->isKeyDown(-1));
@@ -534,11 +477,9 @@ TEST_F(X11DisplayTest, ClipboardOfAnotherClientArrivesInTheCodePage) {
     openShownWindow(handle(1), "Paste", 40, 30);
     display->setClipboardText("ours");
     // xclip takes the selection from us in a process of its own, serves one request, leaves.
-    run("printf '\\303\\205sa \\342\\234\\223' | xclip -selection clipboard -i -loops 1");
+    runCommand("printf '\\303\\205sa \\342\\234\\223' | xclip -selection clipboard -i -loops 1");
     std::string pasted = "ours";
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (pasted == "ours" && std::chrono::steady_clock::now() < deadline)
-        pasted = display->clipboardText();
+    waitUntil([&] { return (pasted = display->clipboardText()) != "ours"; }, eventTimeout);
     EXPECT_EQ(pasted, "\xC5sa ?");
     EXPECT_EQ(display->clipboardText(), "") << "no owner any more";
 }
@@ -582,9 +523,8 @@ TEST_F(X11DisplayTest, ALargeClipboardArrivesByIncrUpToWhatIsWantedAndTheOwnerIs
         display->setClipboardText("ours");
         auto owner = offerWithXclip(path);
         std::string pasted = "ours";
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (pasted == "ours" && std::chrono::steady_clock::now() < deadline)
-            pasted = display->clipboardText(wanted);
+        waitUntil([&] { return (pasted = display->clipboardText(wanted)) != "ours"; },
+                  eventTimeout);
         // At least what was wanted, and not more than the kept bytes can hold.
         EXPECT_TRUE(codePage.starts_with(pasted)) << "not the clipboard's beginning";
         EXPECT_GE(pasted.size(), std::min(wanted, codePage.size()));
@@ -612,7 +552,7 @@ TEST_F(X11DisplayTest, AnIncrPasteThatNeverCompletesEndsEmptyWithinTheTimeout) {
     openShownWindow(handle(1), "Paste", 40, 30);
     for (const bool ownerLeaves : {false, true}) {
         SCOPED_TRACE(ownerLeaves ? "the owner leaves" : "the owner falls silent");
-        ::Display* owner = XOpenDisplay(server->name().c_str());
+        ::Display* owner = XOpenDisplay(server().name().c_str());
         ASSERT_NE(owner, nullptr);
         const Window ownerWindow =
             XCreateSimpleWindow(owner, DefaultRootWindow(owner), 0, 0, 1, 1, 0, 0, 0);
@@ -678,7 +618,7 @@ TEST_F(X11DisplayTest, HighDensityScreenDoublesTheWindowAndHalvesThePointer) {
     XGetWindowAttributes(observer, window, &attributes);
     EXPECT_EQ(attributes.width, 200);
     EXPECT_EQ(attributes.height, 100);
-    run("xdotool mousemove --window " + std::to_string(window) + " 41 61 click 1");
+    runCommand("xdotool mousemove --window " + std::to_string(window) + " 41 61 click 1");
     auto events = eventsUntil([](const DisplayEvent& e) { return e.kind == EventKind::ButtonUp; });
     EXPECT_EQ(events.back().position, (Point{20, 30}));
     XResizeWindow(observer, window, 301, 200);
@@ -706,14 +646,14 @@ TEST_F(X11DisplayTest, TwoWindowsKeepTheirOwnPixelsAndEvents) {
     display->present(handle(1), red.view(), {0, 0, 50, 50});
     display->present(handle(2), blue.view(), {0, 0, 50, 50});
     settle();
-    EXPECT_EQ(pixelOnScreen(first, 25, 25), 0xFF0000u);
-    EXPECT_EQ(pixelOnScreen(second, 25, 25), 0x0000FFu);
+    EXPECT_EQ(pixelAt(observer, first, 25, 25), 0xFF0000u);
+    EXPECT_EQ(pixelAt(observer, second, 25, 25), 0x0000FFu);
 
-    run("xdotool mousemove --window " + std::to_string(second) + " 5 5 click 1");
+    runCommand("xdotool mousemove --window " + std::to_string(second) + " 5 5 click 1");
     auto events = eventsUntil([](const DisplayEvent& e) { return e.kind == EventKind::ButtonUp; });
     EXPECT_EQ(events.back().window, handle(2));
     display->closeWindow(handle(2));
-    run("xdotool mousemove --window " + std::to_string(first) + " 5 5 click 1");
+    runCommand("xdotool mousemove --window " + std::to_string(first) + " 5 5 click 1");
     events = eventsUntil([](const DisplayEvent& e) { return e.kind == EventKind::ButtonUp; });
     EXPECT_EQ(events.back().window, handle(1));
 }

@@ -1,5 +1,6 @@
-// A private X server for one test program: Xvfb on a display number it picks itself
-// (-displayfd), so that tests never meet another user's server. DISPLAY is pointed at it.
+// A private X server for tests: Xvfb on a display number it picks itself (-displayfd), so
+// that tests never meet another user's server. DISPLAY is pointed at it. Only the process that
+// started it ends it: a death test's child leaving must not take the parent's server along.
 #pragma once
 
 #include <string>
@@ -21,6 +22,7 @@ public:
 
 private:
     pid_t process = -1;
+    pid_t owner = -1; // the process that started the server
     std::string displayName;
 };
 

@@ -43,23 +43,30 @@ XvfbServer::XvfbServer() {
         number += character;
     close(readyPipe[0]);
     if (number.empty()) throw std::runtime_error("Xvfb did not start");
+    owner = getpid();
     displayName = ":" + number;
     setenv("DISPLAY", displayName.c_str(), 1);
 }
 
-void XvfbServer::kill() {
-    if (process <= 0) return;
-    ::kill(process, SIGKILL);
+namespace {
+
+void endProcess(pid_t process, int signal) {
+    ::kill(process, signal);
     while (waitpid(process, nullptr, 0) < 0 && errno == EINTR) {
     }
+}
+
+} // namespace
+
+void XvfbServer::kill() {
+    if (process <= 0 || owner != getpid()) return;
+    endProcess(process, SIGKILL);
     process = -1;
 }
 
 XvfbServer::~XvfbServer() {
-    if (process <= 0) return;
-    ::kill(process, SIGTERM);
-    while (waitpid(process, nullptr, 0) < 0 && errno == EINTR) {
-    }
+    if (process <= 0 || owner != getpid()) return;
+    endProcess(process, SIGTERM);
 }
 
 } // namespace velmora::testing

@@ -1,6 +1,7 @@
-// Free keycodes are the ones with no keysym at all; they are taken from the top down, where
-// the server's default map leaves most of them. A keysym the layout already has stays where it
-// is: on two keys, xdotool may pick either, with modifiers of its own.
+// Free keycodes are the ones with no keysym at all; they are taken from the bottom up, as
+// tests/support/velmora_testing.py does: Wine types nothing from Xvfb's highest free keycode
+// (248), and does from its lowest. A keysym the layout already has stays where it is: on two
+// keys, xdotool may pick either, with modifiers of its own.
 #include "keyboard_layout.h"
 
 namespace velmora::testing {
@@ -14,7 +15,7 @@ void addKeysToLayout(::Display* display, const std::vector<KeySym>& keysyms) {
     for (const KeySym keysym : keysyms)
         if (XKeysymToKeycode(display, keysym) == 0) missing.push_back(keysym);
     std::size_t next = 0;
-    for (int keycode = last; keycode >= first && next < missing.size(); --keycode) {
+    for (int keycode = first; keycode <= last && next < missing.size(); ++keycode) {
         if (mapping[(keycode - first) * perKeycode] != NoSymbol) continue;
         KeySym keysym = missing[next++];
         XChangeKeyboardMapping(display, keycode, 1, &keysym, 1);
