@@ -1,6 +1,6 @@
 // AppWindow's life: construction registers the window class and enters the object in
 // windowRegistry; createWindow makes the top-level window; run is the program's one message
-// loop, polling the registered keys after every message.
+// loop, which calls a registered key's handler for each key-down message of that key.
 #include "app_window.h"
 
 #include <commctrl.h>
@@ -21,6 +21,13 @@ void copyText(char (&destination)[AppWindow::textCapacity], const char* source) 
     const std::size_t length = strnlen(text, AppWindow::textCapacity - 1);
     std::memcpy(destination, text, length);
     destination[length] = '\0';
+}
+
+// A key-down message, auto-repeated or not, Alt held or not. Only the program with the
+// keyboard gets one, and it comes however short the press was.
+bool isKeyDownMessage(const MSG& message, int virtualKey) {
+    return (message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN) &&
+           message.wParam == static_cast<WPARAM>(virtualKey);
 }
 
 HICON loadClassIcon(HINSTANCE instance, int iconId) {
@@ -100,9 +107,12 @@ int AppWindow::run() {
             TranslateMessage(&lastMessage);
             DispatchMessageA(&lastMessage);
         }
+        // After every message, processed by IsDialogMessageA or not. The physical key state
+        // (GetAsyncKeyState) would count a key pressed in another program and miss a tap
+        // released before this point, so the message itself says whether the key went down.
         // Read the length afresh each time: a handler may register another key.
         for (std::size_t i = 0; i < keyCodes.size(); ++i)
-            if (GetAsyncKeyState(keyCodes[i]) & 0x8000) keyHandlers[i](*this);
+            if (isKeyDownMessage(lastMessage, keyCodes[i])) keyHandlers[i](*this);
         if (lastMessage.message == WM_CLOSE) return 0;
     }
 }

@@ -102,6 +102,16 @@ LRESULT onSetStyle(HWND window, WPARAM type, LPARAM redraw) {
     return 0;
 }
 
+LRESULT onGetState(HWND window, const ButtonState& state) {
+    return (state.look.pressed ? BST_PUSHED : 0) | (GetFocus() == window ? BST_FOCUS : 0);
+}
+
+// Shows the button pushed in or out, as a press does, without clicking it.
+LRESULT onSetState(HWND window, ButtonState& state, WPARAM pushed) {
+    setLook(window, state, {.pressed = pushed != 0, .hot = state.look.hot});
+    return 0;
+}
+
 LRESULT onSetText(HWND window, WPARAM wParam, LPARAM lParam) {
     const LRESULT result = DefWindowProcA(window, WM_SETTEXT, wParam, lParam);
     InvalidateRect(window, nullptr, FALSE);
@@ -125,6 +135,8 @@ LRESULT buttonDefaultProc(HWND window, ButtonState& state, UINT message, WPARAM 
     case BM_SETIMAGE: return onSetImage(window, state, wParam, lParam);
     case BM_GETIMAGE: return onGetImage(state, wParam);
     case BM_SETSTYLE: return onSetStyle(window, wParam, lParam);
+    case BM_GETSTATE: return onGetState(window, state);
+    case BM_SETSTATE: return onSetState(window, state, wParam);
     case WM_SETTEXT: return onSetText(window, wParam, lParam);
     case WM_ERASEBKGND: return 1; // WM_PAINT covers every pixel it owns
     default: return DefWindowProcA(window, message, wParam, lParam);

@@ -36,6 +36,13 @@ LRESULT change(HWND window, ProgressState& state, Change&& operation) {
     return answer;
 }
 
+// wParam chooses the end answered; lParam, if not null, receives both.
+LRESULT onGetRange(const ProgressState& state, WPARAM lowWanted, LPARAM lParam) {
+    const ProgressRange range = state.model.range();
+    if (auto* both = reinterpret_cast<PBRANGE*>(lParam)) *both = PBRANGE{range.low, range.high};
+    return lowWanted ? range.low : range.high;
+}
+
 LRESULT onPaint(HWND window, const ProgressState& state) {
     paintWith(window, [&](Canvas& canvas, const Rect& bounds) {
         paintProgressBar(canvas, bounds, state.model.filled());
@@ -65,7 +72,7 @@ LRESULT CALLBACK progressProc(HWND window, UINT message, WPARAM wParam, LPARAM l
         return change(window, *state, [&](ProgressModel& m) {
             return packed(m.setRange({first, second}));
         });
-    case PBM_GETRANGE: return wParam ? state->model.range().low : state->model.range().high;
+    case PBM_GETRANGE: return onGetRange(*state, wParam, lParam);
     case PBM_SETPOS:
         return change(window, *state, [&](ProgressModel& m) { return m.setPosition(first); });
     case PBM_DELTAPOS:

@@ -38,8 +38,13 @@ LRESULT onKeyDown(HWND window, ButtonState& state, WPARAM virtualKey) {
     return 0;
 }
 
+// As a press and release of the mouse on it would: the focus comes to the button first.
 LRESULT onClick(HWND window) {
     if (!IsWindowEnabled(window)) return 0;
+    if (GetFocus() != window) {
+        SetFocus(window);
+        if (!IsWindow(window)) return 0;
+    }
     notifyParent(window, BN_CLICKED);
     return 0;
 }

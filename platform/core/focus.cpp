@@ -1,13 +1,11 @@
 // Keyboard focus, mouse capture and key state. The focus changes with WM_KILLFOCUS to the
 // window losing it, then WM_SETFOCUS to the window gaining it. The physical key state
-// (GetAsyncKeyState) comes from the display, which knows best whether a key is down, and from
-// the retrieved-key latch, which keeps a press that was over before its message was
-// retrieved. The thread's key state (GetKeyState) follows the keys of its own input and
+// (GetAsyncKeyState) comes from the display alone, which knows best whether a key is down.
+// The thread's key state (GetKeyState) follows the keys of its own input and
 // SetKeyboardState.
 #include "focus.h"
 
 #include "accessibility_events.h"
-#include "key_latch.h"
 #include "layer_state.h"
 
 #include <cstring>
@@ -106,9 +104,9 @@ HWND WINAPI GetCapture(void) {
 
 SHORT WINAPI GetAsyncKeyState(int virtualKey) {
     if (virtualKey <= 0 || virtualKey > 0xFE) return 0;
-    // Physical state, polled globally: a key held while another program has the focus counts.
-    const bool down = display().isKeyDown(virtualKey) || isKeyLatched(virtualKey);
-    return down ? static_cast<SHORT>(0x8000) : 0;
+    // Physical state, polled globally: a key held while another program has the focus counts,
+    // and a key already released does not, even when its key-down message is the latest.
+    return display().isKeyDown(virtualKey) ? static_cast<SHORT>(0x8000) : 0;
 }
 
 SHORT WINAPI GetKeyState(int virtualKey) {

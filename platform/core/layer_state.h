@@ -67,7 +67,6 @@ struct KeyboardState {
     HWND focus = nullptr;
     HWND capture = nullptr;
     std::array<BYTE, 256> threadKeys{}; // GetKeyState: down bit 0x80, toggle bit 0x01
-    int latchedKey = 0;                 // see key_latch.h
 };
 
 struct LayerState {

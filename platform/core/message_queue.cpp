@@ -7,7 +7,6 @@
 #include "first_idle.h"
 #include "focus.h"
 #include "input.h"
-#include "key_latch.h"
 #include "layer_state.h"
 #include "paint.h"
 
@@ -79,7 +78,6 @@ bool retrieve(MSG& out, HWND filter, UINT first, UINT last, bool remove, Wait wa
         DisplayEvent event;
         if (display().nextEvent(event, Wait::Forever)) deliver(event);
     }
-    if (remove) latchRetrievedMessage(out, fromInput);
     if (remove && fromInput) recordRetrievedKey(out);
     return true;
 }

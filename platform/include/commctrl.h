@@ -16,6 +16,11 @@
 #define PBM_GETPOS (WM_USER + 8)
 #define PBM_GETSTEP (WM_USER + 13)
 
+typedef struct {
+    int iLow;
+    int iHigh;
+} PBRANGE, *PPBRANGE;
+
 #define MCN_FIRST (0U - 746U)
 #define MCN_SELCHANGE (MCN_FIRST - 3)
 #define MCN_SELECT MCN_FIRST

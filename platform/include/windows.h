@@ -204,6 +204,7 @@ typedef struct tagNMHDR {
 #define WM_QUIT 0x0012
 #define WM_ERASEBKGND 0x0014
 #define WM_SHOWWINDOW 0x0018
+#define WM_CANCELMODE 0x001F
 #define WM_GETMINMAXINFO 0x0024
 #define WM_NEXTDLGCTL 0x0028
 #define WM_SETICON 0x0080
@@ -235,6 +236,7 @@ typedef struct tagNMHDR {
 #define WM_COPY 0x0301
 #define WM_PASTE 0x0302
 #define WM_CLEAR 0x0303
+#define WM_UNDO 0x0304
 #define WM_USER 0x0400
 #define WM_APP 0x8000
 
@@ -309,10 +311,14 @@ typedef struct tagNMHDR {
 #define BS_BITMAP 0x00000080L
 
 #define BN_CLICKED 0
+#define BM_GETSTATE 0x00F2
+#define BM_SETSTATE 0x00F3
 #define BM_SETSTYLE 0x00F4
 #define BM_CLICK 0x00F5
 #define BM_GETIMAGE 0x00F6
 #define BM_SETIMAGE 0x00F7
+#define BST_PUSHED 0x0004
+#define BST_FOCUS 0x0008
 
 #define ES_LEFT 0x0000L
 #define ES_MULTILINE 0x0004L
@@ -328,7 +334,11 @@ typedef struct tagNMHDR {
 
 #define EM_GETSEL 0x00B0
 #define EM_SETSEL 0x00B1
+#define EM_REPLACESEL 0x00C2
 #define EM_LIMITTEXT 0x00C5
+#define EM_CANUNDO 0x00C6
+#define EM_UNDO 0x00C7
+#define EM_EMPTYUNDOBUFFER 0x00CD
 #define EM_SETLIMITTEXT EM_LIMITTEXT
 #define EM_GETLIMITTEXT 0x00D5
 

@@ -108,5 +108,32 @@ TEST_F(Button, ClickingFromTheParentsHandlerMayDestroyTheButton) {
     EXPECT_TRUE(IsWindow(form));
 }
 
+// BM_GETSTATE reports the focus and the pushed state; BM_SETSTATE pushes and releases
+// without a click.
+TEST_F(Button, StateReportsTheFocusAndThePush) {
+    const HWND button = control(form, "Button", "", pushStyle, 217, 12, 42, 42, 1000);
+    EXPECT_EQ(SendMessageA(button, BM_GETSTATE, 0, 0), 0);
+    SetFocus(button);
+    EXPECT_EQ(SendMessageA(button, BM_GETSTATE, 0, 0), BST_FOCUS);
+    log.clear();
+    SendMessageA(button, BM_SETSTATE, TRUE, 0);
+    EXPECT_EQ(SendMessageA(button, BM_GETSTATE, 0, 0), BST_FOCUS | BST_PUSHED);
+    SendMessageA(button, BM_SETSTATE, FALSE, 0);
+    EXPECT_EQ(SendMessageA(button, BM_GETSTATE, 0, 0), BST_FOCUS);
+    EXPECT_TRUE(commands().empty()) << "pushing and releasing by message clicks nothing";
+    SetFocus(form);
+    SendMessageA(button, BM_SETSTATE, TRUE, 0);
+    EXPECT_EQ(SendMessageA(button, BM_GETSTATE, 0, 0), BST_PUSHED);
+}
+
+TEST_F(Button, AClickByMessageTakesTheFocus) {
+    const HWND box = control(form, "Edit", "", WS_VISIBLE | WS_TABSTOP, 16, 24, 180, 20);
+    const HWND button = control(form, "Button", "", pushStyle, 217, 12, 42, 42, 1000);
+    SetFocus(box);
+    SendMessageA(button, BM_CLICK, 0, 0);
+    EXPECT_EQ(GetFocus(), button);
+    EXPECT_EQ(SendMessageA(button, BM_GETSTATE, 0, 0), BST_FOCUS) << "released again";
+}
+
 } // namespace
 } // namespace conformance

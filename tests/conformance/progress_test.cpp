@@ -94,5 +94,14 @@ TEST_F(Progress, TheFrameworksSetUpGivesRangeHundredAndStepOne) {
     EXPECT_EQ(position(), 2);
 }
 
+TEST_F(Progress, GetRangeFillsItsStructureAndAnswersOneEnd) {
+    send(PBM_SETRANGE32, 5, 250);
+    PBRANGE range{-1, -1};
+    EXPECT_EQ(send(PBM_GETRANGE, TRUE, reinterpret_cast<LPARAM>(&range)), 5);
+    EXPECT_EQ(range.iLow, 5);
+    EXPECT_EQ(range.iHigh, 250);
+    EXPECT_EQ(send(PBM_GETRANGE, FALSE, 0), 250) << "no structure is needed";
+}
+
 } // namespace
 } // namespace conformance

@@ -2,6 +2,7 @@
 #include "framework_fixture.h"
 
 #include <cstring>
+#include <functional>
 #include <string>
 
 namespace {
@@ -88,17 +89,52 @@ TEST_F(FrameworkTest, DefaultsAndTitlesAreKeptWithinTheirBuffers) {
     EXPECT_EQ(std::strlen(AppWindowTestAccess::className(named)), 63U);
 }
 
-TEST_F(FrameworkTest, KeysArePolledAfterEveryMessageProcessedOrNot) {
-    AppWindow window(module(), 0, 0, "Classname");
-    window.create("Keys", 300, 200, WS_VISIBLE); // hidden: no painting in between
-    window.addKeyHandler('K', countingHandler);
-    win32testing::setKeyDown('K', true);
-    PostMessageA(window.handle(), WM_USER, 0, 0);
-    PostMessageA(nullptr, WM_USER, 0, 0); // a thread message no window procedure sees
-    win32testing::then([] { win32testing::setKeyDown('K', false); });
-    win32testing::then([] { PostQuitMessage(7); });
-    EXPECT_EQ(window.run(), 7);
-    EXPECT_EQ(calls.size(), 2U);
+// Once for each key-down message of the key the loop retrieves, whether IsDialogMessageA
+// processed it (a key for the focused box) or not: an auto-repeat counts, a tap released
+// before its message is retrieved counts, and a key held in another program, which this
+// program gets no message for, never does, whatever other messages arrive meanwhile.
+TEST_F(FrameworkTest, AKeysHandlerRunsForEachOfItsKeyDownMessages) {
+    struct Case {
+        const char* name;
+        std::function<void(HWND)> input;
+        std::size_t calls;
+    };
+    const std::vector<Case> cases = {
+        {"a press", [](HWND) { win32testing::pressKey('K'); }, 1},
+        {"a press held and repeated twice",
+         [](HWND) {
+             for (int i = 0; i < 3; ++i)
+                 win32testing::keyDown('K');
+             win32testing::keyUp('K');
+         },
+         3},
+        {"a tap over before its message", [](HWND) { win32testing::keyTap('K'); }, 1},
+        {"with Alt held", [](HWND) { win32testing::altKey('K'); }, 1},
+        {"another key", [](HWND) { win32testing::pressKey('L'); }, 0},
+        {"held in another program",
+         [](HWND window) {
+             win32testing::setKeyDown('K', true);
+             PostMessageA(window, WM_USER, 0, 0);
+             PostMessageA(nullptr, WM_USER, 0, 0); // a thread message no procedure sees
+             win32testing::mouseMove(window, 30, 30);
+             win32testing::then([] { win32testing::setKeyDown('K', false); });
+         },
+         0},
+    };
+    for (const Case& row : cases) {
+        win32testing::reset();
+        windowRegistry.clear();
+        calls.clear();
+        AppWindow window(module(), 0, 0, "Classname");
+        window.create("Keys", 300, 200, 0);
+        window.addEdit("", 10, 10, 100, 20);
+        window.focusControl(0, 0);
+        window.addKeyHandler('K', countingHandler);
+        row.input(window.handle());
+        win32testing::then([] { PostQuitMessage(7); });
+        EXPECT_EQ(window.run(), 7) << row.name;
+        EXPECT_EQ(calls.size(), row.calls) << row.name;
+    }
 }
 
 TEST_F(FrameworkTest, KeyTableIsBoundedAndKeysRegisteredTwiceArePolledTwice) {
@@ -107,19 +143,32 @@ TEST_F(FrameworkTest, KeyTableIsBoundedAndKeysRegisteredTwiceArePolledTwice) {
         window.addKeyHandler('A', countingHandler);
     EXPECT_EQ(AppWindowTestAccess::keyCount(window), 32U);
     window.create("Keys", 300, 200, WS_VISIBLE);
-    win32testing::setKeyDown('A', true);
-    PostMessageA(window.handle(), WM_USER, 0, 0);
-    PostQuitMessage(0);
+    win32testing::pressKey('A');
+    win32testing::then([] { PostQuitMessage(0); });
     window.run();
     EXPECT_EQ(calls.size(), 32U);
 }
 
-TEST_F(FrameworkTest, PostedCloseEndsTheLoopWithZeroAfterTheKeysArePolled) {
+TEST_F(FrameworkTest, AKeyAddedByAHandlerIsPolledForTheSameMessage) {
+    AppWindow window(module(), 0, 0, "Classname");
+    window.create("Keys", 300, 200, WS_VISIBLE);
+    window.addKeyHandler('A', [](AppWindow& served) {
+        if (AppWindowTestAccess::keyCount(served) == 1) served.addKeyHandler('A', countingHandler);
+    });
+    win32testing::pressKey('A');
+    win32testing::then([] { PostQuitMessage(0); });
+    window.run();
+    EXPECT_EQ(calls.size(), 1U);
+}
+
+TEST_F(FrameworkTest, PostedCloseEndsTheLoopWithZero) {
     AppWindow window(module(), 0, 0, "Classname");
     window.create("Close", 300, 200, 0);
-    window.addKeyHandler('Q', countingHandler);
-    win32testing::setKeyDown('Q', true);
-    PostMessageA(window.handle(), WM_CLOSE, 0, 0);
+    window.addKeyHandler('Q', [](AppWindow& served) {
+        countingHandler(served);
+        PostMessageA(served.handle(), WM_CLOSE, 0, 0);
+    });
+    win32testing::pressKey('Q');
     EXPECT_EQ(window.run(), 0);
     EXPECT_EQ(calls.size(), 1U);
     EXPECT_FALSE(IsWindow(window.handle())) << "the dispatched WM_CLOSE destroyed it";

@@ -176,31 +176,25 @@ TEST_F(LayerTest, KeyStateFollowsTheScriptOnceTheNextMessageIsRetrieved) {
     win32testing::keyDown(VK_ESCAPE);
     nextInput();
     win32testing::setKeyDown(VK_ESCAPE, false);
-    EXPECT_NE(GetAsyncKeyState(VK_ESCAPE) & 0x8000, 0) << "its key-down was the last message";
-    PostMessageA(window, WM_USER, 0, 0);
-    nextInput();
-    EXPECT_EQ(GetAsyncKeyState(VK_ESCAPE), 0);
+    EXPECT_EQ(GetAsyncKeyState(VK_ESCAPE), 0) << "up, though its key-down was the last message";
+    EXPECT_LT(GetKeyState(VK_ESCAPE), 0) << "the thread has not seen it go up yet";
 }
 
 // A press and its release that reach the program together (the first key after start-up, a
 // remote connection that batches events): the key is already up when its key-down message
-// is retrieved, and it still counts as down until the next message is retrieved.
-TEST_F(LayerTest, ATapCountsAsDownFromItsKeyDownMessageToTheNextMessage) {
+// is retrieved. GetAsyncKeyState says so, as the platform's does; the thread's key state
+// follows the messages, so it is down until the key-up message is retrieved.
+TEST_F(LayerTest, ATapIsPhysicallyUpWhenItsKeyDownMessageIsRetrieved) {
     HWND window = createTopLevel();
     win32testing::keyTap(VK_ESCAPE);
     MSG message = nextInput();
     ASSERT_EQ(message.message, static_cast<UINT>(WM_KEYDOWN));
-    EXPECT_NE(GetAsyncKeyState(VK_ESCAPE) & 0x8000, 0);
+    EXPECT_EQ(GetAsyncKeyState(VK_ESCAPE), 0);
     EXPECT_NE(GetKeyState(VK_ESCAPE) & 0x8000, 0);
-    EXPECT_EQ(GetAsyncKeyState(VK_RETURN), 0) << "only the key of that message";
-    // Looking at the next message without removing it keeps the press.
-    ASSERT_TRUE(PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE));
-    EXPECT_EQ(message.message, static_cast<UINT>(WM_KEYUP));
-    EXPECT_NE(GetAsyncKeyState(VK_ESCAPE) & 0x8000, 0);
     message = nextInput();
     EXPECT_EQ(message.message, static_cast<UINT>(WM_KEYUP));
     EXPECT_EQ(message.hwnd, window);
-    EXPECT_EQ(GetAsyncKeyState(VK_ESCAPE), 0);
+    EXPECT_GE(GetKeyState(VK_ESCAPE), 0);
 }
 
 TEST_F(LayerTest, APostedKeyDownMessagePressesNoKey) {

@@ -310,8 +310,7 @@ void TerminalDisplay::translate(const InputEvent& input) {
 bool TerminalDisplay::isKeyDown(int virtualKey) {
     if (kittyKeyboard_) return keysDown_.contains(virtualKey);
     // Without releases, a modifier counts as held while the latest event says it is; any
-    // other key is down from its arrival until its key-up message has been retrieved, which
-    // the layer's key-state latch follows.
+    // other key is never seen held, since its press and release arrive as one.
     switch (virtualKey) {
     case VK_SHIFT: return modifiers_.shift;
     case VK_CONTROL: return modifiers_.control;
