@@ -1,5 +1,5 @@
 // The "Edit" class, single line: typing, deleting, caret movement and selection with keys
-// and mouse, the clipboard, the text limit and horizontal scrolling, over an EditModel.
+// and mouse, undo, the clipboard, the text limit and horizontal scrolling, over an EditModel.
 // Every change to the text goes through finishTextChange, which tells the parent.
 #include "controls/control_support.h"
 #include "controls/edit_contents.h"
@@ -31,10 +31,15 @@ constexpr unsigned char selectAllCharacter = 0x01; // Ctrl+A
 constexpr unsigned char copyCharacter = 0x03;      // Ctrl+C
 constexpr unsigned char pasteCharacter = 0x16;     // Ctrl+V
 constexpr unsigned char cutCharacter = 0x18;       // Ctrl+X
+constexpr unsigned char undoCharacter = 0x1A;      // Ctrl+Z
 constexpr unsigned char backspaceCharacter = 0x08;
 
+bool isHeld(int virtualKey) {
+    return GetKeyState(virtualKey) < 0;
+}
+
 Selection selectionFromShift() {
-    return GetKeyState(VK_SHIFT) < 0 ? Selection::Extend : Selection::Collapse;
+    return isHeld(VK_SHIFT) ? Selection::Extend : Selection::Collapse;
 }
 
 Rect textArea(HWND window, const EditState& state) {
@@ -87,15 +92,14 @@ void finishTextChange(HWND window, EditState& state) {
 }
 
 // Typing or pasting: what the limit or, without ES_AUTOHSCROLL, the width leaves no room for
-// is refused with EN_MAXTEXT.
+// is refused with EN_MAXTEXT, which comes before the change is told.
 void insert(HWND window, EditState& state, std::string_view offered) {
     const std::string_view fitting = fittingPart(window, state, offered);
     const Insertion result = state.model.replaceSelection(fitting);
-    if (result.changed) {
-        finishTextChange(window, state);
-        if (!IsWindow(window)) return;
+    if (result.cut || fitting.size() < offered.size()) {
+        if (!notifyParent(window, EN_MAXTEXT)) return;
     }
-    if (result.cut || fitting.size() < offered.size()) notifyParent(window, EN_MAXTEXT);
+    if (result.changed) finishTextChange(window, state);
 }
 
 std::size_t indexAtMouse(HWND window, const EditState& state, LPARAM lParam) {
@@ -141,7 +145,23 @@ LRESULT onPaste(HWND window, EditState& state) {
     const EditModel& model = state.model;
     const std::size_t kept = model.text().size() - (model.selectionEnd() - model.selectionStart());
     const std::size_t room = model.limit() > kept ? model.limit() - kept : 0;
-    insert(window, state, clipboardText(room + 1));
+    const std::string pasted = clipboardText(room + 1);
+    // An empty clipboard leaves the selection where it is.
+    if (!pasted.empty()) insert(window, state, pasted);
+    return 0;
+}
+
+// A single-line box answers TRUE whether or not there was anything to undo.
+LRESULT onUndo(HWND window, EditState& state) {
+    if (state.model.undo()) finishTextChange(window, state);
+    return TRUE;
+}
+
+// wParam says whether the replacement can be undone; what does not fit the limit is refused.
+LRESULT onReplaceSelection(HWND window, EditState& state, WPARAM canUndo, LPARAM lParam) {
+    const auto* text = reinterpret_cast<const char*>(lParam);
+    insert(window, state, text ? text : "");
+    if (!canUndo && IsWindow(window)) state.model.emptyUndo();
     return 0;
 }
 
@@ -157,23 +177,42 @@ LRESULT onChar(HWND window, EditState& state, WPARAM character) {
     case copyCharacter: return onCopy(state);
     case cutCharacter: return onCut(window, state);
     case pasteCharacter: return onPaste(window, state);
+    case undoCharacter: return onUndo(window, state);
     default: {
-        // Other control characters (Enter, Tab, Escape...) are refused by the model.
-        const char byte = static_cast<char>(character & 0xFF);
-        insert(window, state, std::string_view(&byte, 1));
+        // Other control characters (Enter, Tab, Escape, Ctrl+Backspace's DEL...) are no text.
+        const auto byte = static_cast<unsigned char>(character & 0xFF);
+        if (byte < 0x20 || byte == 0x7F) return 0;
+        const char typed = static_cast<char>(byte);
+        insert(window, state, std::string_view(&typed, 1));
         return 0;
     }
     }
 }
 
+// Shift+Delete cuts, Shift+Insert pastes and Ctrl+Insert copies, the clipboard keys older
+// than Ctrl+X, Ctrl+V and Ctrl+C. A single line has no lines to go up or down to: Up and
+// Down move as Left and Right do.
 LRESULT onKeyDown(HWND window, EditState& state, WPARAM virtualKey) {
+    const bool control = isHeld(VK_CONTROL);
     switch (virtualKey) {
-    case VK_LEFT: state.model.moveCaret(Movement::Left, selectionFromShift()); break;
-    case VK_RIGHT: state.model.moveCaret(Movement::Right, selectionFromShift()); break;
+    case VK_LEFT:
+    case VK_UP:
+        state.model.moveCaret(control ? Movement::WordLeft : Movement::Left, selectionFromShift());
+        break;
+    case VK_RIGHT:
+    case VK_DOWN:
+        state.model.moveCaret(control ? Movement::WordRight : Movement::Right,
+                              selectionFromShift());
+        break;
     case VK_HOME: state.model.moveCaret(Movement::Home, selectionFromShift()); break;
     case VK_END: state.model.moveCaret(Movement::End, selectionFromShift()); break;
     case VK_DELETE:
+        if (isHeld(VK_SHIFT)) return onCut(window, state);
         if (state.model.deleteForward()) finishTextChange(window, state);
+        return 0;
+    case VK_INSERT:
+        if (isHeld(VK_SHIFT)) return onPaste(window, state);
+        if (control) return onCopy(state);
         return 0;
     default: return 0;
     }
@@ -315,6 +354,11 @@ LRESULT CALLBACK editProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     case WM_CUT: return onCut(window, *state);
     case WM_PASTE: return onPaste(window, *state);
     case WM_CLEAR: return onClear(window, *state);
+    case WM_UNDO:
+    case EM_UNDO: return onUndo(window, *state);
+    case EM_CANUNDO: return state->model.canUndo() ? TRUE : FALSE;
+    case EM_EMPTYUNDOBUFFER: state->model.emptyUndo(); return 0;
+    case EM_REPLACESEL: return onReplaceSelection(window, *state, wParam, lParam);
     case WM_SETTEXT: return onSetText(window, *state, lParam);
     case WM_GETTEXT: return onGetText(*state, wParam, lParam);
     case WM_GETTEXTLENGTH: return static_cast<LRESULT>(state->model.text().size());

@@ -12,18 +12,18 @@ bool isControlCharacter(unsigned char byte) {
     return byte < 0x20 || byte == 0x7F;
 }
 
-enum class CharacterClass { Space, Word, Other };
+bool separatesWords(char character) {
+    return character == ' ' || character == '\t';
+}
 
-// Letters of code page 1252 beyond ASCII: the accented Latin letters from 0xC0 (without the
-// two signs × and ÷) and Š, Œ, Ž, š, œ, ž, Ÿ.
-CharacterClass classOf(unsigned char byte) {
-    if (byte == ' ' || byte == 0xA0) return CharacterClass::Space;
-    const bool asciiWord = (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') ||
-                           (byte >= 'a' && byte <= 'z') || byte == '_';
-    const bool latinLetter = (byte >= 0xC0 && byte != 0xD7 && byte != 0xF7) || byte == 0x8A ||
-                             byte == 0x8C || byte == 0x8E || byte == 0x9A || byte == 0x9C ||
-                             byte == 0x9E || byte == 0x9F;
-    return asciiWord || latinLetter ? CharacterClass::Word : CharacterClass::Other;
+// Words as the platform's box finds them: spaces and tabs end a word and belong to the word
+// before them, and so does a hyphen ("Mary-Jane" is "Mary-" and "Jane", a run of hyphens
+// ends the word once); an apostrophe, a comma or any other character is part of the word.
+bool startsWord(std::string_view text, std::size_t at) {
+    if (at == 0) return true;
+    if (at >= text.size() || separatesWords(text[at])) return false;
+    const char before = text[at - 1];
+    return separatesWords(before) || (before == '-' && text[at] != '-');
 }
 
 } // namespace
@@ -36,35 +36,82 @@ void EditModel::setText(std::string_view codePageText) {
     text_.assign(codePageText);
     caret_ = anchor_ = 0;
     scroll_ = 0;
+    undo_.reset();
 }
 
 void EditModel::setLimit(std::size_t limit) {
     limit_ = limit == 0 ? largestLimit : limit;
 }
 
+// A run of typing, or of deleting on either side, adds to the change the undo keeps;
+// anything else starts a new one.
+void EditModel::rememberForUndo(std::size_t start, std::size_t end, std::string_view inserted) {
+    const std::string_view removed = std::string_view(text_).substr(start, end - start);
+    if (undo_) {
+        UndoRecord& last = *undo_;
+        const bool typingOn = removed.empty() && start >= last.position &&
+                              start <= last.position + last.insertedLength;
+        if (typingOn) {
+            last.insertedLength += inserted.size();
+            return;
+        }
+        const bool deletingOn = inserted.empty() && last.insertedLength == 0;
+        if (deletingOn && end == last.position) {
+            last.removed.insert(0, removed);
+            last.position = start;
+            return;
+        }
+        if (deletingOn && start == last.position) {
+            last.removed.append(removed);
+            return;
+        }
+    }
+    undo_ = UndoRecord{start, std::string(removed), inserted.size()};
+}
+
+void EditModel::replaceRange(std::size_t start, std::size_t end, std::string_view inserted) {
+    if (start == end && inserted.empty()) return;
+    rememberForUndo(start, end, inserted);
+    text_.replace(start, end - start, inserted);
+}
+
 void EditModel::eraseSelection() {
-    text_.erase(selectionStart(), selectionEnd() - selectionStart());
-    caret_ = anchor_ = selectionStart();
+    const std::size_t start = selectionStart();
+    replaceRange(start, selectionEnd(), {});
+    caret_ = anchor_ = start;
 }
 
 Insertion EditModel::replaceSelection(std::string_view offered) {
     offered = offered.substr(0, offered.find_first_of("\r\n"));
     std::string accepted;
     for (const char character : offered)
-        if (!isControlCharacter(static_cast<unsigned char>(character))) accepted += character;
+        if (character == '\t' || !isControlCharacter(static_cast<unsigned char>(character)))
+            accepted += character;
 
     const std::size_t kept = text_.size() - (selectionEnd() - selectionStart());
     const std::size_t room = limit_ > kept ? limit_ - kept : 0;
     Insertion result;
     result.cut = accepted.size() > room;
     accepted.resize(std::min(accepted.size(), room));
-    if (accepted.empty()) return result;
+    if (accepted.empty() && !hasSelection()) return result;
 
-    eraseSelection();
-    text_.insert(caret_, accepted);
-    caret_ = anchor_ = caret_ + accepted.size();
+    const std::size_t start = selectionStart();
+    replaceRange(start, selectionEnd(), accepted);
+    caret_ = anchor_ = start + accepted.size();
     result.changed = true;
     return result;
+}
+
+bool EditModel::undo() {
+    if (!undo_) return false;
+    const UndoRecord last = std::move(*undo_);
+    const std::size_t start = std::min(last.position, text_.size());
+    const std::size_t length = std::min(last.insertedLength, text_.size() - start);
+    // The undo can itself be undone: it took out what the change had put in.
+    undo_ = UndoRecord{start, text_.substr(start, length), last.removed.size()};
+    text_.replace(start, length, last.removed);
+    select(start, start + last.removed.size());
+    return true;
 }
 
 bool EditModel::deleteBackward() {
@@ -88,21 +135,18 @@ bool EditModel::deleteForward() {
 void EditModel::moveCaret(Movement movement, Selection selection) {
     std::size_t target = caret_;
     switch (movement) {
+    // From the caret, whatever is selected: Left on a selection made rightwards lands one
+    // before its end, as on the platform.
     case Movement::Left:
-        // Without Shift, Left on a selection lands on its start instead of moving on.
-        if (selection == Selection::Collapse && hasSelection())
-            target = selectionStart();
-        else if (target > 0)
-            --target;
+        if (target > 0) --target;
         break;
     case Movement::Right:
-        if (selection == Selection::Collapse && hasSelection())
-            target = selectionEnd();
-        else if (target < text_.size())
-            ++target;
+        if (target < text_.size()) ++target;
         break;
     case Movement::Home: target = 0; break;
     case Movement::End: target = text_.size(); break;
+    case Movement::WordLeft: target = wordStartBefore(caret_); break;
+    case Movement::WordRight: target = wordStartAfter(caret_); break;
     }
     placeCaret(target, selection);
 }
@@ -121,20 +165,23 @@ void EditModel::placeCaret(std::size_t index, Selection selection) {
     if (selection == Selection::Collapse) anchor_ = caret_;
 }
 
+std::size_t EditModel::wordStartBefore(std::size_t index) const {
+    while (index > 0 && !startsWord(text_, --index)) {
+    }
+    return index;
+}
+
+std::size_t EditModel::wordStartAfter(std::size_t index) const {
+    while (index < text_.size() && !startsWord(text_, ++index)) {
+    }
+    return std::min(index, text_.size());
+}
+
 void EditModel::selectWordAt(std::size_t index) {
     if (text_.empty()) return;
     index = std::min(index, text_.size() - 1);
-    const CharacterClass wanted = classOf(static_cast<unsigned char>(text_[index]));
-    auto sameClass = [&](std::size_t at) {
-        return classOf(static_cast<unsigned char>(text_[at])) == wanted;
-    };
-    std::size_t start = index;
-    while (start > 0 && sameClass(start - 1))
-        --start;
-    std::size_t end = index + 1;
-    while (end < text_.size() && sameClass(end))
-        ++end;
-    select(start, end);
+    const std::size_t start = startsWord(text_, index) ? index : wordStartBefore(index);
+    select(start, wordStartAfter(index));
 }
 
 void EditModel::keepCaretVisible(const std::vector<int>& caretOffsets, int visibleWidth) {

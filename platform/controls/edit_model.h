@@ -1,17 +1,20 @@
 // What a single-line edit box knows, without any window: its text in code page 1252 bytes,
-// the caret, the selection anchor, the text limit and the horizontal scroll. The "Edit"
-// window procedure turns messages into these operations and paints from the result.
+// the caret, the selection anchor, the text limit, the one-level undo and the horizontal
+// scroll. The "Edit" window procedure turns messages into these operations and paints from
+// the result.
 #pragma once
 
 #include <algorithm>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace platform {
 
-enum class Movement { Left, Right, Home, End };
+// WordLeft and WordRight go to the previous or next start of a word (Ctrl+Left, Ctrl+Right).
+enum class Movement { Left, Right, Home, End, WordLeft, WordRight };
 // What moving the caret does to the selection: drop it, or stretch it from the anchor.
 enum class Selection { Collapse, Extend };
 
@@ -36,19 +39,27 @@ public:
     std::size_t limit() const { return limit_; }
     int scroll() const { return scroll_; }
 
-    // Stores the text whatever its length (the limit holds only for what the user enters) and
-    // puts the caret at the start.
+    // Stores the text whatever its length (the limit holds only for what the user enters),
+    // puts the caret at the start and forgets what could be undone.
     void setText(std::string_view codePageText);
     // 0 means the largest limit. A text already longer stays as it is.
     void setLimit(std::size_t limit);
 
     // Replaces the selection with the offered text, as typing or pasting does: only what comes
-    // before the first line break counts, control characters are dropped, and the rest is cut
-    // to what the limit leaves room for. Nothing changes when nothing of it fits.
+    // before the first line break counts, control characters other than the tab are dropped,
+    // and the rest is cut to what the limit leaves room for. The selection goes even when
+    // nothing of the text fits.
     Insertion replaceSelection(std::string_view offered);
     // Backspace and Delete: the selection if there is one, else one character.
     bool deleteBackward();
     bool deleteForward();
+
+    // One level of undo, as the platform's single-line box keeps it: the last change (a run
+    // of typing or of deleting counts as one) is put back and selected, and undoing again
+    // takes back the undo.
+    bool canUndo() const { return undo_.has_value(); }
+    bool undo();
+    void emptyUndo() { undo_.reset(); }
 
     void moveCaret(Movement movement, Selection selection);
     void selectAll();
@@ -56,8 +67,8 @@ public:
     void select(std::size_t anchor, std::size_t caret);
     // A mouse press or drag at a character boundary.
     void placeCaret(std::size_t index, Selection selection);
-    // A double click: the run of word characters, spaces or other characters that holds the
-    // character at index (the one before it at the end of the text).
+    // A double click: the word that holds the character at index (the one before it at the
+    // end of the text), with the spaces after it, up to the next word's start.
     void selectWordAt(std::size_t index);
 
     // Scrolls so the caret's column lies inside [0, visibleWidth) of the view: a caret that
@@ -72,12 +83,25 @@ public:
     static std::size_t characterAt(const std::vector<int>& caretOffsets, int x);
 
 private:
+    // What the last change took out at position and how much it put in there.
+    struct UndoRecord {
+        std::size_t position = 0;
+        std::string removed;
+        std::size_t insertedLength = 0;
+    };
+
+    // Every change of the text by the user goes through here, which keeps the undo.
+    void replaceRange(std::size_t start, std::size_t end, std::string_view inserted);
+    void rememberForUndo(std::size_t start, std::size_t end, std::string_view inserted);
     void eraseSelection();
+    std::size_t wordStartBefore(std::size_t index) const;
+    std::size_t wordStartAfter(std::size_t index) const;
 
     std::string text_;
     std::size_t caret_ = 0;
     std::size_t anchor_ = 0;
     std::size_t limit_ = defaultLimit;
+    std::optional<UndoRecord> undo_;
     int scroll_ = 0;
 };
 

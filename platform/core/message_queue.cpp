@@ -95,7 +95,7 @@ std::string charactersForKey(WPARAM virtualKey) {
         return std::string(1, static_cast<char>(virtualKey));
     switch (virtualKey) {
     case VK_SPACE: return " ";
-    case VK_BACK: return "\b";
+    case VK_BACK: return control ? "\x7F" : "\b"; // Ctrl+Backspace makes DEL, as on the platform
     case VK_TAB: return "\t";
     case VK_RETURN: return "\r";
     case VK_ESCAPE: return "\x1b";

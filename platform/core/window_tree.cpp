@@ -236,6 +236,14 @@ void showNewWindow(HWND handle, DWORD style) {
     if ((window = findWindow(handle)) && isVisible(*window)) invalidateWholeWindow(*window);
 }
 
+// A window going away (destroyed or hidden) that holds the focus, or holds the window that
+// does, gives it to its parent, as the platform does: the form keeps the keyboard.
+void passFocusOnFrom(HWND handle, HWND parent) {
+    if (!isDescendantOf(GetFocus(), handle)) return;
+    const Window* heir = findWindow(parent);
+    SetFocus(heir && heir->life != WindowLife::Destroying ? parent : nullptr);
+}
+
 } // namespace
 
 Window* findWindow(HWND handle) {
@@ -316,7 +324,7 @@ BOOL WINAPI DestroyWindow(HWND handle) {
     Window* window = findWindow(handle);
     if (!window || window->life == WindowLife::Destroying) return FALSE;
     window->life = WindowLife::Destroying;
-    if (isDescendantOf(GetFocus(), handle)) SetFocus(nullptr);
+    passFocusOnFrom(handle, window->parent);
     if (isDescendantOf(GetCapture(), handle)) ReleaseCapture();
     if (isVisible(*window)) invalidateBehind(*window);
     sendDestroy(handle);
@@ -341,6 +349,9 @@ BOOL WINAPI ShowWindow(HWND handle, int command) {
     const bool show = command != SW_HIDE;
     if (show == wasVisible) return wasVisible;
     if (!show && isVisible(*window)) invalidateBehind(*window);
+    // A top-level window's focus follows the display's activation instead.
+    if (!show && !window->isTopLevel()) passFocusOnFrom(handle, window->parent);
+    if (!(window = findWindow(handle))) return wasVisible;
     const bool firstShow = show && window->isTopLevel() && !window->geometryReported;
     if (window->isTopLevel() && !firstShow) SendMessageA(handle, WM_SHOWWINDOW, show, 0);
     if (!(window = findWindow(handle))) return wasVisible;
@@ -363,7 +374,12 @@ BOOL WINAPI EnableWindow(HWND handle, BOOL enable) {
     const bool wasDisabled = (window->style & WS_DISABLED) != 0;
     if (wasDisabled == !enable) return wasDisabled;
     window->style = enable ? (window->style & ~WS_DISABLED) : (window->style | WS_DISABLED);
-    if (!enable && isDescendantOf(GetFocus(), handle)) SetFocus(nullptr);
+    if (!enable) {
+        // A press or drag the window was in the middle of ends first; a disabled window
+        // keeps no focus, and none goes elsewhere.
+        SendMessageA(handle, WM_CANCELMODE, 0, 0);
+        if (isDescendantOf(GetFocus(), handle)) SetFocus(nullptr);
+    }
     SendMessageA(handle, WM_ENABLE, enable, 0);
     if ((window = findWindow(handle)) && isVisible(*window)) invalidateWholeWindow(*window);
     return wasDisabled;

@@ -30,10 +30,10 @@ TEST(EditModel, ReplaceSelectionKeepsOneLineOfPrintableTextUnderTheLimit) {
         {"selection made leftwards", "Alice", 5, 1, 10, "nna", "Anna", 4, false},
         {"line break ends the text", "", 0, 0, 10, "Bob\r\nAlice", "Bob", 3, false},
         {"lone line feed too", "x", 1, 1, 10, "yz\nq", "xyz", 3, false},
-        {"control characters are dropped", "", 0, 0, 10,
+        {"control characters but the tab are dropped", "", 0, 0, 10,
          "A\tB\x01\x7F"
          "C",
-         "ABC", 3, false},
+         "A\tBC", 4, false},
         {"Enter typed inserts nothing", "Bob", 3, 3, 10, "\r", "Bob", 3, false},
         {"Backspace as a character inserts nothing", "Bob", 3, 3, 10, "\b", "Bob", 3, false},
         {"code page 1252 letters are text", "Zo", 2, 2, 10, "\xEB", "Zo\xEB", 3, false},
@@ -41,7 +41,9 @@ TEST(EditModel, ReplaceSelectionKeepsOneLineOfPrintableTextUnderTheLimit) {
         {"full box refuses", "abcde", 5, 5, 5, "f", "abcde", 5, true},
         {"a selection makes room", "abcde", 0, 5, 5, "vwxyz!", "vwxyz", 5, true},
         {"text longer than the limit refuses", "abcdefg", 2, 2, 5, "x", "abcdefg", 2, true},
-        {"nothing offered changes nothing", "abc", 0, 3, 5, "\nabc", "abc", 3, false},
+        {"with no room the selection still goes", "abcdefg", 1, 3, 5, "x", "adefg", 1, true},
+        {"nothing offered changes nothing", "abc", 3, 3, 5, "\nabc", "abc", 3, false},
+        {"nothing offered deletes the selection", "abc", 0, 2, 5, "\nabc", "c", 0, false},
     };
     for (const InsertionCase& row : cases) {
         EditModel model;
@@ -69,19 +71,19 @@ TEST(EditModel, DefaultLimitBoundsAHugePaste) {
     EXPECT_EQ(model.limit(), 0x7FFFFFFEu);
 }
 
-TEST(EditModel, DoubleClickSelectsTheRunOfOneKindOfCharacter) {
+// A word runs to the next one's start: past the spaces and tabs after it, or past a hyphen.
+TEST(EditModel, DoubleClickSelectsAWordWithWhatEndsIt) {
     struct Case {
         std::size_t index;
         std::size_t start;
         std::size_t end;
     };
-    // R e n é e _ _ e t _ Z  o  ë  ,  _  2  x
-    // 0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16
-    const std::string text = "Ren\xE9"
-                             "e  et Zo\xEB, 2x";
+    // M a r y - J a n e _ _  O  '  N  e  i  l  ,  \t 2  x
+    // 0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20
+    const std::string text = "Mary-Jane  O'Neil,\t2x";
     const std::vector<Case> cases = {
-        {0, 0, 5},    {3, 0, 5},    {5, 5, 7},    {6, 5, 7},    {8, 7, 9},
-        {10, 10, 13}, {13, 13, 14}, {15, 15, 17}, {17, 15, 17}, {99, 15, 17},
+        {0, 0, 5},    {4, 0, 5},    {5, 5, 11},   {9, 5, 11},   {10, 5, 11},
+        {11, 11, 19}, {12, 11, 19}, {18, 11, 19}, {19, 19, 21}, {99, 19, 21},
     };
     for (const Case& row : cases) {
         EditModel model;

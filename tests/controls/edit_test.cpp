@@ -109,7 +109,7 @@ TEST_F(Edits, KeysEditTheTextAndTheSelection) {
              typeText("Bob");
          },
          "Bob", 3, 3},
-        {"Left collapses to the start", "Alice",
+        {"Left on a selection moves on from the caret", "Alice",
          [] {
              pressKey(VK_END);
              shift([] {
@@ -118,8 +118,8 @@ TEST_F(Edits, KeysEditTheTextAndTheSelection) {
              });
              pressKey(VK_LEFT);
          },
-         "Alice", 3, 3},
-        {"Right collapses to the end", "Alice",
+         "Alice", 2, 2},
+        {"Right on a selection moves on from the caret", "Alice",
          [] {
              shift([] {
                  pressKey(VK_RIGHT);
@@ -127,7 +127,52 @@ TEST_F(Edits, KeysEditTheTextAndTheSelection) {
              });
              pressKey(VK_RIGHT);
          },
-         "Alice", 2, 2},
+         "Alice", 3, 3},
+        {"Up and Down move as Left and Right", "Alice",
+         [] {
+             pressKey(VK_DOWN);
+             pressKey(VK_DOWN);
+             pressKey(VK_UP);
+             shift([] { pressKey(VK_DOWN); });
+         },
+         "Alice", 1, 2},
+        {"Ctrl+Right and Ctrl+Shift+Left go by words", "Anna Lee-Ray",
+         [] {
+             withKey(VK_CONTROL, [] {
+                 pressKey(VK_RIGHT);
+                 pressKey(VK_RIGHT);
+                 pressKey(VK_RIGHT);
+                 shift([] { pressKey(VK_LEFT); });
+             });
+         },
+         "Anna Lee-Ray", 9, 12},
+        {"Shift+Delete cuts, Shift+Insert pastes", "Alice",
+         [] {
+             shift([] {
+                 pressKey(VK_RIGHT);
+                 pressKey(VK_RIGHT);
+                 pressKey(VK_DELETE);
+             });
+             pressKey(VK_END);
+             shift([] { pressKey(VK_INSERT); });
+         },
+         "iceAl", 5, 5},
+        {"Ctrl+Insert copies", "Bob",
+         [] {
+             control('A');
+             withKey(VK_CONTROL, [] { pressKey(VK_INSERT); });
+             pressKey(VK_END);
+             control('V');
+         },
+         "BobBob", 6, 6},
+        {"Ctrl+Z undoes the typing, again undoes the undo", "Alice",
+         [] {
+             control('A');
+             typeText("Bob");
+             control('Z');
+             control('Z');
+         },
+         "Bob", 0, 3},
         {"Shift+End, Delete", "Alice",
          [] {
              pressKey(VK_RIGHT);
@@ -347,7 +392,8 @@ TEST_F(Edits, MouseClickDragAndDoubleClickPlaceTheCaretAndSelect) {
          },
          1, 3},
         {"double click on a word", [this] { doubleClick(form, xOf(7) + 2, middleY); }, 6, 9},
-        {"double click on spaces", [this] { doubleClick(form, xOf(4) + 2, middleY); }, 4, 6},
+        {"double click on spaces takes the word before them",
+         [this] { doubleClick(form, xOf(4) + 2, middleY); }, 0, 6},
     };
     for (const Case& row : cases) {
         SetFocus(form);

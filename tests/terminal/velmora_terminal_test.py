@@ -200,8 +200,9 @@ class TerminalProgram(unittest.TestCase):
     def test_a_paste_reaches_the_first_box_by_its_paste_rules(self):
         pane = self.start()
         pane.paste("Ro\u00e9\tmeo\nJuliet")
-        # The edit box keeps what comes before the line break, without the control character.
-        pane.wait_for(lambda: "[Ro\u00e9meo " in pane.text(), "the pasted name")
+        # The edit box keeps what comes before the line break, the tab too (as the platform's
+        # box does; it counts in the score), which the terminal shows as its control picture.
+        pane.wait_for(lambda: "[Ro\u00e9\u2409meo " in pane.text(), "the pasted name")
         self.assertNotIn("Juliet", pane.text())
 
     def test_escape_ends_with_0_and_gives_the_terminal_back(self):
