@@ -69,6 +69,16 @@ struct KeyboardState {
     std::array<BYTE, 256> threadKeys{}; // GetKeyState: down bit 0x80, toggle bit 0x01
 };
 
+// A request to the notification area, which no display of ours has: kept so that a test can
+// see what a program asked of it.
+struct NotificationIconRequest {
+    DWORD message; // NIM_ADD, NIM_MODIFY, NIM_DELETE
+    HWND window;
+    UINT id;
+    DWORD size; // cbSize
+    friend bool operator==(const NotificationIconRequest&, const NotificationIconRequest&) = default;
+};
+
 struct LayerState {
     explicit LayerState(Clock timeSource = Clock::monotonic()) : clock(timeSource) {}
 
@@ -83,6 +93,7 @@ struct LayerState {
     std::vector<std::function<void()>> firstIdleTasks;
     AccessibilityObserver accessibilityObserver = nullptr;
     bool componentRuntimeStarted = false; // CoInitialize has been called
+    std::vector<NotificationIconRequest> notificationIconRequests;
 };
 
 LayerState& layer();

@@ -35,6 +35,9 @@ HRESULT WINAPI CoInitialize(LPVOID) {
     return std::exchange(platform::layer().componentRuntimeStarted, true) ? S_FALSE : S_OK;
 }
 
-BOOL WINAPI Shell_NotifyIconA(DWORD, NOTIFYICONDATAA*) {
+BOOL WINAPI Shell_NotifyIconA(DWORD message, NOTIFYICONDATAA* data) {
+    if (data)
+        platform::layer().notificationIconRequests.push_back(
+            {message, data->hWnd, data->uID, data->cbSize});
     return FALSE;
 }

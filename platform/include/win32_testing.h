@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 #include <windows.h>
 
 namespace win32testing {
@@ -54,6 +55,17 @@ void pump(HWND dialog = nullptr, const std::function<void(const MSG&)>& observe 
 // ---- state the tests set directly --------------------------------------------------------
 void setKeyDown(int virtualKey, bool down); // what GetAsyncKeyState reports
 void failNextWindowCreation();              // the next CreateWindowExA answers null
+
+// What Shell_NotifyIconA was asked since the reset (no display of ours has a notification
+// area, so each request fails, and this is all that is left of it).
+struct NotificationIconRequest {
+    DWORD message;
+    HWND window;
+    UINT id;
+    DWORD size;
+    friend bool operator==(const NotificationIconRequest&, const NotificationIconRequest&) = default;
+};
+std::vector<NotificationIconRequest> notificationIconRequests();
 
 // ---- what the display shows --------------------------------------------------------------
 bool isShown(HWND topLevel); // open on the display and visible

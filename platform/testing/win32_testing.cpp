@@ -171,6 +171,13 @@ void failNextWindowCreation() {
     platform::failNextWindowCreation();
 }
 
+std::vector<NotificationIconRequest> notificationIconRequests() {
+    std::vector<NotificationIconRequest> requests;
+    for (const auto& request : platform::layer().notificationIconRequests)
+        requests.push_back({request.message, request.window, request.id, request.size});
+    return requests;
+}
+
 bool isShown(HWND topLevel) {
     return shown(topLevel) && shown(topLevel)->description.visible;
 }

@@ -7,7 +7,6 @@ import contextlib
 import os
 import subprocess
 import sys
-import time
 
 from velmora_testing import add_keys_to_layout, private_x_server, wait_for
 
@@ -50,6 +49,18 @@ def end_with_escape(program, what):
     check(program.stderr.read() == b"", what + ": prints nothing")
 
 
+def served_a_copy(name, environment=None):
+    """Types a name into the focused box, copies it and reads it back with xclip. The program
+    answers the clipboard request from its wait for events, so once xclip has the name the
+    program has been idle since its first frame (when it would join the bus) and its loop
+    goes on. The positive sign the checks that something did not happen wait for."""
+    xdotool("type", name)
+    xdotool("key", "ctrl+a", "ctrl+c")
+    wait_for(lambda: subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=environment,
+                                     capture_output=True, timeout=DEADLINE).stdout == name.encode(),
+             f"the program serving the copied {name}", DEADLINE, interval=0.05)
+
+
 def run_without_accessibility(environment, what):
     """velmora where the desktop's accessibility is off or absent: it works, prints nothing,
     and never loads libdbus."""
@@ -58,7 +69,7 @@ def run_without_accessibility(environment, what):
         window = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid", str(program.pid)],
                                 capture_output=True, text=True, timeout=DEADLINE).stdout.split()[0]
         xdotool("windowfocus", "--sync", window)
-        time.sleep(0.5)  # the program has painted and gone idle: the moment it would join
+        served_a_copy("Ann", environment)
         check(not maps_libdbus(program), what + ": libdbus is not loaded")
         end_with_escape(program, what)
     finally:
@@ -239,11 +250,11 @@ try:
     when_settled(application, "the second program on the accessibility bus")
     launcher.terminate()  # it takes the accessibility bus with it
     launcher.wait(timeout=DEADLINE)
-    time.sleep(0.5)  # time for the program to see the bus go
-    check(joined.poll() is None, "the program outlives its accessibility bus")
     window = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid", str(joined.pid)],
                             capture_output=True, text=True, timeout=DEADLINE).stdout.split()[0]
     xdotool("windowfocus", "--sync", window)
+    served_a_copy("Bo")  # its loop went on past the bus's end
+    check(joined.poll() is None, "the program outlives its accessibility bus")
     end_with_escape(joined, "after the accessibility bus went away")
 finally:
     # Asked to end, the launcher takes its bus daemon with it.

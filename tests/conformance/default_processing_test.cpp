@@ -69,10 +69,10 @@ TEST_F(DefaultProcessing, F4WithoutAltClosesNothing) {
     EXPECT_TRUE(IsWindow(window));
 }
 
-// The answer DefWindowProcA gave to the WM_ERASEBKGND that painting sent, and whether
-// BeginPaint then still asked the window to erase.
+// The answers DefWindowProcA gave to the WM_ERASEBKGND messages that painting sent, and
+// whether BeginPaint then still asked the window to erase.
 struct Erasing {
-    LRESULT answer = -1;
+    std::vector<LRESULT> answers;
     BOOL stillToErase = FALSE;
 };
 
@@ -93,7 +93,7 @@ protected:
         answer = nullptr;
         for (const Logged& entry : log)
             if (entry.window == window && entry.message == WM_ERASEBKGND)
-                seen.answer = entry.answer;
+                seen.answers.push_back(entry.answer);
         return seen;
     }
 };
@@ -103,7 +103,8 @@ TEST_F(Erase, TheClassBrushErasesAndTheAnswerSaysSo) {
     pump();
     log.clear();
     const Erasing seen = paintOnce(window);
-    EXPECT_NE(seen.answer, 0);
+    ASSERT_EQ(seen.answers.size(), 1u) << "BeginPaint erases once";
+    EXPECT_NE(seen.answers.front(), 0);
     EXPECT_FALSE(seen.stillToErase);
 }
 

@@ -3,6 +3,7 @@
 // sent to the control, as TranslateMessage would make it from a key.
 #include "conformance_support.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -188,15 +189,34 @@ TEST_F(Edit, TheBoxKeepsItsBorderToItself) {
     EXPECT_EQ(client.bottom, 20);
 }
 
+// The width decides, not a count: the fonts differ between implementations, so the test asks
+// what follows from a width limit whatever the font. A box twice as wide takes about twice
+// as many letters, and one takes more narrow letters than wide ones.
 TEST_F(Edit, WithoutAutoScrollTypingStopsAtTheBoxsWidth) {
-    const HWND box = edit(WS_VISIBLE | WS_BORDER | WS_TABSTOP, "", 60, 20);
+    constexpr DWORD style = WS_VISIBLE | WS_BORDER | WS_TABSTOP;
+    auto keptOf = [&](char letter, int width) {
+        const HWND box = edit(style, "", width, 20);
+        type(box, std::string(60, letter));
+        const std::size_t kept = text(box).size();
+        DestroyWindow(box);
+        return kept;
+    };
+    const std::size_t wide = keptOf('W', 60);
+    const std::size_t twiceAsWide = keptOf('W', 120);
+    EXPECT_GT(wide, 0u);
+    EXPECT_GT(twiceAsWide, wide);
+    EXPECT_LE(twiceAsWide, 2 * wide + 2) << wide << " in 60 pixels";
+    EXPECT_GT(keptOf('i', 60), wide) << "narrow letters: more of them";
+
+    const HWND box = edit(style, "", 60, 20);
     const std::string typed(40, 'W');
     type(box, typed);
     const std::string kept = text(box);
-    EXPECT_GT(kept.size(), 0u);
-    EXPECT_LT(kept.size(), typed.size()) << "no room for all of it";
+    EXPECT_EQ(kept.size(), wide);
     const auto codes = notifications();
-    EXPECT_NE(std::find(codes.begin(), codes.end(), EN_MAXTEXT), codes.end());
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), EN_MAXTEXT),
+              static_cast<std::ptrdiff_t>(typed.size() - wide))
+        << "each refused letter is told";
     // What fits still fits: deleting one character makes room for one more.
     type(box, "\bW");
     EXPECT_EQ(text(box), kept);

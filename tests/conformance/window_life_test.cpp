@@ -83,17 +83,21 @@ TEST_F(WindowLife, SizeAndMoveReportTheClientArea) {
     const HWND inner = child(window, WS_VISIBLE, 16, 24, 180, 20);
     RECT client{};
     GetClientRect(window, &client);
-    for (const Logged& entry : log) {
-        if (entry.window == window && entry.message == WM_SIZE) {
-            EXPECT_EQ(entry.lParam, MAKELPARAM(client.right, client.bottom));
-        }
-        if (entry.window == inner && entry.message == WM_SIZE) {
-            EXPECT_EQ(entry.lParam, MAKELPARAM(180, 20));
-        }
-        if (entry.window == inner && entry.message == WM_MOVE) {
-            EXPECT_EQ(entry.lParam, MAKELPARAM(16, 24)) << "a child's move is in parent client";
-        }
-    }
+    // What each window was told of its size and place, in order.
+    auto told = [&](HWND target, UINT message) {
+        std::vector<LPARAM> values;
+        for (const Logged& entry : log)
+            if (entry.window == target && entry.message == message) values.push_back(entry.lParam);
+        return values;
+    };
+    EXPECT_EQ(told(inner, WM_SIZE), std::vector<LPARAM>{MAKELPARAM(180, 20)});
+    EXPECT_EQ(told(inner, WM_MOVE), std::vector<LPARAM>{MAKELPARAM(16, 24)})
+        << "a child's move is in its parent's client area";
+    // The hidden top-level window hears of its size when it is first shown.
+    ShowWindow(window, SW_SHOW);
+    const std::vector<LPARAM> sizes = told(window, WM_SIZE);
+    ASSERT_FALSE(sizes.empty());
+    EXPECT_EQ(sizes.back(), MAKELPARAM(client.right, client.bottom));
 }
 
 TEST_F(WindowLife, RefusingNonClientCreationGivesNullWithoutDestroyMessages) {

@@ -82,6 +82,15 @@ TEST_F(Buttons, MousePressDragAndReleaseFollowTheTable) {
     });
 }
 
+TEST_F(Buttons, SetStateShowsThePushWithoutAClick) {
+    run({
+        {"pushed by message", [this] { SendMessageA(button, BM_SETSTATE, TRUE, 0); }, 0, false,
+         Look::Pressed},
+        {"released by message", [this] { SendMessageA(button, BM_SETSTATE, FALSE, 0); }, 0,
+         false, Look::Normal},
+    });
+}
+
 TEST_F(Buttons, ClickSendsTheCommandWithIdCodeAndHandle) {
     click(form, inside, insideY);
     pump();

@@ -85,4 +85,28 @@ TEST_F(ControlsTest, FocusAndIconOperationsIgnoreKindsAndIndicesThatNameNothing)
     EXPECT_NE(GetFocus(), focused);
 }
 
+// The icon is loaded at its image's own size, not the system's icon size: the 48 and 16
+// pixel images, which the system size (32) would scale, show the difference.
+TEST_F(ControlsTest, AButtonIconKeepsItsImagesOwnSize) {
+    window->addButton("", 217, 12, 42, 42, countingHandler);
+    window->focusControl(1, 0);
+    const HWND button = GetFocus();
+    for (const auto& [iconId, size] : {std::pair{IDI_VELMORA_LARGE, 48L},
+                                       std::pair{IDI_VELMORA_SMALL, 16L},
+                                       std::pair{IDI_VELMORA_HEART, 32L}}) {
+        window->setButtonIcon(0, iconId);
+        EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(button, GWL_STYLE)),
+                  static_cast<DWORD>(WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_ICON));
+        const auto icon = reinterpret_cast<HICON>(SendMessageA(button, BM_GETIMAGE, IMAGE_ICON, 0));
+        ICONINFO information{};
+        ASSERT_TRUE(GetIconInfo(icon, &information)) << iconId;
+        BITMAP colour{};
+        GetObjectA(information.hbmColor, sizeof colour, &colour);
+        DeleteObject(information.hbmColor);
+        DeleteObject(information.hbmMask);
+        EXPECT_EQ(colour.bmWidth, size) << iconId;
+        EXPECT_EQ(colour.bmHeight, size) << iconId;
+    }
+}
+
 } // namespace

@@ -110,7 +110,12 @@ TEST_F(FrameworkTest, DestroyingTheOnlyWindowPostsQuitAndEmptiesTheRegistry) {
         registeredDuringQuitHandler = windowRegistry.size() == 1;
     });
     AppWindowTestAccess::showTrayIcon(window);
+    const HWND handle = window.handle();
     DestroyWindow(window.handle());
+    // The icon the window shows is taken out of the notification area, by its window and id.
+    EXPECT_EQ(win32testing::notificationIconRequests(),
+              (std::vector<win32testing::NotificationIconRequest>{
+                  {NIM_DELETE, handle, 0, static_cast<DWORD>(NOTIFYICONDATAA_V1_SIZE)}}));
     EXPECT_TRUE(registeredDuringQuitHandler);
     EXPECT_TRUE(windowRegistry.empty());
     EXPECT_EQ(currentWindow, &window) << "the final WM_NCDESTROY was served by the same object";
@@ -123,6 +128,7 @@ TEST_F(FrameworkTest, DestroyingOneOfTwoWindowsPostsNoQuit) {
     first.create("First", 300, 200, WS_VISIBLE);
     second.create("Second", 300, 200, WS_VISIBLE);
     DestroyWindow(first.handle());
+    EXPECT_TRUE(win32testing::notificationIconRequests().empty()) << "it showed no icon";
     EXPECT_EQ(windowRegistry, (std::vector<AppWindow*>{&second}));
     MSG message;
     EXPECT_FALSE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));

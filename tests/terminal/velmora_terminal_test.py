@@ -243,9 +243,14 @@ class TerminalProgram(unittest.TestCase):
         pane.tmux("resize-window", "-x", "40", "-y", "10")
         pane.wait_for(lambda: len(pane.lines()) == 10, "the smaller terminal")
         pane.tmux("resize-window", "-x", "100", "-y", "30")
-        pane.wait_for(lambda: "Partner's name" in pane.text(), "the whole form again")
-        self.assertIn("[Zo\u00eb ", pane.lines()[2])
-        self.assertEqual(bar_eighths(pane.lines()[5]), (64, 0))
+
+        def redrawn():
+            # One capture for all of it: the caption comes before the bar row is drawn.
+            lines = pane.lines()
+            return (len(lines) > 5 and "Partner's name" in lines[1] and "[Zo\u00eb " in lines[2]
+                    and lines[5].count("[") == 1 and lines[5].rstrip().endswith("]")
+                    and bar_eighths(lines[5]) == (64, 0))
+        pane.wait_for(redrawn, "the whole form again, the typed name and the empty bar too")
 
     def test_a_small_terminal_shows_what_fits_without_garbling(self):
         pane = self.start(width=40, height=10)

@@ -18,6 +18,8 @@ VELMORA, FORM_CHECK, EXPECTED_FORM = sys.argv[1:4]
 TITLE = "Velmora 2 - Quillbrook Development"
 # Where each control lies in the main window's client area, and the row through the bar.
 BAR_LEFT, BAR_RIGHT, BAR_ROW = 7, 468, 75
+# What the bar's frame leaves inside its 461 pixels, for the fill and the track.
+BAR_INSIDE = 459
 # form_check numbers the controls in the order the platform enumerates them.
 FIRST_BOX, PARTNER_BOX, HEART = 1, 3, 4
 # Long enough to run well past the 180-pixel box.
@@ -118,6 +120,51 @@ def filled_share(row, fill, track):
     return filled, filled + row.count(track)
 
 
+class OtherClient:
+    """Another X client with a window of its own, which can take the keyboard, and the XTEST
+    extension to press keys exactly as a test needs them (xdotool waits between a press and
+    its release)."""
+
+    def __init__(self, display_name):
+        self.x = xlib()
+        self.x.XCreateSimpleWindow.restype = ctypes.c_ulong
+        self.x.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong] + \
+            [ctypes.c_int] * 2 + [ctypes.c_uint] * 3 + [ctypes.c_ulong] * 2
+        self.x.XDefaultRootWindow.restype = ctypes.c_ulong
+        self.x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        self.x.XMapWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        self.x.XKeysymToKeycode.restype = ctypes.c_ubyte
+        self.xtest = ctypes.CDLL("libXtst.so.6")
+        self.xtest.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int,
+                                                 ctypes.c_ulong]
+        self.display = self.x.XOpenDisplay(display_name.encode())
+        self.window = None
+
+    def open_window(self):
+        root = self.x.XDefaultRootWindow(self.display)
+        self.window = self.x.XCreateSimpleWindow(self.display, root, 600, 400, 80, 80, 0, 0, 0)
+        self.x.XMapWindow(self.display, self.window)
+        self.x.XSync(self.display, 0)
+        return str(self.window)
+
+    def key(self, name, down):
+        keycode = self.x.XKeysymToKeycode(self.display, self.x.XStringToKeysym(name.encode()))
+        self.xtest.XTestFakeKeyEvent(self.display, keycode, 1 if down else 0, 0)
+
+    def tap_at_once(self, name):
+        """Press and release in one request buffer: a tap of no length at all."""
+        self.key(name, True)
+        self.key(name, False)
+        self.x.XFlush(self.display)
+
+    def hold(self, name, down):
+        self.key(name, down)
+        self.x.XSync(self.display, 0)
+
+    def close(self):
+        self.x.XCloseDisplay(self.display)
+
+
 def send_close_request(display_name, window):
     """What a window manager sends when the user closes the window: WM_DELETE_WINDOW."""
     x = xlib()
@@ -182,6 +229,7 @@ class WindowsProgramTest(unittest.TestCase):
         self.velmora.key("space")
         row = self.velmora.filled_bar_row(track, "Space on the heart filling the bar")
         filled, inside = filled_share(row, row[3], track)
+        self.assertEqual(inside, BAR_INSIDE, "the bar's inside, fill and track")
         # 78 of 100: the fill covers its share of the inside, to the pixel the platform rounds.
         self.assertLessEqual(abs(filled - inside * 78 / 100), 1, (filled, inside))
 
@@ -205,6 +253,7 @@ class WindowsProgramTest(unittest.TestCase):
         self.velmora.key("Tab", "Return")
         row = self.velmora.filled_bar_row(track, "Enter on the heart filling the bar")
         filled, inside = filled_share(row, row[3], track)
+        self.assertEqual(inside, BAR_INSIDE, "the bar's inside, fill and track")
         self.assertLessEqual(abs(filled - inside / 100), 1, (filled, inside))
         self.velmora.key("Escape")
         self.assertEqual(self.velmora.exit_code(), 0)
@@ -215,6 +264,41 @@ class WindowsProgramTest(unittest.TestCase):
 
     def test_alt_f4_ends_with_zero(self):
         self.velmora.key("alt+F4")
+        self.assertEqual(self.velmora.exit_code(), 0)
+
+    def test_a_zero_length_escape_tap_ends_it_every_time(self):
+        """The release comes with the press, so the key is up before Velmora looks at it: its
+        key-down message still ends the program, every time (the first copy was started by
+        setUp)."""
+        other = OtherClient(self.display)
+        self.addCleanup(other.close)
+        for run in range(3):
+            if run:
+                self.velmora = Velmora(self.environment)
+                self.addCleanup(self.velmora.close)
+            self.velmora.state()  # its form is up and answering
+            other.tap_at_once("Escape")
+            self.assertEqual(self.velmora.exit_code(), 0, f"run {run + 1}")
+
+    def test_escape_pressed_in_another_window_leaves_it_running(self):
+        self.velmora.type("Alice")
+        self.velmora.key("Tab")
+        self.velmora.type("Bob")
+        self.velmora.state_when(lambda s: s[1][1] == "Bob", "Bob typed")
+        track = self.velmora.bar_row()[200]
+        other = OtherClient(self.display)
+        self.addCleanup(other.close)
+        self.velmora.xdotool("windowfocus", "--sync", other.open_window())
+        other.hold("Escape", True)
+        # The sign that Velmora handled messages while the key was down: the click's score.
+        self.velmora.xdotool("mousemove", "--window", self.velmora.window, "238", "33",
+                             "click", "1")
+        self.velmora.filled_bar_row(track, "the click on the heart filling the bar")
+        other.hold("Escape", False)
+        self.assertIsNone(self.velmora.process.poll(), "Velmora ended")
+        self.velmora.state()  # and still answers
+        self.velmora.xdotool("windowfocus", "--sync", self.velmora.window)
+        self.velmora.key("Escape")
         self.assertEqual(self.velmora.exit_code(), 0)
 
 

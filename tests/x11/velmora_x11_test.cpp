@@ -13,6 +13,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
 #include <algorithm>
@@ -46,6 +47,8 @@ constexpr int barRow = 75;
 // The bar's colours, from the drawing theme: the filled part and the empty track.
 constexpr unsigned long barFill = 0x06B025;
 constexpr unsigned long barTrack = 0xE6E6E6;
+// The bar is 461 pixels wide; its 1-pixel frame leaves this much inside for fill and track.
+constexpr int barInside = 459;
 
 // How long the program may take to show, change or end (the machine is loaded).
 constexpr auto programTimeout = std::chrono::seconds(15);
@@ -94,6 +97,15 @@ public:
     int barPercent() {
         const auto [filled, empty] = barPixels();
         return filled + empty == 0 ? -1 : (200 * filled + filled + empty) / (2 * (filled + empty));
+    }
+
+    // Whether the process is still there (not ended, not even as a zombie).
+    bool running() {
+        if (exitCode) return false;
+        int status = 0;
+        if (waitpid(process, &status, WNOHANG) != process) return true;
+        exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return false;
     }
 
     std::optional<int> waitForExit() {
@@ -207,7 +219,9 @@ TEST_F(VelmoraOnX11, TypedNamesAndTheHeartFillTheBarAndEscapeOrAltF4Ends) {
         runCommand(std::string("xdotool type '") + each.partner + "'");
         click(window, heartX, heartY);
         waitUntil([&] { return velmora.barPercent() == each.percent; }, programTimeout);
-        EXPECT_EQ(velmora.barPercent(), each.percent);
+        const auto [filled, empty] = velmora.barPixels();
+        EXPECT_EQ(filled + empty, barInside) << "the bar's inside, fill and track";
+        EXPECT_EQ(filled, each.percent * barInside / 100);
         runCommand(std::string("xdotool key ") + each.ending);
         EXPECT_EQ(velmora.waitForExit(), 0) << velmora.errorOutput();
     }
@@ -258,6 +272,62 @@ TEST_F(VelmoraOnX11, EscapeAsTheFirstKeyEndsItAtOnce) {
     focus(window);
     runCommand("xdotool key Escape");
     EXPECT_EQ(velmora.waitForExit(), 0) << velmora.errorOutput();
+}
+
+// The press and the release reach the server in one request buffer, so the key is up again
+// before the program can look at the key state. Its key-down message still ends it, each time.
+TEST_F(VelmoraOnX11, AZeroLengthEscapeTapEndsItEveryTime) {
+    const KeyCode escape = XKeysymToKeycode(observer, XK_Escape);
+    for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE(run);
+        Velmora velmora(observer);
+        const Window window = velmora.waitForWindow();
+        ASSERT_NE(window, 0u) << velmora.errorOutput();
+        focus(window);
+        XTestFakeKeyEvent(observer, escape, True, CurrentTime);
+        XTestFakeKeyEvent(observer, escape, False, CurrentTime);
+        XFlush(observer);
+        EXPECT_EQ(velmora.waitForExit(), 0) << velmora.errorOutput();
+    }
+}
+
+// Escape held down in another client's window while Velmora handles a click: the key was
+// not pressed in Velmora, so it goes on; only an Escape it gets ends it.
+TEST_F(VelmoraOnX11, EscapeInAnotherWindowLeavesItRunning) {
+    Velmora velmora(observer);
+    const Window window = velmora.waitForWindow();
+    ASSERT_NE(window, 0u) << velmora.errorOutput();
+    focus(window);
+    runCommand("xdotool type Alice");
+    runCommand("xdotool key Tab");
+    runCommand("xdotool type Bob");
+
+    const Window other =
+        XCreateSimpleWindow(observer, DefaultRootWindow(observer), 600, 400, 80, 80, 0, 0, 0);
+    XMapWindow(observer, other);
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            XWindowAttributes attributes{};
+            XGetWindowAttributes(observer, other, &attributes);
+            return attributes.map_state == IsViewable;
+        },
+        programTimeout));
+    focus(other);
+    const KeyCode escape = XKeysymToKeycode(observer, XK_Escape);
+    XTestFakeKeyEvent(observer, escape, True, CurrentTime);
+    XSync(observer, False);
+    // The sign that Velmora handled messages while the key was down: the click's score.
+    click(window, heartX, heartY);
+    EXPECT_TRUE(waitUntil([&] { return velmora.barPercent() == 1; }, programTimeout))
+        << velmora.errorOutput();
+    XTestFakeKeyEvent(observer, escape, False, CurrentTime);
+    XSync(observer, False);
+    EXPECT_TRUE(velmora.running());
+
+    focus(window);
+    runCommand("xdotool key Escape");
+    EXPECT_EQ(velmora.waitForExit(), 0) << velmora.errorOutput();
+    XDestroyWindow(observer, other);
 }
 
 // Any client may resize our window; past 23170 x 23170 the pixel offsets of a whole window

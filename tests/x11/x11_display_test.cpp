@@ -14,10 +14,12 @@
 #include "x_server_test.h"
 
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <future>
+#include <poll.h>
 #include <thread>
 #include <tuple>
 #include <unistd.h>
@@ -537,13 +539,96 @@ TEST_F(X11DisplayTest, ALargeClipboardArrivesByIncrUpToWhatIsWantedAndTheOwnerIs
     std::remove(path.c_str());
 }
 
+// What a requestor reading the clipboard by hand got, and how: in one reply, or by INCR in
+// parts. (A tool such as xclip takes either way, so it cannot tell which one came.)
+struct HandRead {
+    bool incremental = false;
+    std::size_t parts = 0;
+    std::string data;
+};
+
+// The next event of the connection, or false once the deadline has passed.
+bool nextEventBefore(::Display* connection, XEvent& event,
+                     std::chrono::steady_clock::time_point deadline) {
+    while (!XPending(connection)) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return false;
+        pollfd readable{ConnectionNumber(connection), POLLIN, 0};
+        poll(&readable, 1, static_cast<int>(left.count()));
+    }
+    XNextEvent(connection, &event);
+    return true;
+}
+
+// Asks for the clipboard as UTF8_STRING and takes the reply, following INCR (ICCCM 2.7.2):
+// deleting the INCR property asks for the first part, deleting each part for the next, and
+// an empty part ends the transfer.
+HandRead readClipboardByHand(const std::string& serverName) {
+    HandRead result;
+    ::Display* connection = XOpenDisplay(serverName.c_str());
+    if (!connection) return result;
+    const auto deadline = std::chrono::steady_clock::now() + clipboardTimeout;
+    const Window requestor =
+        XCreateSimpleWindow(connection, DefaultRootWindow(connection), 0, 0, 1, 1, 0, 0, 0);
+    XSelectInput(connection, requestor, PropertyChangeMask);
+    const Atom property = XInternAtom(connection, "VELMORA_HAND_READ", False);
+    const Atom incr = XInternAtom(connection, "INCR", False);
+    XConvertSelection(connection, XInternAtom(connection, "CLIPBOARD", False),
+                      XInternAtom(connection, "UTF8_STRING", False), property, requestor,
+                      CurrentTime);
+    auto take = [&](Atom& type) {
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* bytes = nullptr;
+        XGetWindowProperty(connection, requestor, property, 0, LONG_MAX / 4, True,
+                           AnyPropertyType, &type, &format, &count, &after, &bytes);
+        std::string value(reinterpret_cast<const char*>(bytes), count * (format / 8));
+        XFree(bytes);
+        return value;
+    };
+    XEvent event;
+    bool answered = false;
+    while (!answered && nextEventBefore(connection, event, deadline))
+        answered = event.type == SelectionNotify;
+    Atom type = 0;
+    if (answered && event.xselection.property != 0) result.data = take(type);
+    if (type == incr) {
+        result.incremental = true;
+        result.data.clear();
+        while (nextEventBefore(connection, event, deadline)) {
+            if (event.type != PropertyNotify || event.xproperty.atom != property ||
+                event.xproperty.state != PropertyNewValue)
+                continue;
+            const std::string part = take(type);
+            if (part.empty()) break;
+            result.data += part;
+            ++result.parts;
+        }
+    }
+    XCloseDisplay(connection);
+    return result;
+}
+
 TEST_F(X11DisplayTest, ALargeClipboardIsServedByIncr) {
     openShownWindow(handle(1), "Copy", 40, 30);
     const std::string utf8 = largeUtf8Text();
     display->setClipboardText(codePageOf(utf8));
+    const std::string serverName = server().name();
+    auto reading =
+        std::async(std::launch::async, [serverName] { return readClipboardByHand(serverName); });
     // The parts go out from nextEvent, as the requestor deletes each one.
-    const std::string served = readWithXclip("UTF8_STRING");
-    EXPECT_TRUE(served == utf8) << served.size() << " bytes instead of " << utf8.size();
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            for (DisplayEvent event; display->nextEvent(event, Wait::No);) {
+            }
+            return reading.wait_for(std::chrono::milliseconds(1)) == std::future_status::ready;
+        },
+        clipboardTimeout));
+    const HandRead served = reading.get();
+    EXPECT_TRUE(served.incremental) << "sent in one reply";
+    EXPECT_GT(served.parts, 1u);
+    EXPECT_TRUE(served.data == utf8) << served.data.size() << " bytes instead of " << utf8.size();
 }
 
 // An owner that answers INCR and then sends nothing, or leaves: the paste gives nothing after
