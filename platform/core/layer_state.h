@@ -76,7 +76,8 @@ struct NotificationIconRequest {
     HWND window;
     UINT id;
     DWORD size; // cbSize
-    friend bool operator==(const NotificationIconRequest&, const NotificationIconRequest&) = default;
+    friend bool operator==(const NotificationIconRequest&,
+                           const NotificationIconRequest&) = default;
 };
 
 struct LayerState {

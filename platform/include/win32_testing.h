@@ -63,7 +63,8 @@ struct NotificationIconRequest {
     HWND window;
     UINT id;
     DWORD size;
-    friend bool operator==(const NotificationIconRequest&, const NotificationIconRequest&) = default;
+    friend bool operator==(const NotificationIconRequest&,
+                           const NotificationIconRequest&) = default;
 };
 std::vector<NotificationIconRequest> notificationIconRequests();
 

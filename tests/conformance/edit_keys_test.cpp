@@ -54,9 +54,9 @@ Key keyNamed(const std::string& word) {
         name = word.substr(plus + 1);
     }
     const std::pair<const char*, UINT> names[] = {
-        {"Left", VK_LEFT}, {"Right", VK_RIGHT}, {"Up", VK_UP},         {"Down", VK_DOWN},
-        {"Home", VK_HOME}, {"End", VK_END},     {"Back", VK_BACK},     {"Del", VK_DELETE},
-        {"Ins", VK_INSERT}};
+        {"Left", VK_LEFT}, {"Right", VK_RIGHT}, {"Up", VK_UP},
+        {"Down", VK_DOWN}, {"Home", VK_HOME},   {"End", VK_END},
+        {"Back", VK_BACK}, {"Del", VK_DELETE},  {"Ins", VK_INSERT}};
     for (const auto& [known, virtualKey] : names)
         if (name == known) key.virtualKey = virtualKey;
     if (!key.virtualKey && name.size() == 1) key.virtualKey = static_cast<UINT>(name[0]);

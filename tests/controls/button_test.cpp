@@ -86,8 +86,8 @@ TEST_F(Buttons, SetStateShowsThePushWithoutAClick) {
     run({
         {"pushed by message", [this] { SendMessageA(button, BM_SETSTATE, TRUE, 0); }, 0, false,
          Look::Pressed},
-        {"released by message", [this] { SendMessageA(button, BM_SETSTATE, FALSE, 0); }, 0,
-         false, Look::Normal},
+        {"released by message", [this] { SendMessageA(button, BM_SETSTATE, FALSE, 0); }, 0, false,
+         Look::Normal},
     });
 }
 

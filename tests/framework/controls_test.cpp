@@ -91,9 +91,9 @@ TEST_F(ControlsTest, AButtonIconKeepsItsImagesOwnSize) {
     window->addButton("", 217, 12, 42, 42, countingHandler);
     window->focusControl(1, 0);
     const HWND button = GetFocus();
-    for (const auto& [iconId, size] : {std::pair{IDI_VELMORA_LARGE, 48L},
-                                       std::pair{IDI_VELMORA_SMALL, 16L},
-                                       std::pair{IDI_VELMORA_HEART, 32L}}) {
+    for (const auto& [iconId, size] :
+         {std::pair{IDI_VELMORA_LARGE, 48L}, std::pair{IDI_VELMORA_SMALL, 16L},
+          std::pair{IDI_VELMORA_HEART, 32L}}) {
         window->setButtonIcon(0, iconId);
         EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(button, GWL_STYLE)),
                   static_cast<DWORD>(WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_ICON));

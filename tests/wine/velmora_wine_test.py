@@ -54,6 +54,13 @@ class Velmora:
     def type(self, text):
         self.xdotool("type", "--delay", "40", text)
 
+    def type_names(self, name, partner):
+        """Both names, the first, Tab, the partner's, once the program has them all."""
+        self.type(name)
+        self.key("Tab")
+        self.type(partner)
+        self.state_when(lambda s: s[1][1] == partner, f"{partner} typed")
+
     def key(self, *names):
         self.xdotool("key", "--delay", "40", *names)
 
@@ -245,10 +252,7 @@ class WindowsProgramTest(unittest.TestCase):
         self.assertEqual(self.velmora.exit_code(), 0)
 
     def test_alice_and_bob_fill_one_hundredth_of_the_bar(self):
-        self.velmora.type("Alice")
-        self.velmora.key("Tab")
-        self.velmora.type("Bob")
-        self.velmora.state_when(lambda s: s[1][1] == "Bob", "Bob typed")
+        self.velmora.type_names("Alice", "Bob")
         track = self.velmora.bar_row()[200]
         self.velmora.key("Tab", "Return")
         row = self.velmora.filled_bar_row(track, "Enter on the heart filling the bar")
@@ -281,10 +285,7 @@ class WindowsProgramTest(unittest.TestCase):
             self.assertEqual(self.velmora.exit_code(), 0, f"run {run + 1}")
 
     def test_escape_pressed_in_another_window_leaves_it_running(self):
-        self.velmora.type("Alice")
-        self.velmora.key("Tab")
-        self.velmora.type("Bob")
-        self.velmora.state_when(lambda s: s[1][1] == "Bob", "Bob typed")
+        self.velmora.type_names("Alice", "Bob")
         track = self.velmora.bar_row()[200]
         other = OtherClient(self.display)
         self.addCleanup(other.close)

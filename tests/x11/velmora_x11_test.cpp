@@ -162,6 +162,13 @@ protected:
     }
 
     void focus(Window window) { giveFocus(observer, window); }
+    // Both names as a person types them into the focused form: the first, Tab, the partner's.
+    // xdotool type takes every later word as text, so each step is a command of its own.
+    void typeNames(const std::string& name, const std::string& partner) {
+        runCommand("xdotool type '" + name + "'");
+        runCommand("xdotool key Tab");
+        runCommand("xdotool type '" + partner + "'");
+    }
     void click(Window window, int x, int y) {
         runCommand("xdotool mousemove --window " + std::to_string(window) + " " +
                    std::to_string(x) + " " + std::to_string(y) + " click 1");
@@ -213,10 +220,7 @@ TEST_F(VelmoraOnX11, TypedNamesAndTheHeartFillTheBarAndEscapeOrAltF4Ends) {
         const Window window = velmora.waitForWindow();
         ASSERT_NE(window, 0u) << velmora.errorOutput();
         focus(window);
-        // xdotool type takes every later word as text, so each step is a command of its own.
-        runCommand(std::string("xdotool type '") + each.name + "'");
-        runCommand("xdotool key Tab");
-        runCommand(std::string("xdotool type '") + each.partner + "'");
+        typeNames(each.name, each.partner);
         click(window, heartX, heartY);
         waitUntil([&] { return velmora.barPercent() == each.percent; }, programTimeout);
         const auto [filled, empty] = velmora.barPixels();
@@ -298,9 +302,7 @@ TEST_F(VelmoraOnX11, EscapeInAnotherWindowLeavesItRunning) {
     const Window window = velmora.waitForWindow();
     ASSERT_NE(window, 0u) << velmora.errorOutput();
     focus(window);
-    runCommand("xdotool type Alice");
-    runCommand("xdotool key Tab");
-    runCommand("xdotool type Bob");
+    typeNames("Alice", "Bob");
 
     const Window other =
         XCreateSimpleWindow(observer, DefaultRootWindow(observer), 600, 400, 80, 80, 0, 0, 0);

@@ -581,8 +581,8 @@ HandRead readClipboardByHand(const std::string& serverName) {
         int format = 0;
         unsigned long count = 0, after = 0;
         unsigned char* bytes = nullptr;
-        XGetWindowProperty(connection, requestor, property, 0, LONG_MAX / 4, True,
-                           AnyPropertyType, &type, &format, &count, &after, &bytes);
+        XGetWindowProperty(connection, requestor, property, 0, LONG_MAX / 4, True, AnyPropertyType,
+                           &type, &format, &count, &after, &bytes);
         std::string value(reinterpret_cast<const char*>(bytes), count * (format / 8));
         XFree(bytes);
         return value;
