@@ -3,7 +3,8 @@
 // box on the headless display. After every step the box must agree with a model of its text
 // kept here, hold its caret and selection inside that text, and keep typed text within the
 // limit. The model reads the selection from the box before each change, so it holds whatever
-// the mouse did to the selection.
+// the mouse did to the selection. An undo is not modelled: after one the model takes the
+// box's text, and only the invariants are checked.
 #include "display/display.h"
 #include "fuzz_input.h"
 
@@ -24,14 +25,20 @@ struct TextModel {
     std::size_t limit = 32767;
     std::string clipboard;
 
+    // The selection goes even when nothing of the offered text fits.
     void replace(std::size_t start, std::size_t end, std::string_view offered) {
         offered = offered.substr(0, offered.find_first_of("\r\n"));
         std::string accepted;
         for (const char character : offered)
-            if (!isControlCharacter(static_cast<unsigned char>(character))) accepted += character;
+            if (character == '\t' || !isControlCharacter(static_cast<unsigned char>(character)))
+                accepted += character;
         const std::size_t kept = text.size() - (end - start);
         accepted.resize(std::min(accepted.size(), limit > kept ? limit - kept : 0));
-        if (!accepted.empty()) text.replace(start, end - start, accepted);
+        if (!accepted.empty() || start < end) text.replace(start, end - start, accepted);
+    }
+    // An empty clipboard pastes nothing.
+    void paste(std::size_t start, std::size_t end) {
+        if (!clipboard.empty()) replace(start, end, clipboard);
     }
     void erase(std::size_t start, std::size_t end) { text.erase(start, end - start); }
     void copy(std::size_t start, std::size_t end) {
@@ -60,7 +67,7 @@ public:
     void step(FuzzInput& input) {
         const std::size_t lengthBefore = model.text.size();
         bool programSetText = false;
-        switch (input.choose(12)) {
+        switch (input.choose(13)) {
         case 0: typeCharacter(input.choose(8) ? input.byte() : input.number()); break;
         case 1: pressKey(input); break;
         case 2: mouse(input); break;
@@ -78,6 +85,7 @@ public:
         case 8: resize(input); break;
         case 9: moveFocus(input); break;
         case 10: dispatchQueued(); break;
+        case 11: undoOrReplace(input); break;
         default: EnableWindow(edit, input.choose(2)); break;
         }
         check(programSetText ? std::string::npos : std::max(lengthBefore, model.limit));
@@ -103,34 +111,51 @@ private:
             else if (start > 0)
                 model.erase(start - 1, start);
             break;
-        case 0x16: model.replace(start, end, model.clipboard); break;
+        case 0x16: model.paste(start, end); break;
         case 0x18:
             model.copy(start, end);
             model.erase(start, end);
             break;
+        case 0x1A: // Ctrl+Z
+            SendMessageA(edit, WM_CHAR, character, 1);
+            model.text = boxText();
+            return;
         default: {
             const char byte = static_cast<char>(character & 0xFF);
-            model.replace(start, end, std::string_view(&byte, 1));
+            if (!isControlCharacter(static_cast<unsigned char>(byte)))
+                model.replace(start, end, std::string_view(&byte, 1));
         }
         }
         SendMessageA(edit, WM_CHAR, character, 1);
     }
 
     void pressKey(FuzzInput& input) {
-        const int keys[] = {VK_LEFT, VK_RIGHT, VK_HOME,   VK_END, VK_DELETE,
-                            VK_BACK, VK_TAB,   VK_RETURN, 'A',    VK_SPACE};
+        const int keys[] = {VK_LEFT,   VK_RIGHT, VK_UP,  VK_DOWN,   VK_HOME, VK_END,  VK_DELETE,
+                            VK_INSERT, VK_BACK,  VK_TAB, VK_RETURN, 'A',     VK_SPACE};
         const int key = input.choose(4) ? input.pick(keys) : input.byte();
-        win32testing::setKeyDown(VK_SHIFT, input.choose(2));
-        if (key == VK_DELETE) {
-            const auto [start, end] = selection();
+        const bool shift = input.choose(2) != 0;
+        BYTE keyState[256] = {};
+        keyState[VK_SHIFT] = shift ? 0x80 : 0;
+        keyState[VK_CONTROL] = input.choose(4) == 0 ? 0x80 : 0;
+        SetKeyboardState(keyState);
+        const auto [start, end] = selection();
+        if (key == VK_DELETE && shift) { // cut
+            model.copy(start, end);
+            model.erase(start, end);
+        } else if (key == VK_DELETE) {
             if (start < end)
                 model.erase(start, end);
             else if (start < model.text.size())
                 model.erase(start, start + 1);
+        } else if (key == VK_INSERT && shift) {
+            model.paste(start, end);
+        } else if (key == VK_INSERT && keyState[VK_CONTROL]) {
+            model.copy(start, end);
         }
         SendMessageA(edit, WM_KEYDOWN, static_cast<WPARAM>(key), 1);
         SendMessageA(edit, WM_KEYUP, static_cast<WPARAM>(key), 0xC0000001);
-        win32testing::setKeyDown(VK_SHIFT, false);
+        BYTE released[256] = {};
+        SetKeyboardState(released);
     }
 
     void mouse(FuzzInput& input) {
@@ -181,8 +206,29 @@ private:
             model.erase(start, end);
             SendMessageA(edit, WM_CLEAR, 0, 0);
             break;
-        default: model.replace(start, end, model.clipboard); SendMessageA(edit, WM_PASTE, 0, 0);
+        default: model.paste(start, end); SendMessageA(edit, WM_PASTE, 0, 0);
         }
+    }
+
+    // An undo (which the model does not follow) or a replacement of the selection.
+    void undoOrReplace(FuzzInput& input) {
+        if (input.choose(2)) {
+            SendMessageA(edit, input.choose(2) ? EM_UNDO : WM_UNDO, 0, 0);
+            model.text = boxText();
+            return;
+        }
+        const auto [start, end] = selection();
+        const std::string offered = input.text(16);
+        model.replace(start, end, offered.substr(0, offered.find('\0')));
+        SendMessageA(edit, EM_REPLACESEL, input.choose(2),
+                     reinterpret_cast<LPARAM>(offered.c_str()));
+    }
+
+    std::string boxText() {
+        std::string text(static_cast<std::size_t>(SendMessageA(edit, WM_GETTEXTLENGTH, 0, 0)),
+                         '\0');
+        SendMessageA(edit, WM_GETTEXT, text.size() + 1, reinterpret_cast<LPARAM>(text.data()));
+        return text;
     }
 
     void resize(FuzzInput& input) {
