@@ -125,7 +125,8 @@ LRESULT buttonDefaultProc(HWND window, ButtonState& state, UINT message, WPARAM 
     switch (message) {
     case WM_LBUTTONUP: return onButtonUp(window, state, lParam);
     case WM_MOUSELEAVE:
-        setLook(window, state, {.pressed = state.spaceHeld, .hot = false});
+        setLook(window, state,
+                {.pressed = state.mouseHeld ? state.spaceHeld : state.look.pressed, .hot = false});
         return 0;
     case WM_CAPTURECHANGED: return onCaptureChanged(window, state);
     case WM_KEYUP: return onKeyUp(window, state, wParam);

@@ -24,10 +24,12 @@ LRESULT onButtonDown(HWND window, ButtonState& state) {
     return 0;
 }
 
+// Only a held mouse button makes the pointer's place push or release the button; otherwise
+// it stays as Space or BM_SETSTATE left it.
 LRESULT onMouseMove(HWND window, ButtonState& state, LPARAM lParam) {
     const bool inside = clientBounds(window).contains(mousePosition(lParam));
-    setLook(window, state,
-            {.pressed = state.spaceHeld || (state.mouseHeld && inside), .hot = inside});
+    const bool pressed = state.mouseHeld ? state.spaceHeld || inside : state.look.pressed;
+    setLook(window, state, {.pressed = pressed, .hot = inside});
     return 0;
 }
 

@@ -86,6 +86,9 @@ TEST_F(Buttons, SetStateShowsThePushWithoutAClick) {
     run({
         {"pushed by message", [this] { SendMessageA(button, BM_SETSTATE, TRUE, 0); }, 0, false,
          Look::Pressed},
+        {"the pointer comes", [this] { mouseMove(form, inside, insideY); }, 0, false,
+         Look::Pressed},
+        {"and goes", [this] { mouseMove(form, outside, insideY); }, 0, false, Look::Pressed},
         {"released by message", [this] { SendMessageA(button, BM_SETSTATE, FALSE, 0); }, 0, false,
          Look::Normal},
     });
