@@ -162,6 +162,17 @@ protected:
     }
 
     void focus(Window window) { giveFocus(observer, window); }
+    // Presses and releases each key through XTEST on our own connection, the server having
+    // taken each before our next request (a focus change): xdotool, a client of its own, may
+    // have its last keys taken after a request of ours that came later.
+    void typeInOrder(const std::vector<KeySym>& keys) {
+        for (const KeySym key : keys) {
+            const KeyCode code = XKeysymToKeycode(observer, key);
+            XTestFakeKeyEvent(observer, code, True, CurrentTime);
+            XTestFakeKeyEvent(observer, code, False, CurrentTime);
+            XSync(observer, False);
+        }
+    }
     // Both names as a person types them into the focused form: the first, Tab, the partner's.
     // xdotool type takes every later word as text, so each step is a command of its own.
     void typeNames(const std::string& name, const std::string& partner) {
@@ -281,16 +292,13 @@ TEST_F(VelmoraOnX11, EscapeAsTheFirstKeyEndsItAtOnce) {
 // The press and the release reach the server in one request buffer, so the key is up again
 // before the program can look at the key state. Its key-down message still ends it, each time.
 TEST_F(VelmoraOnX11, AZeroLengthEscapeTapEndsItEveryTime) {
-    const KeyCode escape = XKeysymToKeycode(observer, XK_Escape);
     for (int run = 0; run < 3; ++run) {
         SCOPED_TRACE(run);
         Velmora velmora(observer);
         const Window window = velmora.waitForWindow();
         ASSERT_NE(window, 0u) << velmora.errorOutput();
         focus(window);
-        XTestFakeKeyEvent(observer, escape, True, CurrentTime);
-        XTestFakeKeyEvent(observer, escape, False, CurrentTime);
-        XFlush(observer);
+        typeInOrder({XK_Escape});
         EXPECT_EQ(velmora.waitForExit(), 0) << velmora.errorOutput();
     }
 }
@@ -302,7 +310,7 @@ TEST_F(VelmoraOnX11, EscapeInAnotherWindowLeavesItRunning) {
     const Window window = velmora.waitForWindow();
     ASSERT_NE(window, 0u) << velmora.errorOutput();
     focus(window);
-    typeNames("Alice", "Bob");
+    typeInOrder({XK_a, XK_l, XK_i, XK_c, XK_e}); // the first name alone scores 30
 
     const Window other =
         XCreateSimpleWindow(observer, DefaultRootWindow(observer), 600, 400, 80, 80, 0, 0, 0);
@@ -320,14 +328,14 @@ TEST_F(VelmoraOnX11, EscapeInAnotherWindowLeavesItRunning) {
     XSync(observer, False);
     // The sign that Velmora handled messages while the key was down: the click's score.
     click(window, heartX, heartY);
-    EXPECT_TRUE(waitUntil([&] { return velmora.barPercent() == 1; }, programTimeout))
-        << velmora.errorOutput();
+    waitUntil([&] { return velmora.barPercent() == 30; }, programTimeout);
+    EXPECT_EQ(velmora.barPercent(), 30) << velmora.errorOutput();
     XTestFakeKeyEvent(observer, escape, False, CurrentTime);
     XSync(observer, False);
     EXPECT_TRUE(velmora.running());
 
     focus(window);
-    runCommand("xdotool key Escape");
+    typeInOrder({XK_Escape});
     EXPECT_EQ(velmora.waitForExit(), 0) << velmora.errorOutput();
     XDestroyWindow(observer, other);
 }
