@@ -2,7 +2,7 @@
 // ASCII is the same in UTF-8 and in the code page, so millions of such names cost no copy.
 #include "code_page_name.h"
 
-#include "text/code_page_1252.h"
+#include "text/code_page.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 #include "accessible_tree.h"
 #include "atspi_call.h"
 #include "controls/edit_contents.h"
-#include "text/code_page_1252.h"
+#include "text/code_page.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 #include "drawing/control_font.h"
 
 #include "drawing/cell_grid.h"
-#include "text/code_page_1252.h"
+#include "text/code_page.h"
 
 #include <cairo-ft.h>
 #include <cmath>
@@ -92,6 +92,10 @@ ControlFont::ControlFont(TextLayout layout)
 }
 
 const ControlFont::Glyph& ControlFont::glyphOf(unsigned char byte) const {
+    if (glyphsCodePage_ != codepage::activeCodePage()) {
+        glyphs_ = {};
+        glyphsCodePage_ = codepage::activeCodePage();
+    }
     Glyph& entry = glyphs_[byte];
     if (entry.looked) return entry;
     entry.looked = true;

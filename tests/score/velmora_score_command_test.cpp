@@ -3,7 +3,7 @@
 // input and output that cannot be written.
 #include "run_command.h"
 #include "score_examples.h"
-#include "text/code_page_1252.h"
+#include "text/code_page.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "frame_writer.h"
 #include "input_decoder.h"
 #include "terminal_session.h"
-#include "text/code_page_1252.h"
+#include "text/code_page.h"
 
 #include <cerrno>
 #include <chrono>

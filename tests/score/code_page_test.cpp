@@ -1,6 +1,6 @@
 // The code page 1252 conversions that typed text and velmora-score's arguments go through:
 // characters the code page holds, characters it cannot hold, and malformed UTF-8.
-#include "text/code_page_1252.h"
+#include "text/code_page.h"
 
 #include <gtest/gtest.h>
 
