@@ -211,6 +211,13 @@ bool isKnown(unsigned codePage) {
     return tableOf(codePage) != nullptr;
 }
 
+std::string knownCodePageList() {
+    std::string list;
+    for (const unsigned number : knownCodePages())
+        list += (list.empty() ? "" : ", ") + std::to_string(number);
+    return list;
+}
+
 void useCodePage(unsigned codePage) {
     if (const KnownCodePage* known = tableOf(codePage)) active = known;
 }

@@ -15,6 +15,8 @@ namespace platform::codepage {
 // European, 1251 Cyrillic, 1252 Western, 1253 Greek, 1254 Turkish, 1257 Baltic.
 std::span<const unsigned> knownCodePages();
 bool isKnown(unsigned codePage);
+// "1250, 1251, 1252, 1253, 1254, 1257", for messages.
+std::string knownCodePageList();
 
 // The code page every conversion below uses; 1252 until the program chooses. An unknown
 // number is ignored (the caller checks with isKnown first).

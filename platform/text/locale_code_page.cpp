@@ -71,11 +71,8 @@ CodePageChoice codePageOfEnvironment() {
     const char* forced = std::getenv("VELMORA_CODE_PAGE");
     if (!forced || !*forced) return {codePageOfLocale(localeOfEnvironment()), {}};
     if (const auto number = parseCodePage(forced)) return {*number, {}};
-    std::string known;
-    for (const unsigned number : knownCodePages())
-        known += (known.empty() ? "" : ", ") + std::to_string(number);
-    return {1252,
-            "VELMORA_CODE_PAGE is \"" + std::string(forced) + "\"; it must be one of " + known};
+    return {1252, "VELMORA_CODE_PAGE is \"" + std::string(forced) + "\"; it must be one of " +
+                      knownCodePageList()};
 }
 
 } // namespace platform::codepage
