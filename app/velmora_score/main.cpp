@@ -1,6 +1,6 @@
 // velmora-score: the compatibility score for scripts, without a window. Start here: run()
-// takes the options and tells the ways to call it apart; the scoring itself is compatibilityScore, and the
-// standard-input mode is pair_stream.
+// takes the options and tells the ways to call it apart; the scoring itself is compatibilityScore,
+// and the standard-input mode is pair_stream.
 #include "app/compatibility_score.h"
 #include "code_page_name.h"
 #include "diagnostics.h"
@@ -92,7 +92,8 @@ ExitCode run(std::span<char*> arguments) {
     if (only == "--help" || only == "-h") return print(helpText());
     if (only == "--version") return print(VELMORA_VERSION "\n");
     if (only == codePageOption) return usageError("--code-page needs a number");
-    if (only.starts_with('-') && only != "-") return usageError("unknown option " + std::string(only));
+    if (only.starts_with('-') && only != "-")
+        return usageError("unknown option " + std::string(only));
     return runOperands(arguments);
 }
 

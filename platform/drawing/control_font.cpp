@@ -92,7 +92,7 @@ ControlFont::ControlFont(TextLayout layout)
 }
 
 const ControlFont::Glyph& ControlFont::glyphOf(unsigned char byte) const {
-    if (glyphsCodePage_ != codepage::activeCodePage()) {
+    if (measuring_ && glyphsCodePage_ != codepage::activeCodePage()) {
         glyphs_ = {};
         glyphsCodePage_ = codepage::activeCodePage();
     }

@@ -49,8 +49,8 @@ private:
     };
     // A byte's glyph is looked up when first asked for: loading all 256 took a millisecond
     // and a third of the font file before the first frame, for the few that the form shows.
-    // The bytes' meaning follows the ANSI code page, so the glyphs are forgotten when it
-    // changes (only tests change it once windows exist).
+    // The bytes' meaning follows the ANSI code page, so measured glyphs are forgotten when
+    // it changes (only tests change it once windows exist).
     const Glyph& glyphOf(unsigned char byte) const;
 
     cairo_font_face_t* face_;
