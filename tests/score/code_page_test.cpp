@@ -63,10 +63,10 @@ TEST_F(CodePageTest, EveryByteOfEveryCodePageAgreesWithIconvAndSurvivesTheRoundT
 
 TEST_F(CodePageTest, EachCodePageHoldsItsOwnLettersAndNotTheOthers) {
     useCodePage(1250);
-    EXPECT_EQ(fromUtf8("\xC5\x81ukasz"), "\xA3ukasz");             // L with stroke
-    EXPECT_EQ(fromUtf8("\xD0\x9D"), "?");                          // Cyrillic En
+    EXPECT_EQ(fromUtf8("\xC5\x81ukasz"), "\xA3ukasz"); // L with stroke
+    EXPECT_EQ(fromUtf8("\xD0\x9D"), "?");              // Cyrillic En
     useCodePage(1251);
-    EXPECT_EQ(fromUtf8("\xD0\x9D\xD0\xB0"), "\xCD\xE0");           // En, a
+    EXPECT_EQ(fromUtf8("\xD0\x9D\xD0\xB0"), "\xCD\xE0"); // En, a
     EXPECT_EQ(fromUtf8("\xC5\x81"), "?");
     EXPECT_EQ(toUtf8("\xCD\xE0"), "\xD0\x9D\xD0\xB0");
     useCodePage(1252);
@@ -120,16 +120,16 @@ struct LocaleCase {
 
 TEST(LocaleCodePage, FollowsTheLanguageAndTheScriptOfTheLocale) {
     const LocaleCase cases[] = {
-        {"pl_PL.UTF-8", 1250},    {"cs_CZ", 1250},          {"hu_HU.ISO-8859-2", 1250},
-        {"sr_RS@latin", 1250},    {"sr_RS.UTF-8", 1251},    {"ru_RU.UTF-8", 1251},
-        {"uk_UA", 1251},          {"bg_BG.UTF-8", 1251},    {"uz_UZ@cyrillic", 1251},
-        {"uz_UZ.UTF-8", 1254},    {"el_GR.UTF-8", 1253},    {"tr_TR.UTF-8", 1254},
-        {"lt_LT.UTF-8", 1257},    {"lv_LV", 1257},          {"et_EE.UTF-8", 1257},
-        {"en_US.UTF-8", 1252},    {"de_DE@euro", 1252},     {"C", 1252},
-        {"C.UTF-8", 1252},        {"POSIX", 1252},          {"", 1252},
-        {"he_IL.UTF-8", 1252},    {"ar_EG.UTF-8", 1252},    {"th_TH.UTF-8", 1252},
-        {"vi_VN", 1252},          {"ja_JP.UTF-8", 1252},    {"zh_CN.UTF-8", 1252},
-        {"ko_KR.EUC-KR", 1252},   {"plx_XX", 1252},
+        {"pl_PL.UTF-8", 1250},  {"cs_CZ", 1250},       {"hu_HU.ISO-8859-2", 1250},
+        {"sr_RS@latin", 1250},  {"sr_RS.UTF-8", 1251}, {"ru_RU.UTF-8", 1251},
+        {"uk_UA", 1251},        {"bg_BG.UTF-8", 1251}, {"uz_UZ@cyrillic", 1251},
+        {"uz_UZ.UTF-8", 1254},  {"el_GR.UTF-8", 1253}, {"tr_TR.UTF-8", 1254},
+        {"lt_LT.UTF-8", 1257},  {"lv_LV", 1257},       {"et_EE.UTF-8", 1257},
+        {"en_US.UTF-8", 1252},  {"de_DE@euro", 1252},  {"C", 1252},
+        {"C.UTF-8", 1252},      {"POSIX", 1252},       {"", 1252},
+        {"he_IL.UTF-8", 1252},  {"ar_EG.UTF-8", 1252}, {"th_TH.UTF-8", 1252},
+        {"vi_VN", 1252},        {"ja_JP.UTF-8", 1252}, {"zh_CN.UTF-8", 1252},
+        {"ko_KR.EUC-KR", 1252}, {"plx_XX", 1252},
     };
     for (const auto& test : cases)
         EXPECT_EQ(codePageOfLocale(test.locale), test.codePage) << test.locale;

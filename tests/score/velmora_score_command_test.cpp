@@ -163,8 +163,8 @@ TEST(VelmoraScoreCommand, TakesOptionsBeforeTheNames) {
         {"--code-page with the input lines", {"--code-page", "1250", "-"}, "87\n"},
     };
     for (const auto& test : cases) {
-        const auto result = runVelmoraScore({.arguments = test.arguments,
-                                             .input = "\xC5\x81ukasz\tAnna\n"});
+        const auto result =
+            runVelmoraScore({.arguments = test.arguments, .input = "\xC5\x81ukasz\tAnna\n"});
         EXPECT_EQ(result.output, test.output) << test.why;
         EXPECT_EQ(result.errors, "") << test.why;
         EXPECT_EQ(result.exitCode, 0) << test.why;
@@ -174,8 +174,10 @@ TEST(VelmoraScoreCommand, TakesOptionsBeforeTheNames) {
 // Each name scored as the bytes of its code page, whichever way that code page is chosen; in
 // 1252, which cannot hold these letters, they count as '?'.
 TEST(VelmoraScoreCommand, ScoresNamesInTheCodePageOfTheLocaleOrTheOneAskedFor) {
-    const std::map<unsigned, std::string> locales = {{1250, "pl_PL.UTF-8"}, {1251, "ru_RU.UTF-8"},
-                                                     {1253, "el_GR.UTF-8"}, {1254, "tr_TR.UTF-8"},
+    const std::map<unsigned, std::string> locales = {{1250, "pl_PL.UTF-8"},
+                                                     {1251, "ru_RU.UTF-8"},
+                                                     {1253, "el_GR.UTF-8"},
+                                                     {1254, "tr_TR.UTF-8"},
                                                      {1257, "lt_LT.UTF-8"}};
     for (const auto& name : codePageNames()) {
         const std::string expected = std::to_string(expectedScore(name.bytes, "Anna")) + "\n";
@@ -184,7 +186,8 @@ TEST(VelmoraScoreCommand, ScoresNamesInTheCodePageOfTheLocaleOrTheOneAskedFor) {
             {.arguments = {name.utf8, "Anna"}, .locale = locales.at(name.codePage)},
             {.arguments = {"--code-page", number, name.utf8, "Anna"}},
             {.arguments = {name.utf8, "Anna"}, .codePage = number},
-            {.arguments = {"-"}, .input = std::string(name.utf8) + "\tAnna\n",
+            {.arguments = {"-"},
+             .input = std::string(name.utf8) + "\tAnna\n",
              .locale = locales.at(name.codePage)},
         };
         for (const auto& run : runs) {
