@@ -1,5 +1,5 @@
 // Looks up the control font's glyph and advance of each code page byte once, when first
-// needed, and measures code page 1252 text with them. The font file is opened straight from
+// needed, and measures ANSI code page text with them. The font file is opened straight from
 // where fonts-dejavu-core puts it: asking fontconfig costs its whole configuration, about 5 ms
 // and 400 KB before the first frame. Only when the file is not there does fontconfig, through
 // Cairo, find the font.
