@@ -14,7 +14,8 @@ import subprocess
 import sys
 import tempfile
 
-from velmora_testing import add_keys_to_layout, private_x_server, wait_for
+from velmora_testing import (add_keys_to_layout, end_processes, private_x_server,
+                             start_accessibility_bus, wait_for)
 
 VELMORA = sys.argv[1]
 DEADLINE = 15
@@ -55,17 +56,10 @@ for _, _, locale, _ in CASES:
     subprocess.run(["localedef", "-i", locale, "-f", "UTF-8", os.path.join(locales, locale + ".UTF-8")],
                    check=True)
 os.environ["DISPLAY"] = servers.enter_context(private_x_server())
-launcher = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately", "--a11y=1"],
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                            env=dict(os.environ, GSETTINGS_BACKEND="memory"))
+launcher = start_accessibility_bus(DEADLINE)
 processes = [launcher]
 try:
-    wait_for(lambda: b"true" in subprocess.run(
-        ["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
-         "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner", "string:org.a11y.Bus"],
-        capture_output=True).stdout, "the accessibility bus launcher", DEADLINE, interval=0.05)
-
-    import pyatspi
+    import pyatspi  # only now: it connects to the accessibility bus when imported
     from gi.repository import GLib
 
     def pump():
@@ -141,14 +135,7 @@ try:
         check(velmora.returncode == 0, f"{locale}: ends with 0 on Escape")
         check(velmora.stderr.read() == b"", f"{locale}: prints nothing")
 finally:
-    for process in processes:
-        if process.poll() is None:
-            process.terminate()
-            try:
-                process.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                process.kill()
-                process.wait()
+    end_processes(processes)
     servers.close()
 
 if failures:
