@@ -1,5 +1,5 @@
-// The single-line edit box's text operations. Positions are byte indices into the code page
-// 1252 text, from 0 to its size; every operation leaves them inside that range.
+// The single-line edit box's text operations. Positions are byte indices into the ANSI code
+// page text, from 0 to its size; every operation leaves them inside that range.
 #include "controls/edit_model.h"
 
 #include <algorithm>
