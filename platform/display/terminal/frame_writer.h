@@ -22,7 +22,8 @@ public:
     explicit FrameWriter(ColourMode mode) : mode_(mode) {}
 
     // The terminal's size changed, or what it shows is unknown (after a resume): the next
-    // frame clears it and writes every cell.
+    // frame clears it and writes every cell. What is kept of the terminal's cells is bounded
+    // by the grid shown, never by the size the terminal claims.
     void resize(int columns, int rows);
     void forget();
 
@@ -41,6 +42,9 @@ private:
     ColourMode mode_;
     int columns_ = 0;
     int rows_ = 0;
+    // The cells of the grid's part that fits the terminal, as last written.
+    int shownColumns_ = 0;
+    int shownRows_ = 0;
     std::vector<Shown> shown_;
     bool clearFirst_ = true;
     // The terminal's own state, as far as we know it.
