@@ -3,6 +3,7 @@
 #include "controls/edit_model.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace platform {
 
@@ -32,8 +33,17 @@ std::string EditModel::selectedText() const {
     return text_.substr(selectionStart(), selectionEnd() - selectionStart());
 }
 
+void EditModel::replaceText(std::size_t start, std::size_t length, std::string_view with) {
+    text_.replace(start, length, with);
+    changedFrom_ = std::min(changedFrom_, start);
+}
+
+std::size_t EditModel::takeChangedFrom() {
+    return std::min(std::exchange(changedFrom_, std::string::npos), text_.size());
+}
+
 void EditModel::setText(std::string_view codePageText) {
-    text_.assign(codePageText);
+    replaceText(0, text_.size(), codePageText);
     caret_ = anchor_ = 0;
     scroll_ = 0;
 }
@@ -43,7 +53,7 @@ void EditModel::setLimit(std::size_t limit) {
 }
 
 void EditModel::eraseSelection() {
-    text_.erase(selectionStart(), selectionEnd() - selectionStart());
+    if (hasSelection()) replaceText(selectionStart(), selectionEnd() - selectionStart(), {});
     caret_ = anchor_ = selectionStart();
 }
 
@@ -61,7 +71,7 @@ Insertion EditModel::replaceSelection(std::string_view offered) {
     if (accepted.empty()) return result;
 
     eraseSelection();
-    text_.insert(caret_, accepted);
+    replaceText(caret_, 0, accepted);
     caret_ = anchor_ = caret_ + accepted.size();
     result.changed = true;
     return result;

@@ -71,14 +71,21 @@ public:
     // The character whose cell holds x; left of the first or right of the last, that one.
     static std::size_t characterAt(const std::vector<int>& caretOffsets, int x);
 
+    // Where the text first differs from what it was when this was last asked (its size when
+    // nothing changed): whoever keeps something per character renews it from there only.
+    std::size_t takeChangedFrom();
+
 private:
     void eraseSelection();
+    // Every change to the text goes through here, which notes where it begins.
+    void replaceText(std::size_t start, std::size_t length, std::string_view with);
 
     std::string text_;
     std::size_t caret_ = 0;
     std::size_t anchor_ = 0;
     std::size_t limit_ = defaultLimit;
     int scroll_ = 0;
+    std::size_t changedFrom_ = 0;
 };
 
 } // namespace platform

@@ -6,6 +6,7 @@
 #include "drawing/control_font.h"
 #include "drawing/theme.h"
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -407,6 +408,42 @@ TEST_F(Edits, TheBorderShowsOnlyWhenAskedFor) {
                                std::pair{editLeft + 90, 60}, std::pair{editLeft + 90, 79}})
         EXPECT_EQ(pixel(x, y), rgb(editField)) << "no border at " << x << ", " << y;
     EXPECT_EQ(pixel(editLeft - 1, 70), rgb(GetSysColor(COLOR_BTNFACE))) << "nothing outside";
+}
+
+// Typing that arrives faster than it is handled (a burst, a paste without bracketing) costs
+// what is typed: each character is measured once, and the box is painted once, when no input
+// waits any more. Linear, 32 times the characters take about 32 times as long; measuring the
+// whole text again for every character took about 500 times as long. The bound is far from
+// both, for a machine under load. (Figures: burstOfTypingIntoAnEditBox in bench/.)
+TEST_F(Edits, ABurstOfTypingCostsWhatIsTypedAndPaintsOnce) {
+    auto burst = [this](std::size_t characters) {
+        SetWindowTextA(edit, "");
+        SendMessageA(edit, EM_LIMITTEXT, 0, 0);
+        pump();
+        int paints = 0;
+        const auto start = std::chrono::steady_clock::now();
+        // As the queue hands the box characters that wait, one after another.
+        for (std::size_t i = 0; i < characters; ++i)
+            SendMessageA(edit, WM_CHAR, 'a' + i % 26, 0);
+        win32testing::pump(form, [&](const MSG& message) {
+            paints += message.hwnd == edit && message.message == WM_PAINT;
+        });
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_EQ(static_cast<std::size_t>(GetWindowTextLengthA(edit)), characters);
+        EXPECT_EQ(paints, 1);
+        return took;
+    };
+    auto fastest = [&](std::size_t characters) {
+        auto best = burst(characters);
+        for (int run = 0; run < 2; ++run)
+            best = std::min(best, burst(characters));
+        return best;
+    };
+    const auto thousand = fastest(1000);
+    const auto thirtyTwoThousand = fastest(32000);
+    EXPECT_LT(thirtyTwoThousand, thousand * 32 * 4)
+        << std::chrono::duration<double, std::milli>(thousand).count() << " ms for 1000, "
+        << std::chrono::duration<double, std::milli>(thirtyTwoThousand).count() << " ms for 32000";
 }
 
 } // namespace

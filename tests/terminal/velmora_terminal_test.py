@@ -459,14 +459,18 @@ class UnfriendlyTerminal(PtyProgram):
         self.assertEqual(self.exit_code(), 0)
 
     def test_a_signal_storm_always_leaves_the_terminal_as_it_was(self):
-        for run in range(20):
+        # Each run ends in SIGTERM a little later after the last resume, so that over the
+        # runs it lands at every step of taking the terminal back.
+        for run in range(40):
             with self.subTest(run=run):
                 self.start(job_control=True)
                 program = self.program_pid()
-                for pause in range(40):
+                for _ in range(10):
                     os.kill(program, signal.SIGTSTP)
                     os.kill(program, signal.SIGCONT)
-                    time.sleep(pause % 4 / 4000)
+                os.kill(program, signal.SIGTSTP)
+                os.kill(program, signal.SIGCONT)
+                time.sleep(run % 20 / 10000)
                 os.kill(program, signal.SIGTERM)
                 with contextlib.suppress(ProcessLookupError):  # it may be gone already
                     os.kill(program, signal.SIGCONT)  # a stopped program takes it now
