@@ -161,6 +161,16 @@ class TerminalProgram(unittest.TestCase):
         self.assertEqual(bar_eighths(pane.lines()[5]), (64, 399))
         self.assertFalse(pane.cursor()[2], "no caret while the heart has the focus")
 
+    def test_shift_tab_and_keys_sent_at_once_keep_their_own_shift(self):
+        # Each key is handled with the Shift it came with, not that of the last key read.
+        pane = self.start()
+        pane.keys("Zo\u00eb", "Tab", "Ann")
+        pane.wait_for(lambda: "[Ann " in pane.text(), "the second name")
+        # (Tab into a box selects its text: End goes past it.)
+        pane.keys("BTab", "End", "x", "Tab", "End", "a")
+        pane.wait_for(lambda: "[Anna " in pane.text(), "the second name finished")
+        self.assertIn("[Zo\u00ebx ", pane.text())
+
     def test_enter_on_the_heart_scores_too(self):
         pane = self.start()
         self.type_names(pane)
