@@ -183,11 +183,11 @@ void TerminalDisplay::redraw() {
 
 // ---- input ---------------------------------------------------------------------------------
 
-// Input is handed out one event at a time, and only when the program would otherwise wait,
-// as the headless display does: a terminal sends a burst of typing in one read, and each key
-// must reach the window that has the focus when its turn comes (a Tab in the burst moves it).
+// Input is handed out one event at a time, and the queue asks for the next only when no
+// input message waits: a terminal sends a burst of typing in one read, and each key must
+// reach the window that has the focus when its turn comes (a Tab in the burst moves it).
 // Asked not to wait, it hands out what the terminal has sent already, so the program takes
-// a burst of typing key by key before it paints again.
+// a burst key by key before it paints again.
 bool TerminalDisplay::nextEvent(DisplayEvent& event, Wait wait) {
     if (events_.empty()) readInput(0);
     while (events_.empty() && wait == Wait::Forever)
