@@ -412,38 +412,46 @@ TEST_F(Edits, TheBorderShowsOnlyWhenAskedFor) {
 
 // Typing that arrives faster than it is handled (a burst, a paste without bracketing) costs
 // what is typed: each character is measured once, and the box is painted once, when no input
-// waits any more. Linear, 32 times the characters take about 32 times as long; measuring the
-// whole text again for every character took about 500 times as long. The bound is far from
-// both, for a machine under load. (Figures: burstOfTypingIntoAnEditBox in bench/.)
+// waits any more (that paint is counted, not timed). So the last characters of a
+// 32,000-character burst cost about what the first did; measuring the whole text again for
+// each character made them cost about a hundred times as much. The bound is far
+// from both, for a loaded machine and the sanitizers. (Figures: burstOfTypingIntoAnEditBox
+// in bench/.)
 TEST_F(Edits, ABurstOfTypingCostsWhatIsTypedAndPaintsOnce) {
-    auto burst = [this](std::size_t characters) {
+    using Clock = std::chrono::steady_clock;
+    // The fastest of five runs of 200 characters: a run that the machine interrupted (it is
+    // shared) does not count.
+    auto fastestOfFive = [this] {
+        auto fastest = Clock::duration::max();
+        for (int chunk = 0; chunk < 5; ++chunk) {
+            const auto start = Clock::now();
+            // As the queue hands the box characters that wait, one after another.
+            for (int i = 0; i < 200; ++i)
+                SendMessageA(edit, WM_CHAR, 'a' + i % 26, 0);
+            fastest = std::min(fastest, Clock::now() - start);
+        }
+        return fastest;
+    };
+    Clock::duration first = Clock::duration::max();
+    Clock::duration last = Clock::duration::max();
+    for (int run = 0; run < 3; ++run) {
         SetWindowTextA(edit, "");
-        SendMessageA(edit, EM_LIMITTEXT, 0, 0);
         pump();
-        int paints = 0;
-        const auto start = std::chrono::steady_clock::now();
-        // As the queue hands the box characters that wait, one after another.
-        for (std::size_t i = 0; i < characters; ++i)
+        first = std::min(first, fastestOfFive());
+        for (int i = 0; i < 30000; ++i)
             SendMessageA(edit, WM_CHAR, 'a' + i % 26, 0);
+        last = std::min(last, fastestOfFive());
+        int paints = 0;
         win32testing::pump(form, [&](const MSG& message) {
             paints += message.hwnd == edit && message.message == WM_PAINT;
         });
-        const auto took = std::chrono::steady_clock::now() - start;
-        EXPECT_EQ(static_cast<std::size_t>(GetWindowTextLengthA(edit)), characters);
+        EXPECT_EQ(GetWindowTextLengthA(edit), 32000);
         EXPECT_EQ(paints, 1);
-        return took;
-    };
-    auto fastest = [&](std::size_t characters) {
-        auto best = burst(characters);
-        for (int run = 0; run < 2; ++run)
-            best = std::min(best, burst(characters));
-        return best;
-    };
-    const auto thousand = fastest(1000);
-    const auto thirtyTwoThousand = fastest(32000);
-    EXPECT_LT(thirtyTwoThousand, thousand * 32 * 4)
-        << std::chrono::duration<double, std::milli>(thousand).count() << " ms for 1000, "
-        << std::chrono::duration<double, std::milli>(thirtyTwoThousand).count() << " ms for 32000";
+    }
+    EXPECT_LT(last, first * 8) << std::chrono::duration<double, std::micro>(first).count()
+                               << " us for 200 characters at the start, "
+                               << std::chrono::duration<double, std::micro>(last).count()
+                               << " us at the end";
 }
 
 } // namespace
