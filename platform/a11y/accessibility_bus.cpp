@@ -3,12 +3,14 @@
 // ScreenReaderEnabled; GNOME ties these to its toolkit-accessibility and screen-reader
 // settings, and Orca turns them on (session_bus_query.h asks). Then libdbus is loaded, the
 // program connects, embeds its root in the registry's, and serves calls whenever the bus's
-// socket is readable in the program's poll(2) wait.
+// socket is readable in the program's poll(2) wait, where it also writes what waits to be
+// sent whenever the socket has room: nothing ever waits for the bus.
 #include "accessibility.h"
 
 #include "atspi_call.h"
 #include "atspi_events.h"
 #include "atspi_server.h"
+#include "bus_outbox.h"
 #include "core/first_idle.h"
 #include "display/display.h"
 #include "session_bus_query.h"
@@ -28,6 +30,7 @@ struct Connected {
     DBusConnection* connection = nullptr;
     int file = -1; // its socket, watched in the display's wait
     std::string busName;
+    std::unique_ptr<BusOutbox> outbox;
     std::unique_ptr<EventAnnouncer> announcer;
 };
 
@@ -74,14 +77,19 @@ void leaveBus() {
     delete std::exchange(connected, nullptr);
 }
 
-// The socket is readable: take in what came, answer every call, send the answers.
+// The socket is readable, or has room for what waits: take in what came and write what
+// fits (without waiting for either), answer every call, and hand over the next events.
 void serveBus() {
     const DBusLibrary& dbus = *connected->dbus;
     dbus.connection_read_write(connected->connection, 0);
     while (dbus.connection_dispatch(connected->connection) == DBUS_DISPATCH_DATA_REMAINS) {
     }
     if (!dbus.connection_get_is_connected(connected->connection)) return leaveBus();
-    dbus.connection_flush(connected->connection);
+    connected->outbox->handOver();
+}
+
+bool busWantsToWrite() {
+    return connected && connected->outbox->wantsToWrite();
 }
 
 // Our root's place among the desktop's applications. The registry's answer is not needed,
@@ -94,7 +102,6 @@ void embedInRegistry() {
     MessageWriter(dbus, embed).reference({connected->busName, applicationPath});
     dbus.connection_send(connected->connection, embed, nullptr);
     dbus.message_unref(embed);
-    dbus.connection_flush(connected->connection);
 }
 
 void joinIfWanted() {
@@ -114,10 +121,11 @@ void joinIfWanted() {
         disconnect(*dbus, connection);
         return;
     }
-    connected = new Connected{dbus, connection, file, name,
-                              std::make_unique<EventAnnouncer>(*dbus, connection)};
+    connected = new Connected{
+        dbus, connection, file, name, std::make_unique<BusOutbox>(*dbus, connection), nullptr};
+    connected->announcer = std::make_unique<EventAnnouncer>(*dbus, *connected->outbox);
     setAccessibilityObserver(onAccessibleChange);
-    display().watchedFiles().watch(file, serveBus);
+    display().watchedFiles().watch(file, serveBus, busWantsToWrite);
     embedInRegistry();
 }
 

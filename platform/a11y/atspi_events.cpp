@@ -27,8 +27,8 @@ HWND frameOf(HWND window) {
 
 } // namespace
 
-EventAnnouncer::EventAnnouncer(const DBusLibrary& library, DBusConnection* bus)
-    : dbus(library), connection(bus), focus(GetFocus()) {
+EventAnnouncer::EventAnnouncer(const DBusLibrary& library, BusOutbox& events)
+    : dbus(library), outbox(events), focus(GetFocus()) {
     rememberEditBoxes(nullptr);
 }
 
@@ -49,7 +49,6 @@ void EventAnnouncer::changed(AccessibleChange change, HWND window) {
     case AccessibleChange::Value: valueChanged(window); break;
     case AccessibleChange::Name: nameChanged(window); break;
     }
-    dbus.connection_flush(connection);
 }
 
 void EventAnnouncer::focusMoved(HWND window) {
@@ -140,7 +139,7 @@ void EventAnnouncer::emitWith(const char* category, const char* member, HWND sou
     body.int32(detail2);
     body.variant(dataSignature, writeData);
     body.array("{sv}", [](MessageWriter&) {});
-    dbus.connection_send(connection, signal, nullptr);
+    outbox.sendEvent(signal);
     dbus.message_unref(signal);
 }
 

@@ -3,6 +3,7 @@
 // changing. It remembers what each edit box held, to tell what a change inserted or removed.
 #pragma once
 
+#include "bus_outbox.h"
 #include "core/accessibility_events.h"
 #include "dbus_library.h"
 
@@ -13,7 +14,8 @@ namespace platform::a11y {
 
 class EventAnnouncer {
 public:
-    EventAnnouncer(const DBusLibrary& library, DBusConnection* bus);
+    // The signals go out through the outbox, never waiting for the bus.
+    EventAnnouncer(const DBusLibrary& library, BusOutbox& outbox);
 
     void changed(AccessibleChange change, HWND window);
 
@@ -45,7 +47,7 @@ private:
                   int detail1, int detail2, const char* dataSignature, WriteData&& writeData);
 
     const DBusLibrary& dbus;
-    DBusConnection* connection;
+    BusOutbox& outbox;
     HWND focus = nullptr;
     std::map<HWND, EditMemory> editBoxes;
 };

@@ -27,8 +27,9 @@ std::optional<DBusLibrary> load() {
         resolve(library, "dbus_connection_read_write", d.connection_read_write) &&
         resolve(library, "dbus_connection_get_is_connected", d.connection_get_is_connected) &&
         resolve(library, "dbus_connection_dispatch", d.connection_dispatch) &&
-        resolve(library, "dbus_connection_flush", d.connection_flush) &&
         resolve(library, "dbus_connection_send", d.connection_send) &&
+        resolve(library, "dbus_connection_has_messages_to_send",
+                d.connection_has_messages_to_send) &&
         resolve(library, "dbus_connection_add_filter", d.connection_add_filter) &&
         resolve(library, "dbus_bus_register", d.bus_register) &&
         resolve(library, "dbus_bus_get_unique_name", d.bus_get_unique_name) &&
@@ -36,6 +37,7 @@ std::optional<DBusLibrary> load() {
         resolve(library, "dbus_message_new_method_return", d.message_new_method_return) &&
         resolve(library, "dbus_message_new_error", d.message_new_error) &&
         resolve(library, "dbus_message_new_signal", d.message_new_signal) &&
+        resolve(library, "dbus_message_ref", d.message_ref) &&
         resolve(library, "dbus_message_unref", d.message_unref) &&
         resolve(library, "dbus_message_get_type", d.message_get_type) &&
         resolve(library, "dbus_message_get_interface", d.message_get_interface) &&

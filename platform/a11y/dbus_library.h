@@ -17,8 +17,8 @@ struct DBusLibrary {
     decltype(&::dbus_connection_read_write) connection_read_write;
     decltype(&::dbus_connection_get_is_connected) connection_get_is_connected;
     decltype(&::dbus_connection_dispatch) connection_dispatch;
-    decltype(&::dbus_connection_flush) connection_flush;
     decltype(&::dbus_connection_send) connection_send;
+    decltype(&::dbus_connection_has_messages_to_send) connection_has_messages_to_send;
     decltype(&::dbus_connection_add_filter) connection_add_filter;
     decltype(&::dbus_bus_register) bus_register;
     decltype(&::dbus_bus_get_unique_name) bus_get_unique_name;
@@ -26,6 +26,7 @@ struct DBusLibrary {
     decltype(&::dbus_message_new_method_return) message_new_method_return;
     decltype(&::dbus_message_new_error) message_new_error;
     decltype(&::dbus_message_new_signal) message_new_signal;
+    decltype(&::dbus_message_ref) message_ref;
     decltype(&::dbus_message_unref) message_unref;
     decltype(&::dbus_message_get_type) message_get_type;
     decltype(&::dbus_message_get_interface) message_get_interface;

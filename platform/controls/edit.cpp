@@ -4,6 +4,7 @@
 #include "controls/control_support.h"
 #include "controls/edit_contents.h"
 #include "controls/edit_model.h"
+#include "controls/measured_text.h"
 #include "controls/system_classes.h"
 #include "core/accessibility_events.h"
 #include "core/clipboard.h"
@@ -21,6 +22,7 @@ namespace {
 
 struct EditState : ControlState {
     EditModel model;
+    MeasuredText measured;
     EditBorder border = EditBorder::None; // WS_BORDER as it was asked for at creation
     bool focused = false;
     bool mouseSelecting = false; // the left button went down in it; the mouse is captured
@@ -46,9 +48,13 @@ Rect textArea(HWND window, const EditState& state) {
     return editTextArea(clientBounds(window), state.border);
 }
 
+// Measured again only from where the text last changed.
+const std::vector<int>& caretOffsets(EditState& state) {
+    return state.measured.caretOffsets(state.model.text(), state.model.takeChangedFrom());
+}
+
 void scrollToCaret(HWND window, EditState& state) {
-    state.model.keepCaretVisible(controlFont().caretOffsets(state.model.text()),
-                                 textArea(window, state).width());
+    state.model.keepCaretVisible(caretOffsets(state), textArea(window, state).width());
 }
 
 int textWidth(std::string_view text) {
@@ -82,12 +88,13 @@ void showCaretMove(HWND window, EditState& state) {
     notifyAccessibility(AccessibleChange::Caret, window);
 }
 
-// After the text changed: EN_UPDATE before the new text is on the screen, EN_CHANGE after.
+// After the text changed: EN_UPDATE, then EN_CHANGE. The new text reaches the screen with
+// the next WM_PAINT, which comes once no input waits: a burst of typing or a paste key by key
+// is painted once, not once per character.
 void finishTextChange(HWND window, EditState& state) {
     notifyAccessibility(AccessibleChange::Text, window);
     showCaretMove(window, state);
     if (!notifyParent(window, EN_UPDATE)) return;
-    UpdateWindow(window);
     notifyParent(window, EN_CHANGE);
 }
 
@@ -102,9 +109,9 @@ void insert(HWND window, EditState& state, std::string_view offered) {
     if (result.changed) finishTextChange(window, state);
 }
 
-std::size_t indexAtMouse(HWND window, const EditState& state, LPARAM lParam) {
+std::size_t indexAtMouse(HWND window, EditState& state, LPARAM lParam) {
     const int x = mousePosition(lParam).x - textArea(window, state).left + state.model.scroll();
-    return EditModel::indexAt(controlFont().caretOffsets(state.model.text()), x);
+    return EditModel::indexAt(caretOffsets(state), x);
 }
 
 // ---- messages ----------------------------------------------------------------------------
@@ -236,8 +243,7 @@ LRESULT onButtonDown(HWND window, EditState& state, WPARAM keys, LPARAM lParam) 
 
 LRESULT onDoubleClick(HWND window, EditState& state, LPARAM lParam) {
     const int x = mousePosition(lParam).x - textArea(window, state).left + state.model.scroll();
-    state.model.selectWordAt(
-        EditModel::characterAt(controlFont().caretOffsets(state.model.text()), x));
+    state.model.selectWordAt(EditModel::characterAt(caretOffsets(state), x));
     showCaretMove(window, state);
     return 0;
 }

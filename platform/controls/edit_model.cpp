@@ -3,6 +3,7 @@
 #include "controls/edit_model.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace platform {
 
@@ -32,8 +33,17 @@ std::string EditModel::selectedText() const {
     return text_.substr(selectionStart(), selectionEnd() - selectionStart());
 }
 
+void EditModel::replaceText(std::size_t start, std::size_t length, std::string_view with) {
+    text_.replace(start, length, with);
+    changedFrom_ = std::min(changedFrom_, start);
+}
+
+std::size_t EditModel::takeChangedFrom() {
+    return std::min(std::exchange(changedFrom_, std::string::npos), text_.size());
+}
+
 void EditModel::setText(std::string_view codePageText) {
-    text_.assign(codePageText);
+    replaceText(0, text_.size(), codePageText);
     caret_ = anchor_ = 0;
     scroll_ = 0;
     undo_.reset();
@@ -72,7 +82,7 @@ void EditModel::rememberForUndo(std::size_t start, std::size_t end, std::string_
 void EditModel::replaceRange(std::size_t start, std::size_t end, std::string_view inserted) {
     if (start == end && inserted.empty()) return;
     rememberForUndo(start, end, inserted);
-    text_.replace(start, end - start, inserted);
+    replaceText(start, end - start, inserted);
 }
 
 void EditModel::eraseSelection() {
@@ -109,7 +119,7 @@ bool EditModel::undo() {
     const std::size_t length = std::min(last.insertedLength, text_.size() - start);
     // The undo can itself be undone: it took out what the change had put in.
     undo_ = UndoRecord{start, text_.substr(start, length), last.removed.size()};
-    text_.replace(start, length, last.removed);
+    replaceText(start, length, last.removed);
     select(start, start + last.removed.size());
     return true;
 }

@@ -82,6 +82,10 @@ public:
     // The character whose cell holds x; left of the first or right of the last, that one.
     static std::size_t characterAt(const std::vector<int>& caretOffsets, int x);
 
+    // Where the text first differs from what it was when this was last asked (its size when
+    // nothing changed): whoever keeps something per character renews it from there only.
+    std::size_t takeChangedFrom();
+
 private:
     // What the last change took out at position and how much it put in there.
     struct UndoRecord {
@@ -96,6 +100,8 @@ private:
     void eraseSelection();
     std::size_t wordStartBefore(std::size_t index) const;
     std::size_t wordStartAfter(std::size_t index) const;
+    // Every change to the text goes through here, which notes where it begins.
+    void replaceText(std::size_t start, std::size_t length, std::string_view with);
 
     std::string text_;
     std::size_t caret_ = 0;
@@ -103,6 +109,7 @@ private:
     std::size_t limit_ = defaultLimit;
     std::optional<UndoRecord> undo_;
     int scroll_ = 0;
+    std::size_t changedFrom_ = 0;
 };
 
 } // namespace platform

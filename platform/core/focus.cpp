@@ -43,7 +43,7 @@ void recordKeyTransition(int virtualKey, bool down) {
 
 } // namespace
 
-void recordRetrievedKey(const MSG& message) {
+void recordRetrievedKey(const MSG& message, ModifierKeys modifiers) {
     bool down = false;
     switch (message.message) {
     case WM_KEYDOWN:
@@ -52,8 +52,9 @@ void recordRetrievedKey(const MSG& message) {
     case WM_SYSKEYUP: down = false; break;
     default: return;
     }
-    for (const int modifier : {VK_SHIFT, VK_CONTROL, VK_MENU})
-        setKey(modifier, display().isKeyDown(modifier));
+    setKey(VK_SHIFT, modifiers.shift);
+    setKey(VK_CONTROL, modifiers.control);
+    setKey(VK_MENU, modifiers.alt);
     if (message.wParam > 0 && message.wParam <= 0xFF)
         recordKeyTransition(static_cast<int>(message.wParam), down);
 }

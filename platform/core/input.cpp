@@ -94,7 +94,7 @@ void queueMouse(const DisplayEvent& event, HWND topLevel) {
         // As if every window tracked the pointer: the one it left hears so, and a button
         // drops its hot look.
         if (target != state().hovered && IsWindow(state().hovered))
-            queueInput(MSG{state().hovered, WM_MOUSELEAVE, 0, 0, *event.time, {}});
+            queueInput(MSG{state().hovered, WM_MOUSELEAVE, 0, 0, *event.time, {}}, {});
         state().hovered = target;
     }
     if (!target) return;
@@ -117,7 +117,16 @@ void queueMouse(const DisplayEvent& event, HWND topLevel) {
                    modifierFlags(),
                    where,
                    *event.time,
-                   {event.position.x, event.position.y}});
+                   {event.position.x, event.position.y}},
+               {});
+}
+
+// What the key's handling will read from GetKeyState: the modifiers that came with the key,
+// or, from a display that sends none, those it says are down as the key arrives.
+ModifierKeys heldModifiers(const DisplayEvent& event) {
+    if (event.modifiers) return *event.modifiers;
+    Display& keys = display();
+    return {keys.isKeyDown(VK_SHIFT), keys.isKeyDown(VK_CONTROL), keys.isKeyDown(VK_MENU)};
 }
 
 // Keys go to the focused window when it lies in the window the display names, else to that
@@ -144,7 +153,8 @@ void queueKey(const DisplayEvent& event) {
         down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
     const DWORD time = state().nextKeyTime++;
     if (down && !event.text.empty()) rememberKeyText(time, event.text);
-    queueInput(MSG{target, message, static_cast<WPARAM>(event.virtualKey), flags, time, {}});
+    queueInput(MSG{target, message, static_cast<WPARAM>(event.virtualKey), flags, time, {}},
+               heldModifiers(event));
 }
 
 void resize(HWND topLevel, int clientWidth, int clientHeight) {
@@ -174,7 +184,8 @@ void deliver(const DisplayEvent& arrived) {
     case EventKind::ButtonDown:
     case EventKind::ButtonUp: queueMouse(event, window); break;
     case EventKind::CloseRequest:
-        if (IsWindow(window)) queueInput(MSG{window, WM_SYSCOMMAND, SC_CLOSE, 0, *event.time, {}});
+        if (IsWindow(window))
+            queueInput(MSG{window, WM_SYSCOMMAND, SC_CLOSE, 0, *event.time, {}}, {});
         break;
     case EventKind::Resized: resize(window, event.width, event.height); break;
     case EventKind::FocusGained: SendMessageA(window, WM_ACTIVATE, WA_ACTIVE, 0); break;

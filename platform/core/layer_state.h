@@ -34,9 +34,16 @@ struct ClassTable {
     ATOM nextAtom = MAXINTATOM;
 };
 
+// A message made from display input; for a key message, the modifiers held when its key went
+// down or up: what GetKeyState says while it is handled.
+struct InputMessage {
+    MSG message;
+    ModifierKeys modifiers;
+};
+
 struct MessageQueue {
     std::deque<MSG> posted;
-    std::deque<MSG> input;
+    std::deque<InputMessage> input;
     bool quitRequested = false;
     int quitCode = 0;
     // The characters of recent key presses, by their key-down message's time.

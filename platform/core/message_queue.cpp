@@ -29,21 +29,30 @@ bool matches(const MSG& message, HWND filter, UINT first, UINT last) {
     return message.message >= first && message.message <= last;
 }
 
-bool takeFrom(std::deque<MSG>& messages, MSG& out, HWND filter, UINT first, UINT last,
+const MSG& messageOf(const MSG& message) {
+    return message;
+}
+const MSG& messageOf(const InputMessage& input) {
+    return input.message;
+}
+
+template <typename Entry>
+bool takeFrom(std::deque<Entry>& entries, Entry& out, HWND filter, UINT first, UINT last,
               bool remove) {
-    const auto found = std::find_if(messages.begin(), messages.end(), [&](const MSG& message) {
-        return matches(message, filter, first, last);
+    const auto found = std::find_if(entries.begin(), entries.end(), [&](const Entry& entry) {
+        return matches(messageOf(entry), filter, first, last);
     });
-    if (found == messages.end()) return false;
+    if (found == entries.end()) return false;
     out = *found;
-    if (remove) messages.erase(found);
+    if (remove) entries.erase(found);
     return true;
 }
 
-// One pass of retrieval; answers false when nothing is there to retrieve. fromInput tells
-// whether the message was made from display input.
-bool retrieveWaiting(MSG& out, HWND filter, UINT first, UINT last, bool remove, bool& fromInput) {
-    fromInput = false;
+// One pass of retrieval; answers false when nothing is there to retrieve. fromInput holds
+// the modifiers of a message made from display input, and nothing for any other.
+bool retrieveWaiting(MSG& out, HWND filter, UINT first, UINT last, bool remove,
+                     std::optional<ModifierKeys>& fromInput) {
+    fromInput.reset();
     MessageQueue& q = queue();
     if (takeFrom(q.posted, out, filter, first, last, remove)) return true;
     if (q.quitRequested) {
@@ -51,12 +60,17 @@ bool retrieveWaiting(MSG& out, HWND filter, UINT first, UINT last, bool remove, 
         if (remove) q.quitRequested = false;
         return true;
     }
+    // Input is taken from the display one message's worth at a time, so that each key
+    // reaches the window that has the focus when its turn comes (a Tab before it moves it),
+    // and WM_PAINT waits until no input does.
     DisplayEvent event;
-    while (display().nextEvent(event, Wait::No))
+    while (q.input.empty() && display().nextEvent(event, Wait::No))
         deliver(event);
     if (takeFrom(q.posted, out, filter, first, last, remove)) return true;
-    if (takeFrom(q.input, out, filter, first, last, remove)) {
-        fromInput = true;
+    InputMessage input;
+    if (takeFrom(q.input, input, filter, first, last, remove)) {
+        out = input.message;
+        fromInput = input.modifiers;
         return true;
     }
     if (first == 0 || (first <= WM_PAINT && WM_PAINT <= last)) {
@@ -69,7 +83,7 @@ bool retrieveWaiting(MSG& out, HWND filter, UINT first, UINT last, bool remove, 
 }
 
 bool retrieve(MSG& out, HWND filter, UINT first, UINT last, bool remove, Wait wait) {
-    bool fromInput = false;
+    std::optional<ModifierKeys> fromInput;
     while (!retrieveWaiting(out, filter, first, last, remove, fromInput)) {
         presentPaintedAreas();
         if (wait == Wait::No) return false;
@@ -78,7 +92,7 @@ bool retrieve(MSG& out, HWND filter, UINT first, UINT last, bool remove, Wait wa
         DisplayEvent event;
         if (display().nextEvent(event, Wait::Forever)) deliver(event);
     }
-    if (remove && fromInput) recordRetrievedKey(out);
+    if (remove && fromInput) recordRetrievedKey(out, *fromInput);
     return true;
 }
 
@@ -105,15 +119,15 @@ std::string charactersForKey(WPARAM virtualKey) {
 
 } // namespace
 
-void queueInput(const MSG& message) {
+void queueInput(const MSG& message, ModifierKeys modifiers) {
     auto& input = queue().input;
     // Pointer motion coalesces, as on the platform: only the latest position matters.
-    if (message.message == WM_MOUSEMOVE && !input.empty() && input.back().message == WM_MOUSEMOVE &&
-        input.back().hwnd == message.hwnd) {
-        input.back() = message;
+    if (message.message == WM_MOUSEMOVE && !input.empty() &&
+        input.back().message.message == WM_MOUSEMOVE && input.back().message.hwnd == message.hwnd) {
+        input.back() = {message, modifiers};
         return;
     }
-    input.push_back(message);
+    input.push_back({message, modifiers});
 }
 
 void rememberKeyText(DWORD keyMessageTime, std::string text) {
@@ -124,7 +138,7 @@ void rememberKeyText(DWORD keyMessageTime, std::string text) {
 
 void discardMessagesFor(HWND window) {
     auto& q = queue();
-    auto addressedTo = [window](const MSG& message) { return message.hwnd == window; };
+    auto addressedTo = [window](const auto& entry) { return messageOf(entry).hwnd == window; };
     std::erase_if(q.posted, addressedTo);
     std::erase_if(q.input, addressedTo);
 }

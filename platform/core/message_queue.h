@@ -2,13 +2,15 @@
 // characters that TranslateMessage makes, and the flush when a window is destroyed.
 #pragma once
 
+#include "display/display.h"
+
 #include <string>
 #include <windows.h>
 
 namespace platform {
 
 // Queues a message made from display input; it waits behind the posted messages.
-void queueInput(const MSG& message);
+void queueInput(const MSG& message, ModifierKeys modifiers);
 // The characters a key press produced, for TranslateMessage to find by the message's time.
 void rememberKeyText(DWORD keyMessageTime, std::string text);
 // Forgets the queued messages of a destroyed window.

@@ -32,6 +32,13 @@ enum class EventKind {
 
 enum class MouseButton { Left, Right, Middle };
 
+// Shift, Ctrl and Alt, each held or not.
+struct ModifierKeys {
+    bool shift = false;
+    bool control = false;
+    bool alt = false;
+};
+
 struct DisplayEvent {
     EventKind kind = EventKind::KeyDown;
     HWND window = nullptr; // the top-level window the event belongs to
@@ -39,7 +46,10 @@ struct DisplayEvent {
     std::string text;      // KeyDown: the characters this press produced, in the ANSI code page
     bool alt = false;      // Alt was held: the key becomes WM_SYSKEYDOWN / WM_SYSKEYUP
     bool repeat = false;   // KeyDown: auto-repeat of a key already down
-    Point position;        // mouse: client coordinates of the top-level window, unscaled
+    // KeyDown, KeyUp: the modifiers held when the key went down or up, as the display was
+    // told with the key; without them, the core asks isKeyDown as the event arrives.
+    std::optional<ModifierKeys> modifiers;
+    Point position; // mouse: client coordinates of the top-level window, unscaled
     MouseButton button = MouseButton::Left;
     // Milliseconds, for telling double clicks: the display's own timestamp, or none, and the
     // core stamps the event with the layer's clock when it arrives (the headless display).

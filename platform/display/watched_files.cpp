@@ -6,9 +6,10 @@
 
 namespace platform {
 
-void WatchedFiles::watch(int descriptor, std::function<void()> onReadable) {
+void WatchedFiles::watch(int descriptor, std::function<void()> onReady,
+                         std::function<bool()> wantsToWrite) {
     stopWatching(descriptor);
-    files_.push_back({descriptor, std::move(onReadable)});
+    files_.push_back({descriptor, std::move(onReady), std::move(wantsToWrite)});
 }
 
 void WatchedFiles::stopWatching(int descriptor) {

@@ -1,7 +1,7 @@
 // Files that a display's wait watches besides its own connection: the accessibility bus's
-// socket. When one becomes readable the display calls its handler and ends its wait, so the
-// queue is looked at again before the program sleeps once more. Each display keeps its own
-// list (Display::watchedFiles).
+// socket. When one becomes readable, or writable while it has something to write, the
+// display calls its handler and ends its wait, so the queue is looked at again before the
+// program sleeps once more. Each display keeps its own list (Display::watchedFiles).
 #pragma once
 
 #include <functional>
@@ -11,12 +11,14 @@ namespace platform {
 
 struct WatchedFile {
     int descriptor = -1;
-    std::function<void()> onReadable;
+    std::function<void()> onReady;
+    std::function<bool()> wantsToWrite; // asked before each wait; none: reading only
 };
 
 class WatchedFiles {
 public:
-    void watch(int descriptor, std::function<void()> onReadable);
+    void watch(int descriptor, std::function<void()> onReady,
+               std::function<bool()> wantsToWrite = {});
     void stopWatching(int descriptor);
     const std::vector<WatchedFile>& list() const { return files_; }
 

@@ -37,11 +37,11 @@ std::unique_ptr<platform::Display> openX11(std::string& error) {
     return x11;
 }
 
-// The terminal, given back before an abnormal end too (leaving is async-signal-safe).
+// The terminal, given back before an abnormal end too (leaving is async-signal-safe, and
+// does nothing before the terminal is taken): armed before anything of it changes.
 std::unique_ptr<platform::Display> openTerminal(std::string& error) {
-    auto terminal = platform::openTerminalDisplay(error);
-    if (terminal) platform::setBeforeAbnormalEnd(platform::terminal::leaveSession);
-    return terminal;
+    platform::setBeforeAbnormalEnd(platform::terminal::leaveSession);
+    return platform::openTerminalDisplay(error);
 }
 
 // VELMORA_DISPLAY=x11|terminal picks a display; otherwise a real window when there is an X

@@ -5,6 +5,7 @@
 # xdotool. Usage: velmora_a11y_test.py VELMORA
 import contextlib
 import os
+import signal
 import subprocess
 import sys
 
@@ -238,6 +239,38 @@ try:
     subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
                     "org.freedesktop.DBus.Properties.Set", "string:org.a11y.Status",
                     "string:IsEnabled", "variant:boolean:true"], check=True, stdout=subprocess.DEVNULL)
+
+    # ---- a stalled accessibility bus: the program never waits for it -------------------------
+    # The launcher's child is the accessibility bus's daemon; stopped, it reads nothing, and
+    # thousands of events fill the socket. The program answers the keyboard all the same,
+    # and the tree is right once the bus reads again.
+    bus_daemon = int(subprocess.run(["ps", "-o", "pid=", "--ppid", str(launcher.pid)],
+                                    capture_output=True, text=True).stdout.split()[0])
+    typed = "Romeo" * 300
+    for ending in ("resumed", "Escape"):
+        stalled = subprocess.Popen([VELMORA], stderr=subprocess.PIPE)
+        processes.insert(0, stalled)
+        stalled_app = when_settled(
+            lambda: next((a for a in pyatspi.Registry.getDesktop(0)
+                          if a is not None and a.get_process_id() == stalled.pid), None),
+            "the program on the accessibility bus, to be stalled")
+        window = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid",
+                                 str(stalled.pid)], capture_output=True, text=True,
+                                timeout=DEADLINE).stdout.split()[0]
+        xdotool("windowfocus", "--sync", window)
+        os.kill(bus_daemon, signal.SIGSTOP)
+        try:
+            xdotool("type", "--delay", "1", typed)
+            if ending == "Escape":
+                end_with_escape(stalled, "with the accessibility bus stopped")
+        finally:
+            os.kill(bus_daemon, signal.SIGCONT)
+        if ending == "resumed":
+            box_text = stalled_app[0][0][0].queryText()
+            when_settled(lambda: box_text.getText(0, -1) == typed,
+                         "what was typed while the bus was stopped, in the tree")
+            end_with_escape(stalled, "after the accessibility bus was stopped")
+
     joined = subprocess.Popen([VELMORA], stderr=subprocess.PIPE)
     processes.insert(0, joined)
     when_settled(application, "the second program on the accessibility bus")

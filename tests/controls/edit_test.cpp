@@ -6,6 +6,7 @@
 #include "drawing/control_font.h"
 #include "drawing/theme.h"
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -453,6 +454,50 @@ TEST_F(Edits, TheBorderShowsOnlyWhenAskedFor) {
                                std::pair{editLeft + 90, 60}, std::pair{editLeft + 90, 79}})
         EXPECT_EQ(pixel(x, y), rgb(editField)) << "no border at " << x << ", " << y;
     EXPECT_EQ(pixel(editLeft - 1, 70), rgb(GetSysColor(COLOR_BTNFACE))) << "nothing outside";
+}
+
+// Typing that arrives faster than it is handled (a burst, a paste without bracketing) costs
+// what is typed: each character is measured once, and the box is painted once, when no input
+// waits any more (that paint is counted, not timed). So the last characters of a
+// 32,000-character burst cost about what the first did; measuring the whole text again for
+// each character made them cost about a hundred times as much. The bound is far
+// from both, for a loaded machine and the sanitizers. (Figures: burstOfTypingIntoAnEditBox
+// in bench/.)
+TEST_F(Edits, ABurstOfTypingCostsWhatIsTypedAndPaintsOnce) {
+    using Clock = std::chrono::steady_clock;
+    // The fastest of five runs of 200 characters: a run that the machine interrupted (it is
+    // shared) does not count.
+    auto fastestOfFive = [this] {
+        auto fastest = Clock::duration::max();
+        for (int chunk = 0; chunk < 5; ++chunk) {
+            const auto start = Clock::now();
+            // As the queue hands the box characters that wait, one after another.
+            for (int i = 0; i < 200; ++i)
+                SendMessageA(edit, WM_CHAR, 'a' + i % 26, 0);
+            fastest = std::min(fastest, Clock::now() - start);
+        }
+        return fastest;
+    };
+    Clock::duration first = Clock::duration::max();
+    Clock::duration last = Clock::duration::max();
+    for (int run = 0; run < 3; ++run) {
+        SetWindowTextA(edit, "");
+        pump();
+        first = std::min(first, fastestOfFive());
+        for (int i = 0; i < 30000; ++i)
+            SendMessageA(edit, WM_CHAR, 'a' + i % 26, 0);
+        last = std::min(last, fastestOfFive());
+        int paints = 0;
+        win32testing::pump(form, [&](const MSG& message) {
+            paints += message.hwnd == edit && message.message == WM_PAINT;
+        });
+        EXPECT_EQ(GetWindowTextLengthA(edit), 32000);
+        EXPECT_EQ(paints, 1);
+    }
+    EXPECT_LT(last, first * 8) << std::chrono::duration<double, std::micro>(first).count()
+                               << " us for 200 characters at the start, "
+                               << std::chrono::duration<double, std::micro>(last).count()
+                               << " us at the end";
 }
 
 } // namespace

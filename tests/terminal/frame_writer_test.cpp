@@ -55,6 +55,18 @@ TEST(FrameWriter, WhatDoesNotFitTheTerminalIsLeftOut) {
         EXPECT_EQ(frame.find(letter), std::string::npos) << letter;
 }
 
+// The writer remembers only the cells of the grid it shows: a terminal claiming 65535 x 65535
+// cells (any terminal can) asks for nothing more, where one entry per terminal cell took
+// gigabytes and failed.
+TEST(FrameWriter, AHugeTerminalCostsNoMoreThanTheGrid) {
+    FrameWriter writer(ColourMode::None);
+    writer.resize(65535, 65535);
+    CellGrid grid = lettered(5, 2);
+    EXPECT_NE(writer.frame(grid).find("abcde"), std::string::npos);
+    grid.at(4, 1)->glyph = U'z';
+    EXPECT_EQ(writer.frame(grid), std::string(beginFrame) + "\x1b[2;5Hz" + std::string(endFrame));
+}
+
 TEST(FrameWriter, TheCursorStandsAtTheCaretAndHidesWithoutOne) {
     FrameWriter writer(ColourMode::None);
     writer.resize(80, 24);

@@ -50,9 +50,10 @@ InputEvent paste(std::string text) {
     return event;
 }
 
-InputEvent kittyAnswer() {
+InputEvent kittyAnswer(int flags) {
     InputEvent event;
     event.kind = InputKind::KittyAnswer;
+    event.kittyFlags = flags;
     return event;
 }
 
@@ -104,7 +105,8 @@ const std::vector<Row>& table() {
         {"F10", "\x1b[21~", {key(VK_F10)}},
         {"Shift+Tab", "\x1b[Z", {key(VK_TAB, "\t", shift)}},
         // kitty keyboard protocol
-        {"kitty answer", "\x1b[?31u", {kittyAnswer()}},
+        {"kitty answer", "\x1b[?31u", {kittyAnswer(31)}},
+        {"kitty answer, no flags in force", "\x1b[?0u", {kittyAnswer(0)}},
         {"device attributes", "\x1b[?62;22c", {}},
         {"kitty Escape", "\x1b[27u", {key(VK_ESCAPE, "\x1b")}},
         {"kitty Escape released", "\x1b[27;1:3u", {key(VK_ESCAPE, "", {}, KeyAction::Release)}},
@@ -144,6 +146,9 @@ const std::vector<Row>& table() {
         {"stray paste end", "\x1b[201~", {}},
         {"OSC answer skipped", "\x1b]52;c;QQ==\x07q", {key('Q', "q")}},
         {"DCS skipped to ST", "\x1bP1$r0m\x1b\\q", {key('Q', "q")}},
+        {"over-long OSC ends at its size",
+         "\x1b]" + std::string(InputDecoder::longestString + 1, 'x') + "q",
+         {key('Q', "q")}},
         {"lone continuation byte", "\x80q", {key('Q', "q")}},
         {"invalid lead byte", "\xFFq", {key('Q', "q")}},
         {"overlong UTF-8", "\xC0\xAFq", {key('Q', "q")}},
@@ -179,15 +184,60 @@ TEST(InputDecoder, DecodesEachRowOfTheTable) {
     }
 }
 
-TEST(InputDecoder, ALoneEscapeWaitsUntilTheTimeoutSaysItIsTheKey) {
-    InputDecoder decoder;
-    std::vector<InputEvent> events;
-    decoder.feed("\x1b", events);
-    EXPECT_TRUE(events.empty());
-    EXPECT_TRUE(decoder.escapeWaits());
-    decoder.finishEscape(events);
-    EXPECT_EQ(events, std::vector<InputEvent>{key(VK_ESCAPE, "\x1b")});
-    EXPECT_FALSE(decoder.escapeWaits());
+// What the decoder holds back when the input stops, and what it gives when the wait for the
+// rest is over: nothing that does not end keeps the next keys.
+struct WaitRow {
+    const char* what;
+    std::string bytes;
+    Waiting waiting;
+    std::vector<InputEvent> givenUp; // every event, once nothing waits any more
+};
+
+const std::vector<WaitRow>& waitTable() {
+    static const std::vector<WaitRow> rows = {
+        {"nothing", "a", Waiting::Nothing, {key('A', "a")}},
+        {"lone Escape", "\x1b", Waiting::Escape, {key(VK_ESCAPE, "\x1b")}},
+        {"unfinished sequence: dropped", "\x1b[1;5", Waiting::Unfinished, {}},
+        {"unterminated paste: pasted", "\x1b[200~abc", Waiting::Unfinished, {paste("abc")}},
+        {"unterminated paste, then Escape",
+         "\x1b[200~abc\x1b",
+         Waiting::Unfinished,
+         {paste("abc"), key(VK_ESCAPE, "\x1b")}},
+        {"unterminated paste, then Ctrl+C",
+         "\x1b[200~ab\x03",
+         Waiting::Unfinished,
+         {paste("ab\x03")}},
+        {"unterminated OSC: dropped", "\x1b]0;title", Waiting::Unfinished, {}},
+        {"unterminated OSC, then Escape",
+         "\x1b]0;title\x1b",
+         Waiting::Escape,
+         {key(VK_ESCAPE, "\x1b")}},
+        {"unterminated DCS, then Escape",
+         "\x1bP1$r0m\x1b",
+         Waiting::Escape,
+         {key(VK_ESCAPE, "\x1b")}},
+        {"unterminated APC: dropped", "\x1b_Gi=1;", Waiting::Unfinished, {}},
+    };
+    return rows;
+}
+
+TEST(InputDecoder, GivesUpOnWhatWaitsAsEachRowOfTheWaitTableSays) {
+    for (const WaitRow& row : waitTable()) {
+        InputDecoder decoder;
+        std::vector<InputEvent> events;
+        decoder.feed(row.bytes, events);
+        EXPECT_EQ(decoder.waiting(), row.waiting) << row.what;
+        // A paste given up hands back what it held back as an end marker's start, which may
+        // wait once more (an Escape).
+        for (int round = 0; round < 2; ++round)
+            decoder.finishWaiting(events);
+        EXPECT_EQ(decoder.waiting(), Waiting::Nothing) << row.what;
+        EXPECT_EQ(events, row.givenUp) << row.what;
+        // Afterwards the decoder reads keys as ever.
+        events.clear();
+        decoder.feed("q", events);
+        EXPECT_EQ(events, std::vector<InputEvent>{key('Q', "q")}) << row.what;
+    }
 }
 
 TEST(InputDecoder, AnEscapeFollowedInTimeIsASequence) {
@@ -195,15 +245,15 @@ TEST(InputDecoder, AnEscapeFollowedInTimeIsASequence) {
     std::vector<InputEvent> events;
     decoder.feed("\x1b", events);
     decoder.feed("[B", events);
-    EXPECT_FALSE(decoder.escapeWaits());
+    EXPECT_EQ(decoder.waiting(), Waiting::Nothing);
     EXPECT_EQ(events, std::vector<InputEvent>{key(VK_DOWN)});
 }
 
-TEST(InputDecoder, NothingWaitsAsAnEscapeInsideAPaste) {
+TEST(InputDecoder, AnEscapeInsideAPasteIsNotTheKey) {
     InputDecoder decoder;
     std::vector<InputEvent> events;
     decoder.feed("\x1b[200~abc\x1b", events);
-    EXPECT_FALSE(decoder.escapeWaits());
+    EXPECT_EQ(decoder.waiting(), Waiting::Unfinished);
     decoder.feed("[201~", events);
     EXPECT_EQ(events, std::vector<InputEvent>{paste("abc")});
 }

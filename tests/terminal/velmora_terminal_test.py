@@ -5,15 +5,19 @@ shell wrapper that records the terminal's settings (stty -g) before and after an
 code, drives it with send-keys (keys, pasted text, SGR mouse bytes) and reads the screen back
 with capture-pane.
 """
+import contextlib
 import fcntl
 import os
 import pty
+import re
 import select
+import signal
 import struct
 import subprocess
 import sys
 import tempfile
 import termios
+import time
 import unittest
 
 import velmora_testing
@@ -160,6 +164,16 @@ class TerminalProgram(unittest.TestCase):
         pane.wait_for(lambda: self.scored(pane, 78), "78% on the bar")
         self.assertEqual(bar_eighths(pane.lines()[5]), (64, 399))
         self.assertFalse(pane.cursor()[2], "no caret while the heart has the focus")
+
+    def test_shift_tab_and_keys_sent_at_once_keep_their_own_shift(self):
+        # Each key is handled with the Shift it came with, not that of the last key read.
+        pane = self.start()
+        pane.keys("Zo\u00eb", "Tab", "Ann")
+        pane.wait_for(lambda: "[Ann " in pane.text(), "the second name")
+        # (Tab into a box selects its text: End goes past it.)
+        pane.keys("BTab", "End", "x", "Tab", "End", "a")
+        pane.wait_for(lambda: "[Anna " in pane.text(), "the second name finished")
+        self.assertIn("[Zo\u00ebx ", pane.text())
 
     def test_enter_on_the_heart_scores_too(self):
         pane = self.start()
@@ -332,57 +346,215 @@ class TerminalProgram(unittest.TestCase):
         self.assertNotIn("38;2", screen)
 
 
-class KittyTerminal(unittest.TestCase):
-    """velmora on a pseudo-terminal played by this test as a terminal that speaks the kitty
-    keyboard protocol (tmux does not): it answers the query, then sends keys as kitty does."""
+class PtyProgram(unittest.TestCase):
+    """velmora on a pseudo-terminal that the test plays as the terminal: it reads everything
+    the program writes and writes the bytes a terminal would send, each write one read for
+    the program. Started on its own it leads its session, as under `tmux new-session
+    velmora`, `ssh -t` or `xterm -e` (no job control); with job control, a small stand-in
+    for a shell gives it a foreground process group of its own and, when it ends, writes
+    "ENDED", its exit code and whether the terminal's settings are as before."""
 
     def setUp(self):
+        self.started = []
+
+    def tearDown(self):
+        for pid, master in self.started:
+            for process in (*self.children(pid), pid):
+                try:
+                    os.kill(process, signal.SIGKILL)
+                except ProcessLookupError:
+                    pass
+            try:
+                os.waitpid(pid, 0)
+            except ChildProcessError:
+                pass
+            os.close(master)
+
+    def start(self, rows=24, columns=80, job_control=False):
         self.pid, self.master = pty.fork()
         if self.pid == 0:
-            fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", 24, 80, 0, 0))
+            fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", rows, columns, 0, 0))
             environment = {k: v for k, v in os.environ.items()
                            if k not in ("DISPLAY", "LC_ALL", "LC_CTYPE", "VELMORA_CODE_PAGE")}
             environment["LANG"] = "C.UTF-8"
-            os.execve(PROGRAM, [PROGRAM], environment)
+            if not job_control:
+                os.execve(PROGRAM, [PROGRAM], environment)
+            before = termios.tcgetattr(0)
+            program = os.fork()
+            if program == 0:
+                os.setpgid(0, 0)
+                signal.signal(signal.SIGTTOU, signal.SIG_IGN)
+                os.tcsetpgrp(0, os.getpgrp())
+                signal.signal(signal.SIGTTOU, signal.SIG_DFL)
+                os.execve(PROGRAM, [PROGRAM], environment)
+            _, status = os.waitpid(program, 0)  # a stop is not an end
+            kept = b"kept" if termios.tcgetattr(0) == before else b"changed"
+            os.write(1, b"\r\nENDED %d %s\r\n" % (os.waitstatus_to_exitcode(status), kept))
+            signal.pause()  # the terminal stays open until the report is read
+        self.started.append((self.pid, self.master))
         self.output = b""
+        self.read_until("\u2665".encode())
 
-    def tearDown(self):
-        try:
-            os.kill(self.pid, 9)
-            os.waitpid(self.pid, 0)
-        except (ProcessLookupError, ChildProcessError):
-            pass
-        os.close(self.master)
+    @staticmethod
+    def children(pid):
+        return [int(child) for child in subprocess.run(
+            ["ps", "-o", "pid=", "--ppid", str(pid)], capture_output=True, text=True).stdout.split()]
+
+    def program_pid(self):
+        return (self.children(self.pid) or [self.pid])[0]
 
     def read_until(self, wanted, seconds=10):
         self.output = velmora_testing.read_until(self.master, lambda output: wanted in output,
                                                  f"{wanted!r} from the program", seconds,
                                                  self.output)
 
-    def test_keys_by_the_kitty_protocol_and_escape_exactly(self):
-        self.read_until(b"\x1b[?u")  # the query
-        self.os_write(b"\x1b[?0u\x1b[?62;22c")
-        self.read_until(b"\x1b[>31u")  # the flags pushed
-        # Shift+a typing "A", then e with the layout's text "ë", each pressed and released.
-        self.os_write(b"\x1b[57441;2u\x1b[97:65;2;65u\x1b[97:65;2:3u\x1b[57441;2:3u"
-                      b"\x1b[101;;235u\x1b[101;1:3u")
-        self.read_until("\u00eb".encode())
-        typed = self.output[self.output.rindex(b"\x1b[>31u"):]
-        self.assertEqual(typed.count(b"A"), 1, "Shift and its release type nothing")
-        self.os_write(b"\x1b[27u")  # Escape, no timeout needed
-        _, status = os.waitpid(self.pid, 0)
-        self.assertEqual(os.waitstatus_to_exitcode(status), 0)
+    def write(self, data):
+        os.write(self.master, data)
+
+    def typed(self, text):
+        """Writes text in one piece and waits until the program has drawn it."""
+        self.write(text.encode())
+        self.read_until(text.encode())
+
+    def exit_code(self, seconds=10):
+        """The exit code of a program that leads its session, once it has ended."""
+        ended = []
+
+        def finished():
+            pid, status = os.waitpid(self.pid, os.WNOHANG)
+            if pid:
+                ended.append(os.waitstatus_to_exitcode(status))
+            return bool(ended)
+
+        velmora_testing.wait_for(finished, "the program's end", seconds,
+                                 evidence=lambda: f"it wrote: {self.output[-400:]!r}")
         try:
             while select.select([self.master], [], [], 0.2)[0]:
                 self.output += os.read(self.master, 65536)
-        except OSError:
+        except OSError:  # all read: the program's side is closed
             pass
+        self.started.remove((self.pid, self.master))
+        os.close(self.master)
+        return ended[0]
+
+    def end_report(self):
+        """What the stand-in shell wrote when the program ended: exit code, settings kept."""
+        self.output = velmora_testing.read_until(
+            self.master, lambda output: re.search(rb"ENDED (\S+) (\S+)\s", output),
+            "the end report", 10, self.output)
+        code, settings = re.search(rb"ENDED (\S+) (\S+)\s", self.output).groups()
+        return int(code), settings.decode()
+
+    def peak_memory_kib(self):
+        with open(f"/proc/{self.program_pid()}/status") as status:
+            for line in status:
+                if line.startswith("VmHWM:"):
+                    return int(line.split()[1])
+        raise AssertionError("no VmHWM")
+
+
+class KittyTerminal(PtyProgram):
+    """A terminal that speaks the kitty keyboard protocol (tmux does not): it answers the
+    query, then sends keys as kitty does."""
+
+    def test_keys_by_the_kitty_protocol_and_escape_exactly(self):
+        self.start()
+        self.read_until(b"\x1b[?u")  # the query
+        self.write(b"\x1b[?0u\x1b[?62;22c")
+        self.read_until(b"\x1b[>31u\x1b[?u")  # the flags pushed, and asked about again
+        self.write(b"\x1b[?31u")
+        # Shift+a typing "A", then e with the layout's text "ë", each pressed and released.
+        self.write(b"\x1b[57441;2u\x1b[97:65;2;65u\x1b[97:65;2:3u\x1b[57441;2:3u"
+                   b"\x1b[101;;235u\x1b[101;1:3u")
+        self.read_until("\u00eb".encode())
+        typed = self.output[self.output.rindex(b"\x1b[>31u"):]
+        self.assertEqual(typed.count(b"A"), 1, "Shift and its release type nothing")
+        self.write(b"\x1b[27u")  # Escape, no timeout needed
+        self.assertEqual(self.exit_code(), 0)
         ending = self.output[self.output.rindex(b"\x1b[>31u"):]
         self.assertIn(b"\x1b[<u", ending, "the flags popped")
         self.assertIn(b"\x1b[?1049l", ending, "the alternate screen left")
 
-    def os_write(self, data):
-        os.write(self.master, data)
+    def test_a_bare_escape_is_escape_when_the_flags_are_not_in_force(self):
+        # A terminal, or something between, that answers the query but sends legacy keys.
+        for confirmation in (b"", b"\x1b[?0u"):
+            with self.subTest(confirmation=confirmation):
+                self.start()
+                self.read_until(b"\x1b[?u")
+                self.write(b"\x1b[?0u")
+                self.read_until(b"\x1b[>31u\x1b[?u")
+                self.write(confirmation)
+                self.write(b"\x1b")
+                self.assertEqual(self.exit_code(), 0)
+
+
+class UnfriendlyTerminal(PtyProgram):
+    """What a terminal, or whatever sits between, may do to the program: claim any size,
+    send strings that never end, signal it in a storm, leave it without job control."""
+
+    def test_a_huge_terminal_at_start_and_while_running_costs_only_the_form(self):
+        self.start(rows=65535, columns=65535)
+        self.typed("Ro")
+        fcntl.ioctl(self.master, termios.TIOCSWINSZ, struct.pack("HHHH", 24, 80, 0, 0))
+        self.typed("me")
+        fcntl.ioctl(self.master, termios.TIOCSWINSZ, struct.pack("HHHH", 65535, 65535, 0, 0))
+        self.typed("o")
+        # One column too few for the form, and as many rows as can be: the size message.
+        fcntl.ioctl(self.master, termios.TIOCSWINSZ, struct.pack("HHHH", 65535, 66, 0, 0))
+        self.read_until(b"this terminal is 66 x 65535")
+        fcntl.ioctl(self.master, termios.TIOCSWINSZ, struct.pack("HHHH", 24, 80, 0, 0))
+        self.read_until("\u2665".encode())
+        self.assertLess(self.peak_memory_kib(), 64 * 1024)
+        self.write(b"\x1b")
+        self.assertEqual(self.exit_code(), 0)
+
+    def test_unterminated_paste_osc_dcs_and_apc_give_the_keyboard_back(self):
+        for name, unterminated in {"OSC": b"\x1b]11;rgb:0/0/0", "DCS": b"\x1bP1$r0m",
+                                   "APC": b"\x1b_Gi=1;OK", "paste": b"\x1b[200~Romeo"}.items():
+            with self.subTest(name):
+                self.start()
+                self.write(unterminated)
+                if name == "paste":
+                    self.read_until(b"Romeo")  # what came of it is pasted after the wait
+                self.write(b"\x1b")
+                self.assertEqual(self.exit_code(), 0)
+
+    def test_ctrl_z_without_job_control_keeps_the_form(self):
+        self.start()
+        self.write(b"\x1a")
+        self.typed("Zo")
+        self.assertNotIn(b"\x1b[?1049l", self.output, "the terminal was never given back")
+        self.write(b"\x1b")
+        self.assertEqual(self.exit_code(), 0)
+
+    def test_shift_tab_and_a_key_in_one_read_go_back_and_type_there(self):
+        self.start()
+        self.write(b"Zo\tAnna")
+        self.read_until(b"Anna")
+        # Shift+Tab back to the first box, and the x typed there: read with the Tab, a
+        # Shift read later would be the x's, and the focus would go on to the heart.
+        self.write(b"\x1b[Zx")
+        self.read_until(b"x")
+        self.write(b"\x1b")
+        self.assertEqual(self.exit_code(), 0)
+
+    def test_a_signal_storm_always_leaves_the_terminal_as_it_was(self):
+        # Each run ends in SIGTERM a little later after the last resume, so that over the
+        # runs it lands at every step of taking the terminal back.
+        for run in range(40):
+            with self.subTest(run=run):
+                self.start(job_control=True)
+                program = self.program_pid()
+                for _ in range(10):
+                    os.kill(program, signal.SIGTSTP)
+                    os.kill(program, signal.SIGCONT)
+                os.kill(program, signal.SIGTSTP)
+                os.kill(program, signal.SIGCONT)
+                time.sleep(run % 20 / 10000)
+                os.kill(program, signal.SIGTERM)
+                with contextlib.suppress(ProcessLookupError):  # it may be gone already
+                    os.kill(program, signal.SIGCONT)  # a stopped program takes it now
+                self.assertEqual(self.end_report(), (-signal.SIGTERM, "kept"))
 
 
 class DisplayChoice(unittest.TestCase):

@@ -311,7 +311,18 @@ struct KeyCase {
     std::vector<int> virtualKeys;
     std::vector<std::string> texts;
     std::vector<bool> alts;
+    // The modifiers each press came with, one letter a press: S(hift), C(trl), A(lt) or -;
+    // the server's state from before the press, so a modifier's own press carries none.
+    std::string held;
 };
+
+char heldLetter(const std::optional<ModifierKeys>& modifiers) {
+    if (!modifiers) return '?';
+    if (modifiers->shift) return 'S';
+    if (modifiers->control) return 'C';
+    if (modifiers->alt) return 'A';
+    return '-';
+}
 
 TEST_F(X11DisplayTest, KeysBecomeVirtualKeysAndCodePageText) {
     addKeysToLayout(observer,
@@ -319,45 +330,49 @@ TEST_F(X11DisplayTest, KeysBecomeVirtualKeysAndCodePageText) {
     const Window window = openShownWindow(handle(1), "Keys", 60, 40);
     focus(window);
     const KeyCase cases[] = {
-        {"a", {'A'}, {"a"}, {false}},
-        {"shift+a", {VK_SHIFT, 'A'}, {"", "A"}, {false, false}},
-        {"7", {'7'}, {"7"}, {false}},
-        {"Tab", {VK_TAB}, {"\t"}, {false}},
-        {"shift+Tab", {VK_SHIFT, VK_TAB}, {"", "\t"}, {false, false}},
-        {"BackSpace", {VK_BACK}, {"\b"}, {false}},
-        {"Return", {VK_RETURN}, {"\r"}, {false}},
-        {"KP_Enter", {VK_RETURN}, {"\r"}, {false}},
-        {"Escape", {VK_ESCAPE}, {"\x1B"}, {false}},
-        {"Delete", {VK_DELETE}, {""}, {false}},
+        {"a", {'A'}, {"a"}, {false}, "-"},
+        {"shift+a", {VK_SHIFT, 'A'}, {"", "A"}, {false, false}, "-S"},
+        {"7", {'7'}, {"7"}, {false}, "-"},
+        {"Tab", {VK_TAB}, {"\t"}, {false}, "-"},
+        {"shift+Tab", {VK_SHIFT, VK_TAB}, {"", "\t"}, {false, false}, "-S"},
+        {"BackSpace", {VK_BACK}, {"\b"}, {false}, "-"},
+        {"Return", {VK_RETURN}, {"\r"}, {false}, "-"},
+        {"KP_Enter", {VK_RETURN}, {"\r"}, {false}, "-"},
+        {"Escape", {VK_ESCAPE}, {"\x1B"}, {false}, "-"},
+        {"Delete", {VK_DELETE}, {""}, {false}, "-"},
         {"Home End Left Right Up Down",
          {VK_HOME, VK_END, VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN},
          {"", "", "", "", "", ""},
-         {false, false, false, false, false, false}},
-        {"F1 F10", {VK_F1, VK_F10}, {"", ""}, {false, false}},
-        {"alt+F4", {VK_MENU, VK_F4}, {"", ""}, {true, true}},
-        {"ctrl+v", {VK_CONTROL, 'V'}, {"", "\x16"}, {false, false}},
-        {"space", {VK_SPACE}, {" "}, {false}},
-        {"eacute", {0}, {"\xE9"}, {false}},
-        {"EuroSign", {0}, {"\x80"}, {false}},
-        {"Greek_alpha", {0}, {"?"}, {false}},
-        {"dead_acute e", {'E'}, {"\xE9"}, {false}},
-        {"dead_diaeresis o", {'O'}, {"\xF6"}, {false}},
+         {false, false, false, false, false, false},
+         "------"},
+        {"F1 F10", {VK_F1, VK_F10}, {"", ""}, {false, false}, "--"},
+        {"alt+F4", {VK_MENU, VK_F4}, {"", ""}, {true, true}, "-A"},
+        {"ctrl+v", {VK_CONTROL, 'V'}, {"", "\x16"}, {false, false}, "-C"},
+        {"space", {VK_SPACE}, {" "}, {false}, "-"},
+        {"eacute", {0}, {"\xE9"}, {false}, "-"},
+        {"EuroSign", {0}, {"\x80"}, {false}, "-"},
+        {"Greek_alpha", {0}, {"?"}, {false}, "-"},
+        {"dead_acute e", {'E'}, {"\xE9"}, {false}, "-"},
+        {"dead_diaeresis o", {'O'}, {"\xF6"}, {false}, "-"},
     };
     for (const KeyCase& keyCase : cases) {
         SCOPED_TRACE(keyCase.keys);
         std::vector<int> virtualKeys;
         std::vector<std::string> texts;
         std::vector<bool> alts;
+        std::string held;
         for (const DisplayEvent& event : keyPresses(keyCase.keys)) {
             EXPECT_EQ(event.window, handle(1));
             EXPECT_FALSE(event.repeat);
             virtualKeys.push_back(event.virtualKey);
             texts.push_back(event.text);
             alts.push_back(event.alt);
+            held += heldLetter(event.modifiers);
         }
         EXPECT_EQ(virtualKeys, keyCase.virtualKeys);
         EXPECT_EQ(texts, keyCase.texts);
         EXPECT_EQ(alts, keyCase.alts);
+        EXPECT_EQ(held, keyCase.held);
     }
 }
 

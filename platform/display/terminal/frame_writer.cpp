@@ -99,7 +99,8 @@ void FrameWriter::resize(int columns, int rows) {
 }
 
 void FrameWriter::forget() {
-    shown_.assign(static_cast<std::size_t>(columns_) * rows_, Shown{});
+    shown_.clear();
+    shownColumns_ = shownRows_ = 0;
     clearFirst_ = true;
     cursorColumn_ = cursorRow_ = -1;
     cursorVisible_ = false;
@@ -132,18 +133,25 @@ void FrameWriter::setLook(std::string& out, const Cell& cell) {
 }
 
 std::string FrameWriter::frame(const CellGrid& grid) {
+    const int columns = std::min(columns_, grid.columns());
+    const int rows = std::min(rows_, grid.rows());
+    // Another part of the terminal is used now: what it shows outside that part is unknown.
+    if (columns != shownColumns_ || rows != shownRows_) {
+        forget();
+        shownColumns_ = columns;
+        shownRows_ = rows;
+        shown_.assign(static_cast<std::size_t>(columns) * rows, Shown{});
+    }
     std::string out;
     if (clearFirst_) {
         out += "\x1b[0m\x1b[2J";
         lookKnown_ = false;
         clearFirst_ = false;
     }
-    const int columns = std::min(columns_, grid.columns());
-    const int rows = std::min(rows_, grid.rows());
     for (int row = 0; row < rows; ++row)
         for (int column = 0; column < columns; ++column) {
             const Cell& cell = *grid.at(column, row);
-            Shown& shown = shown_[static_cast<std::size_t>(row) * columns_ + column];
+            Shown& shown = shown_[static_cast<std::size_t>(row) * columns + column];
             if (shown.known && shown.cell == cell) continue;
             moveTo(out, column, row);
             setLook(out, cell);

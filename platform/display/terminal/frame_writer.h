@@ -27,7 +27,8 @@ public:
     TerminalCharset& charset() { return charset_; }
 
     // The terminal's size changed, or what it shows is unknown (after a resume): the next
-    // frame clears it and writes every cell.
+    // frame clears it and writes every cell. What is kept of the terminal's cells is bounded
+    // by the grid shown, never by the size the terminal claims.
     void resize(int columns, int rows);
     void forget();
 
@@ -47,6 +48,9 @@ private:
     TerminalCharset charset_;
     int columns_ = 0;
     int rows_ = 0;
+    // The cells of the grid's part that fits the terminal, as last written.
+    int shownColumns_ = 0;
+    int shownRows_ = 0;
     std::vector<Shown> shown_;
     bool clearFirst_ = true;
     // The terminal's own state, as far as we know it.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <utility>
 #include <windows.h>
 
 namespace platform::terminal {
@@ -266,10 +267,31 @@ void InputDecoder::feed(std::string_view bytes, std::vector<InputEvent>& events)
     pending_.erase(0, used);
 }
 
-void InputDecoder::finishEscape(std::vector<InputEvent>& events) {
-    if (!escapeWaits()) return;
-    pending_.clear();
-    events.push_back(keyEvent(VK_ESCAPE, "\x1b", {}));
+Waiting InputDecoder::waiting() const {
+    if (pending_ == "\x1b" && !inPaste_) return Waiting::Escape;
+    if (!pending_.empty() || inPaste_ || inString_) return Waiting::Unfinished;
+    return Waiting::Nothing;
+}
+
+void InputDecoder::finishWaiting(std::vector<InputEvent>& events) {
+    switch (waiting()) {
+    case Waiting::Nothing: return;
+    case Waiting::Escape:
+        pending_.clear();
+        inString_ = false;
+        events.push_back(keyEvent(VK_ESCAPE, "\x1b", {}));
+        return;
+    case Waiting::Unfinished: break;
+    }
+    inString_ = false;
+    if (!inPaste_) {
+        pending_.clear();
+        return;
+    }
+    // What was held back as a possible end marker is input again (an Escape key, say).
+    const std::string heldBack = std::exchange(pending_, {});
+    endPaste(events);
+    feed(heldBack, events);
 }
 
 std::size_t InputDecoder::decodeOne(std::string_view input, std::vector<InputEvent>& events) {
@@ -295,7 +317,10 @@ std::size_t InputDecoder::decodeEscape(std::string_view input, std::vector<Input
     case ']':
     case 'P':
     case '_':
-    case '^': inString_ = true; return 2;
+    case '^':
+        inString_ = true;
+        stringLength_ = 0;
+        return 2;
     case escape: events.push_back(keyEvent(VK_ESCAPE, "\x1b", {})); return 1;
     default: {
         // Escape before a key: that key with Alt.
@@ -326,6 +351,7 @@ std::size_t InputDecoder::decodeControlSequence(std::string_view input,
         if (final == 'u') {
             InputEvent answer;
             answer.kind = InputKind::KittyAnswer;
+            answer.kittyFlags = fieldAt(fields, 0, 0, 0);
             events.push_back(answer);
         }
         return end + 1;
@@ -359,33 +385,41 @@ std::size_t InputDecoder::decodeControlSequence(std::string_view input,
 std::size_t InputDecoder::pasteText(std::string_view input, std::vector<InputEvent>& events) {
     const std::size_t found = input.find(pasteEnd);
     // Without the end marker, keep back what could be its beginning.
-    const std::size_t take = found != std::string_view::npos ? found
-                             : input.size() > pasteEnd.size() - 1
-                                 ? input.size() - (pasteEnd.size() - 1)
-                                 : 0;
+    std::size_t take = found;
+    if (found == std::string_view::npos) {
+        std::size_t keptBack = std::min(input.size(), pasteEnd.size() - 1);
+        while (keptBack > 0 && !pasteEnd.starts_with(input.substr(input.size() - keptBack)))
+            --keptBack;
+        take = input.size() - keptBack;
+    }
     paste_.append(input.substr(0, std::min(take, longestPaste - paste_.size())));
     if (found == std::string_view::npos) return take;
+    endPaste(events);
+    return found + pasteEnd.size();
+}
+
+void InputDecoder::endPaste(std::vector<InputEvent>& events) {
     inPaste_ = false;
     InputEvent event;
     event.kind = InputKind::Paste;
     event.text = codepage::fromUtf8(paste_);
     paste_.clear();
     events.push_back(std::move(event));
-    return found + pasteEnd.size();
 }
 
 std::size_t InputDecoder::skipString(std::string_view input) {
-    // A string ends with BEL or with ESC backslash.
+    // A string ends with BEL or with ESC backslash, or where it grew too long.
     for (std::size_t i = 0; i < input.size(); ++i) {
-        if (input[i] == '\a') {
-            inString_ = false;
-            return i + 1;
-        }
         if (input[i] == escape) {
-            if (i + 1 == input.size()) return i; // the ESC of a split terminator: wait
+            // The ESC of a split terminator, or the Escape key (see waiting()): wait.
+            if (i + 1 == input.size()) return i;
             // ESC backslash ends it; any other sequence ends it too and is decoded afresh.
             inString_ = false;
             return input[i + 1] == '\\' ? i + 2 : i;
+        }
+        if (input[i] == '\a' || ++stringLength_ > longestString) {
+            inString_ = false;
+            return i + 1;
         }
     }
     return input.size();

@@ -1,6 +1,7 @@
 // See screen_layout.h.
 #include "screen_layout.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,17 +37,22 @@ std::vector<std::string> wrapped(std::string_view text, int width) {
     return lines;
 }
 
+// Only as large as the message: the rest of the terminal is cleared when the screen changes,
+// and a terminal may claim any size (65535 x 65535), which must cost nothing.
 CellGrid sizeNeeded(const CellGrid& form, int columns, int rows) {
-    CellGrid screen(columns, rows);
-    for (int row = 0; row < rows; ++row)
-        write(screen, 0, row, std::string(static_cast<std::size_t>(columns), ' '),
-              Shade::TerminalDefault);
     const std::string message = "Velmora needs " + std::to_string(form.columns()) + " x " +
                                 std::to_string(form.rows()) + "; this terminal is " +
                                 std::to_string(columns) + " x " + std::to_string(rows) + ".";
     const std::vector<std::string> lines = wrapped(message, columns);
-    for (int row = 0; row < rows && row < static_cast<int>(lines.size()); ++row)
+    std::size_t widest = 0;
+    for (const std::string& line : lines)
+        widest = std::max(widest, line.size());
+    CellGrid screen(std::min(columns, static_cast<int>(widest)),
+                    std::min(rows, static_cast<int>(lines.size())));
+    for (int row = 0; row < screen.rows(); ++row) {
+        write(screen, 0, row, std::string(widest, ' '), Shade::TerminalDefault);
         write(screen, 0, row, lines[static_cast<std::size_t>(row)], Shade::TerminalDefault);
+    }
     return screen;
 }
 

@@ -1,7 +1,7 @@
 // The terminal display: input decoded from the terminal's bytes becomes display events here,
 // and cells go out through the frame writer. Waiting is poll(2) on the terminal and on the
-// signal handlers' pipe, with a timeout only while a lone Escape byte waits to be told apart
-// from the start of a sequence.
+// signal handlers' pipe, with a timeout only while the decoder holds something back: a lone
+// Escape byte to be told apart from the start of a sequence, or what has not ended.
 #include "terminal_display.h"
 
 #include "drawing/control_font.h"
@@ -31,9 +31,15 @@ using Clock = std::chrono::steady_clock;
 // key. Terminals send a sequence in one write, so its bytes arrive together; a person cannot
 // type Escape and then '[' this fast.
 constexpr std::chrono::milliseconds loneEscapeWait{30};
+// How long an unfinished sequence, string or paste may keep the input waiting with nothing
+// more arriving: a terminal writes each at once, so after this it will never end.
+constexpr std::chrono::milliseconds unfinishedInputWait{500};
 // Pushed once the terminal answers the kitty keyboard query: disambiguated keys, press,
-// repeat and release events, every key as a sequence, and the text each key types.
-constexpr std::string_view kittyKeyboardFlags = "\x1b[>31u";
+// repeat and release events, every key as a sequence, and the text each key types. Then the
+// terminal is asked again, and only flags it says are in force count.
+constexpr std::string_view kittyKeyboardFlags = "\x1b[>31u\x1b[?u";
+// The flag that makes the Escape key a sequence of its own (CSI 27 u).
+constexpr int kittyDisambiguates = 1;
 
 std::string base64(std::string_view bytes) {
     static constexpr char digits[] =
@@ -130,8 +136,10 @@ private:
     void readInput(int timeout);
     void handleWake();
     void translate(const InputEvent& input);
-    void queueKey(EventKind kind, int virtualKey, std::string text, bool alt, bool repeat);
-    int escapeTimeout() const;
+    void answerKittyQuery(const InputEvent& answer);
+    void queueKey(EventKind kind, const InputEvent& input, std::string text, bool repeat);
+    // Milliseconds until what the decoder holds back is given up; -1 when nothing is.
+    int waitTimeout() const;
 
     int input_;
     int output_;
@@ -144,8 +152,10 @@ private:
     std::optional<CellGrid> lastGrid_;
     std::deque<DisplayEvent> events_;
     std::string clipboard_;
-    Clock::time_point escapeSince_;
-    bool kittyKeyboard_ = false;
+    Clock::time_point lastInput_; // when the terminal last sent something
+    // The kitty keyboard protocol: not known, our flags pushed (and asked about again), or
+    // its flags confirmed in force.
+    enum class Kitty { Unknown, Pushed, InForce } kitty_ = Kitty::Unknown;
     std::set<int> keysDown_; // with the kitty protocol: what its press and release events say
     Modifiers modifiers_;    // without it: the modifiers of the latest key or mouse event
 };
@@ -178,24 +188,34 @@ void TerminalDisplay::redraw() {
 
 // ---- input ---------------------------------------------------------------------------------
 
-// Input is handed out one event at a time, and only when the program would otherwise wait,
-// as the headless display does: a terminal sends a burst of typing in one read, and each key
-// must reach the window that has the focus when its turn comes (a Tab in the burst moves it).
+// Input is handed out one event at a time, and the queue asks for the next only when no
+// input message waits: a terminal sends a burst of typing in one read, and each key must
+// reach the window that has the focus when its turn comes (a Tab in the burst moves it).
+// Asked not to wait, it hands out what the terminal has sent already, so the program takes
+// a burst key by key before it paints again.
 bool TerminalDisplay::nextEvent(DisplayEvent& event, Wait wait) {
-    if (wait == Wait::No) return false;
-    while (events_.empty())
-        readInput(escapeTimeout());
+    if (events_.empty()) readInput(0);
+    while (events_.empty() && wait == Wait::Forever)
+        readInput(waitTimeout());
+    if (events_.empty()) return false;
     event = std::move(events_.front());
     events_.pop_front();
     return true;
 }
 
-int TerminalDisplay::escapeTimeout() const {
-    // With the kitty protocol the Escape key is a sequence of its own: a lone byte is always
-    // the start of something, so nothing needs a timer.
-    if (!decoder_.escapeWaits() || kittyKeyboard_) return -1;
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        escapeSince_ + loneEscapeWait - Clock::now());
+int TerminalDisplay::waitTimeout() const {
+    std::chrono::milliseconds wait = unfinishedInputWait;
+    switch (decoder_.waiting()) {
+    case Waiting::Nothing: return -1;
+    case Waiting::Escape:
+        // With the kitty flags in force the Escape key is a sequence of its own, and a lone
+        // byte the start of something.
+        if (kitty_ != Kitty::InForce) wait = loneEscapeWait;
+        break;
+    case Waiting::Unfinished: break;
+    }
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(lastInput_ + wait - Clock::now());
     return static_cast<int>(std::max<long long>(0, left.count()));
 }
 
@@ -211,7 +231,7 @@ void TerminalDisplay::readInput(int timeout) {
         if (count > 0) {
             decoder_.feed(writer_.charset().toUtf8({buffer, static_cast<std::size_t>(count)}),
                           decoded);
-            if (decoder_.escapeWaits()) escapeSince_ = Clock::now();
+            lastInput_ = Clock::now();
         } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
             // The terminal is gone: nobody can answer any more, so the window is closed.
             DisplayEvent close;
@@ -220,8 +240,7 @@ void TerminalDisplay::readInput(int timeout) {
             events_.push_back(close);
         }
     }
-    if (decoder_.escapeWaits() && !kittyKeyboard_ && escapeTimeout() == 0)
-        decoder_.finishEscape(decoded);
+    if (waitTimeout() == 0) decoder_.finishWaiting(decoded);
     for (const InputEvent& input : decoded)
         translate(input);
 }
@@ -234,7 +253,7 @@ void TerminalDisplay::handleWake() {
             // The terminal is asked again whether it speaks the kitty protocol; whatever was
             // held when the program stopped has long been let go.
             reenterSession();
-            kittyKeyboard_ = false;
+            kitty_ = Kitty::Unknown;
             keysDown_.clear();
         }
         readSize();
@@ -242,34 +261,53 @@ void TerminalDisplay::handleWake() {
     if (count > 0) redraw();
 }
 
-void TerminalDisplay::queueKey(EventKind kind, int virtualKey, std::string text, bool alt,
+// The key's modifiers travel with it: the program reads them when it handles the key, which
+// may be long after the rest of the read was decoded.
+void TerminalDisplay::queueKey(EventKind kind, const InputEvent& input, std::string text,
                                bool repeat) {
     DisplayEvent event;
     event.kind = kind;
     event.window = shown_;
-    event.virtualKey = virtualKey;
+    event.virtualKey = input.virtualKey;
     event.text = std::move(text);
-    event.alt = alt;
+    event.alt = input.modifiers.alt;
     event.repeat = repeat;
+    event.modifiers =
+        ModifierKeys{input.modifiers.shift, input.modifiers.control, input.modifiers.alt};
     events_.push_back(std::move(event));
+}
+
+// The first answer says the terminal knows the protocol: our flags are pushed and the
+// terminal asked again. Only an answer to that with the flags set proves them in force; a
+// terminal, or something between, may answer and still send legacy keys.
+void TerminalDisplay::answerKittyQuery(const InputEvent& answer) {
+    switch (kitty_) {
+    case Kitty::Unknown:
+        send(kittyKeyboardFlags);
+        notePushedKeyboardFlags();
+        kitty_ = Kitty::Pushed;
+        return;
+    case Kitty::Pushed:
+        if (answer.kittyFlags & kittyDisambiguates) kitty_ = Kitty::InForce;
+        return;
+    case Kitty::InForce: return;
+    }
 }
 
 void TerminalDisplay::translate(const InputEvent& input) {
     switch (input.kind) {
-    case InputKind::KittyAnswer:
-        if (!kittyKeyboard_) {
-            send(kittyKeyboardFlags);
-            notePushedKeyboardFlags();
-            kittyKeyboard_ = true;
-        }
-        return;
-    case InputKind::Paste:
+    case InputKind::KittyAnswer: answerKittyQuery(input); return;
+    case InputKind::Paste: {
         // Into the focused box by the edit box's own paste rules: the pasted text is what
         // the terminal's clipboard holds, and Ctrl+V pastes it.
         clipboard_ = input.text;
-        queueKey(EventKind::KeyDown, 'V', "\x16", false, false);
-        queueKey(EventKind::KeyUp, 'V', "", false, false);
+        InputEvent paste;
+        paste.virtualKey = 'V';
+        paste.modifiers.control = true;
+        queueKey(EventKind::KeyDown, paste, "\x16", false);
+        queueKey(EventKind::KeyUp, paste, "", false);
         return;
+    }
     case InputKind::Mouse: {
         modifiers_ = input.modifiers;
         DisplayEvent event;
@@ -297,24 +335,23 @@ void TerminalDisplay::translate(const InputEvent& input) {
         return;
     }
     modifiers_ = input.modifiers;
-    if (kittyKeyboard_) {
-        if (input.action == KeyAction::Release) {
-            keysDown_.erase(input.virtualKey);
-            queueKey(EventKind::KeyUp, input.virtualKey, "", input.modifiers.alt, false);
-        } else {
-            keysDown_.insert(input.virtualKey);
-            queueKey(EventKind::KeyDown, input.virtualKey, input.text, input.modifiers.alt,
-                     input.action == KeyAction::Repeat);
-        }
+    if (input.action == KeyAction::Release) {
+        keysDown_.erase(input.virtualKey);
+        queueKey(EventKind::KeyUp, input, "", false);
+        return;
+    }
+    if (kitty_ == Kitty::InForce) {
+        keysDown_.insert(input.virtualKey);
+        queueKey(EventKind::KeyDown, input, input.text, input.action == KeyAction::Repeat);
         return;
     }
     // Legacy encodings report presses only: the key goes down and comes straight back up.
-    queueKey(EventKind::KeyDown, input.virtualKey, input.text, input.modifiers.alt, false);
-    queueKey(EventKind::KeyUp, input.virtualKey, "", input.modifiers.alt, false);
+    queueKey(EventKind::KeyDown, input, input.text, false);
+    queueKey(EventKind::KeyUp, input, "", false);
 }
 
 bool TerminalDisplay::isKeyDown(int virtualKey) {
-    if (kittyKeyboard_) return keysDown_.contains(virtualKey);
+    if (kitty_ == Kitty::InForce) return keysDown_.contains(virtualKey);
     // Without releases, a modifier counts as held while the latest event says it is; any
     // other key is never seen held, since its press and release arrive as one.
     switch (virtualKey) {
@@ -343,9 +380,12 @@ std::unique_ptr<Display> openTerminalDisplay(std::string& error) {
     }
     const ColourMode colours =
         colourModeFrom(std::getenv("NO_COLOR"), std::getenv("COLORTERM"), std::getenv("TERM"));
+    // Made before the terminal is taken, so nothing it allocates can fail in between.
+    auto display =
+        std::make_unique<TerminalDisplay>(STDIN_FILENO, STDOUT_FILENO, colours, localeCodeset());
     if (!enterSession(STDIN_FILENO, STDOUT_FILENO, error)) return nullptr;
     setTextLayout(TextLayout::Cells);
-    return std::make_unique<TerminalDisplay>(STDIN_FILENO, STDOUT_FILENO, colours, localeCodeset());
+    return display;
 }
 
 } // namespace platform

@@ -1,6 +1,8 @@
 // The terminal borrowed and given back; see terminal_session.h. Everything a signal handler
-// touches is a plain static and every call it makes is async-signal-safe (write, tcsetattr,
-// sigaction, raise).
+// touches is a plain static and every call it makes is async-signal-safe (write, read, open,
+// tcsetattr, sigaction, sigprocmask, raise). Taking the terminal and giving it back each run
+// with the handled signals blocked, so a signal lands either before (nothing to restore yet)
+// or after (the restore is armed), never in between.
 #include "terminal_session.h"
 
 #include <cerrno>
@@ -39,6 +41,26 @@ struct Session {
 
 Session session;
 
+// Blocks the signals whose handlers change the terminal for as long as it lives.
+class SignalsHeld {
+public:
+    SignalsHeld() {
+        sigset_t held;
+        sigemptyset(&held);
+        for (const int signal : terminatingSignals)
+            sigaddset(&held, signal);
+        sigaddset(&held, SIGTSTP);
+        sigaddset(&held, SIGCONT);
+        sigprocmask(SIG_BLOCK, &held, &previous_);
+    }
+    ~SignalsHeld() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+private:
+    sigset_t previous_;
+};
+
 void writeAll(int fd, const char* bytes, std::size_t size) {
     while (size > 0) {
         const ssize_t written = write(fd, bytes, size);
@@ -76,10 +98,56 @@ void onTerminatingSignal(int signal) {
     raise(signal);
 }
 
+// The parent of a process, from /proc/PID/stat ("pid (name) state ppid ..."); 0 when unknown.
+// Written for a signal handler: no allocation, no stdio.
+pid_t parentOf(pid_t process) {
+    char path[32] = "/proc/";
+    char digits[16];
+    int count = 0;
+    for (pid_t rest = process; rest > 0 && count < 15; rest /= 10)
+        digits[count++] = static_cast<char>('0' + rest % 10);
+    std::size_t at = 6;
+    while (count > 0)
+        path[at++] = digits[--count];
+    std::memcpy(path + at, "/stat", 6);
+    const int file = open(path, O_RDONLY | O_CLOEXEC);
+    if (file < 0) return 0;
+    char stat[512];
+    const ssize_t size = read(file, stat, sizeof stat - 1);
+    close(file);
+    if (size <= 0) return 0;
+    // The name may hold spaces and parentheses: the state follows the last ')'.
+    ssize_t position = size - 1;
+    while (position > 0 && stat[position] != ')')
+        --position;
+    position += 4; // ") S "
+    pid_t parent = 0;
+    for (; position < size && stat[position] >= '0' && stat[position] <= '9'; ++position)
+        parent = parent * 10 + (stat[position] - '0');
+    return parent;
+}
+
+// A stop of an orphaned process group is discarded by the kernel, and nobody could resume
+// it anyway: the group is orphaned when no member's parent is in the same session outside
+// the group (a session leader, as under tmux new-session, ssh -t or xterm -e). The members
+// of a job share their parent, so following our own ancestors out of the group tells.
+bool processGroupOrphaned() {
+    const pid_t group = getpgrp();
+    pid_t ancestor = getppid();
+    for (int depth = 0; ancestor > 1 && getpgid(ancestor) == group && depth < 64; ++depth)
+        ancestor = parentOf(ancestor);
+    return ancestor <= 1 || getsid(ancestor) != getsid(0) || getpgid(ancestor) == group;
+}
+
 // Installed with SA_NODEFER, so the raise below stops the process at once instead of
-// waiting, blocked, for this handler to return.
+// waiting, blocked, for this handler to return. Without job control the stop is refused
+// and the terminal kept.
 void onSuspendSignal(int) {
     const int saved = errno;
+    if (processGroupOrphaned()) {
+        errno = saved;
+        return;
+    }
     leaveSession();
     restoreDefault(SIGTSTP);
     raise(SIGTSTP);
@@ -109,12 +177,14 @@ void makeRaw(termios& settings) {
     settings.c_cc[VTIME] = 0;
 }
 
+// Armed first: from here on every way out restores the terminal, whatever step it reached.
 void takeOver() {
+    const SignalsHeld held;
+    session.active = 1;
     termios raw = session.saved;
     makeRaw(raw);
     tcsetattr(session.input, TCSAFLUSH, &raw);
     writeAll(session.output, enterSequence, sizeof enterSequence - 1);
-    session.active = 1;
 }
 
 } // namespace
@@ -145,6 +215,7 @@ bool enterSession(int input, int output, std::string& error) {
 }
 
 void leaveSession() {
+    const SignalsHeld held;
     if (!session.active) return;
     session.active = 0;
     if (session.keyboardFlagsPushed)

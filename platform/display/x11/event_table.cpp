@@ -24,6 +24,12 @@ bool isRealFocusChange(const XFocusChangeEvent& change) {
            change.detail != NotifyPointer;
 }
 
+// The modifiers a key event carries: the server's state when it happened, however late the
+// event is read.
+ModifierKeys modifiersOf(unsigned int state) {
+    return {(state & ShiftMask) != 0, (state & ControlMask) != 0, (state & Mod1Mask) != 0};
+}
+
 } // namespace
 
 const std::array<X11Display::Handler, LASTEvent> X11Display::handlers = [] {
@@ -81,6 +87,7 @@ void X11Display::onKeyPress(XEvent& native) {
         typedText(event.virtualKey, key.state, InputMethod::typedBy(top->inputContext, key));
     // The state is from before this press, so Alt's own press carries no Mod1 yet.
     event.alt = (key.state & Mod1Mask) != 0 || event.virtualKey == VK_MENU;
+    event.modifiers = modifiersOf(key.state);
     event.repeat = key.keycode != 0 && keysDown.test(key.keycode);
     keysDown.set(key.keycode);
     queue(std::move(event));
@@ -97,6 +104,7 @@ void X11Display::onKeyRelease(XEvent& native) {
     event.window = top->handle;
     event.virtualKey = virtualKeyOf(key);
     event.alt = (key.state & Mod1Mask) != 0;
+    event.modifiers = modifiersOf(key.state);
     queue(std::move(event));
 }
 

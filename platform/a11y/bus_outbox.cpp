@@ -1,0 +1,39 @@
+// The accessibility bus's outgoing events; see bus_outbox.h.
+#include "bus_outbox.h"
+
+namespace platform::a11y {
+
+BusOutbox::BusOutbox(const DBusLibrary& library, DBusConnection* bus)
+    : dbus(library), connection(bus) {}
+
+BusOutbox::~BusOutbox() {
+    for (DBusMessage* event : waiting_)
+        dbus.message_unref(event);
+}
+
+void BusOutbox::sendEvent(DBusMessage* event) {
+    dbus.message_ref(event);
+    waiting_.push_back(event);
+    if (waiting_.size() > mostWaitingEvents) {
+        dbus.message_unref(waiting_.front());
+        waiting_.pop_front();
+        ++dropped_;
+    }
+    handOver();
+}
+
+// libdbus's send writes what the (non-blocking) socket takes at once and queues the rest;
+// it reads nothing, so calls that came in still wake the program's wait.
+void BusOutbox::handOver() {
+    while (!waiting_.empty() && !dbus.connection_has_messages_to_send(connection)) {
+        dbus.connection_send(connection, waiting_.front(), nullptr);
+        dbus.message_unref(waiting_.front());
+        waiting_.pop_front();
+    }
+}
+
+bool BusOutbox::wantsToWrite() const {
+    return !waiting_.empty() || dbus.connection_has_messages_to_send(connection);
+}
+
+} // namespace platform::a11y
