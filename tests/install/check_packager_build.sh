@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# check_packager_build.sh SOURCE_DIR EXPECTED_FILES CPACK: Velmora as a distribution takes it.
+# The release tarball (`make dist`), unpacked elsewhere, is built the way `make deb` builds
+# (scripts/packager-build: Debian's flags with all hardening, build type None, /usr) on a PATH
+# without an X server, Wine or D-Bus, and its tests pass; then its install under DESTDIR holds
+# the expected files and fully hardened programs, and its Debian package passes check_deb.sh.
+set -euo pipefail
+source_tree=$1 expected=$2 cpack=$3
+here=$(dirname "$(realpath "$0")")
+source "$here/install_support.sh"
+jobs=$(nproc)
+
+# --- the tarball: the tree's files under velmora-VERSION/, and nothing of a build or of git --
+version=$(cat "$source_tree/VERSION")
+tarball=$("$source_tree/scripts/make-dist" "$work/dist")
+[ "$(basename "$tarball")" = "velmora-$version.tar.gz" ] || fail "tarball named $tarball"
+tar -tzf "$tarball" >"$work/listing"
+! grep -v "^velmora-$version/" "$work/listing" || fail "files outside velmora-$version/"
+! grep -E "^velmora-$version/(build|\.git|\.ci)(/|$)" "$work/listing" ||
+  fail "the tarball holds the files above"
+for file in LICENSE NEWS VERSION README.md CMakeLists.txt; do
+  grep -qx "velmora-$version/$file" "$work/listing" || fail "the tarball lacks $file"
+done
+echo "tarball $(basename "$tarball"): $(wc -l <"$work/listing") files, $(stat -c %s "$tarball") bytes"
+# The release notes begin with this version.
+grep -q "^$version " "$source_tree/NEWS" || fail "NEWS does not begin with $version"
+head -1 "$source_tree/packaging/changelog" | grep -q "^velmora ($version) " ||
+  fail "packaging/changelog does not begin with $version"
+tar -xzf "$tarball" -C "$work"
+source_copy=$work/velmora-$version build=$work/build
+
+# --- a PATH without an X server, Wine or D-Bus: the PATH's other programs, linked in one place --
+mkdir "$work/path"
+IFS=: read -ra path_directories <<<"$PATH"
+for directory in "${path_directories[@]}"; do
+  for program in "$directory"/*; do
+    name=${program##*/}
+    case $name in
+      X | Xorg | Xvfb | Xwayland | xdotool | xclip | wine* | dbus-*) continue ;;
+    esac
+    [ -x "$program" ] && [ ! -e "$work/path/$name" ] && ln -s "$program" "$work/path/$name"
+  done
+done
+bare_run() {
+  env -u DISPLAY -u WAYLAND_DISPLAY -u DBUS_SESSION_BUS_ADDRESS PATH="$work/path" "$@"
+}
+
+# The Windows program and the fuzzers are the upstream's checks, not a distribution's; the
+# install and package checks are this one; valgrind's run is the release build's.
+bare_run "$source_copy/scripts/packager-build" "$source_copy" "$build" -DBUILD_TESTING=ON \
+  -DVELMORA_TEST_WINDOWS=OFF -DVELMORA_TEST_FUZZER=OFF -DVELMORA_TEST_PACKAGING=OFF \
+  -DVELMORA_TEST_VALGRIND=OFF >"$work/configure.log" 2>&1 ||
+  { cat "$work/configure.log"; fail "the packager's configure"; }
+# Each group that the bare PATH leaves out says so in one line.
+for group in XSERVER DBUS WINE; do
+  [ "$(grep -c "Left out: .*(VELMORA_TEST_$group; not found" "$work/configure.log")" = 1 ] ||
+    { cat "$work/configure.log"; fail "no one line says that VELMORA_TEST_$group is left out"; }
+done
+grep -F -e "Left out:" "$work/configure.log"
+
+bare_run cmake --build "$build" -j "$jobs" >"$work/build.log" 2>&1 ||
+  { tail -50 "$work/build.log"; fail "the packager's build"; }
+bare_run ctest --test-dir "$build" -j "$jobs" --output-on-failure >"$work/ctest.log" 2>&1 ||
+  { cat "$work/ctest.log"; fail "the packager's tests"; }
+grep -E "tests passed|Total Test time" "$work/ctest.log"
+
+# --- the install under DESTDIR: the expected files, both programs hardened in every way ------
+DESTDIR=$work/root cmake --install "$build" >/dev/null
+(cd "$work/root" && find . -type f -o -type l) | sed 's|^\./||' | LC_ALL=C sort >"$work/installed"
+diff -u <(expected_files /usr) "$work/installed" || fail "the install holds other files"
+for program in velmora velmora-score; do
+  hardening-check "$work/root/usr/bin/$program" >"$work/hardening" 2>&1 || true
+  cat "$work/hardening"
+  ! tail -n +2 "$work/hardening" | grep -v ': yes$' || fail "$program is not hardened as above"
+done
+
+# --- its Debian package ---------------------------------------------------------------------
+"$here/check_deb.sh" "$build" "$expected" "$cpack"
