@@ -23,7 +23,8 @@ for file in LICENSE NEWS VERSION README.md CMakeLists.txt; do
 done
 echo "tarball $(basename "$tarball"): $(wc -l <"$work/listing") files, $(stat -c %s "$tarball") bytes"
 # The release notes begin with this version.
-grep -q "^$version " "$source_tree/NEWS" || fail "NEWS does not begin with $version"
+[ "$(grep -m 1 -E '^[0-9]' "$source_tree/NEWS" | cut -d ' ' -f 1)" = "$version" ] ||
+  fail "NEWS does not begin with $version"
 head -1 "$source_tree/packaging/changelog" | grep -q "^velmora ($version) " ||
   fail "packaging/changelog does not begin with $version"
 tar -xzf "$tarball" -C "$work"
