@@ -54,7 +54,7 @@ bare_run "$source_copy/scripts/packager-build" "$source_copy" "$build" -DBUILD_T
   { cat "$work/configure.log"; fail "the packager's configure"; }
 # Each group that the bare PATH leaves out says so in one line.
 for group in XSERVER DBUS WINE; do
-  [ "$(grep -c "Left out: .*(VELMORA_TEST_$group; not found" "$work/configure.log")" = 1 ] ||
+  [ "$(grep -c "Left out: .*(VELMORA_TEST_$group; lacking " "$work/configure.log")" = 1 ] ||
     { cat "$work/configure.log"; fail "no one line says that VELMORA_TEST_$group is left out"; }
 done
 grep -F -e "Left out:" "$work/configure.log"
@@ -63,16 +63,23 @@ bare_run cmake --build "$build" -j "$jobs" >"$work/build.log" 2>&1 ||
   { tail -50 "$work/build.log"; fail "the packager's build"; }
 bare_run ctest --test-dir "$build" -j "$jobs" --output-on-failure >"$work/ctest.log" 2>&1 ||
   { cat "$work/ctest.log"; fail "the packager's tests"; }
-grep -E "tests passed|Total Test time" "$work/ctest.log"
+cat "$work/ctest.log"
 
 # --- the install under DESTDIR: the expected files, both programs hardened in every way ------
 DESTDIR=$work/root cmake --install "$build" >/dev/null
 (cd "$work/root" && find . -type f -o -type l) | sed 's|^\./||' | LC_ALL=C sort >"$work/installed"
 diff -u <(expected_files /usr) "$work/installed" || fail "the install holds other files"
+# Debian 12's hardening=+all: PIE, stack protector, fortify, relro and bind-now, each a "yes".
+# Stack clash and control flow protection come with Debian 13's flags, not these: they are
+# shown, and fail only where hardening-check itself fails (stack clash is "unknown" to it).
 for program in velmora velmora-score; do
-  hardening-check "$work/root/usr/bin/$program" >"$work/hardening" 2>&1 || true
+  hardening-check --nocfprotection "$work/root/usr/bin/$program" >"$work/hardening" 2>&1 ||
+    { cat "$work/hardening"; fail "hardening-check $program"; }
   cat "$work/hardening"
-  ! tail -n +2 "$work/hardening" | grep -v ': yes$' || fail "$program is not hardened as above"
+  for feature in "Position Independent Executable" "Stack protected" \
+      "Fortify Source functions" "Read-only relocations" "Immediate binding"; do
+    grep -q "^ $feature: yes" "$work/hardening" || fail "$program: $feature is not yes"
+  done
 done
 
 # --- its Debian package ---------------------------------------------------------------------
