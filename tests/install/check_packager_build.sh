@@ -71,15 +71,26 @@ DESTDIR=$work/root cmake --install "$build" >/dev/null
 diff -u <(expected_files /usr) "$work/installed" || fail "the install holds other files"
 # Debian 12's hardening=+all: PIE, stack protector, fortify, relro and bind-now, each a "yes".
 # Stack clash and control flow protection come with Debian 13's flags, not these: they are
-# shown, and fail only where hardening-check itself fails (stack clash is "unknown" to it).
+# shown, not required. velmora-score passes no buffer of a size known when compiling to any
+# libc function (its buffers are all on the heap), so fortify has no call to check there, and
+# hardening-check then answers "no, only unprotected functions found", the false alarm its
+# manual describes: for that answer, every compile must have had fortify on.
+every_compile_fortified() {
+  [ "$(grep -c '"command":' "$build/compile_commands.json")" = \
+    "$(grep '"command":' "$build/compile_commands.json" | grep -c -- '-D_FORTIFY_SOURCE=2')" ]
+}
 for program in velmora velmora-score; do
-  hardening-check --nocfprotection "$work/root/usr/bin/$program" >"$work/hardening" 2>&1 ||
-    { cat "$work/hardening"; fail "hardening-check $program"; }
+  hardening-check --nocfprotection --nofortify "$work/root/usr/bin/$program" \
+    >"$work/hardening" 2>&1 || { cat "$work/hardening"; fail "hardening-check $program"; }
   cat "$work/hardening"
-  for feature in "Position Independent Executable" "Stack protected" \
-      "Fortify Source functions" "Read-only relocations" "Immediate binding"; do
+  for feature in "Position Independent Executable" "Stack protected" "Read-only relocations" \
+      "Immediate binding"; do
     grep -q "^ $feature: yes" "$work/hardening" || fail "$program: $feature is not yes"
   done
+  grep -q "^ Fortify Source functions: yes" "$work/hardening" ||
+    { [ $program = velmora-score ] && every_compile_fortified &&
+        grep -q "^ Fortify Source functions: no, only unprotected functions found" \
+          "$work/hardening"; } || fail "$program: fortify"
 done
 
 # --- its Debian package ---------------------------------------------------------------------
