@@ -58,9 +58,10 @@ endfunction()
 
 velmora_test_group(VELMORA_TEST_XSERVER "tests on a private X server" Xvfb xdotool xclip xwd)
 velmora_test_group(VELMORA_TEST_TMUX "whole-program tests in a terminal multiplexer" tmux)
+# The names test among them types under other keyboard layouts (setxkbmap) and locales.
 velmora_test_group(VELMORA_TEST_DBUS "accessibility tests on a private D-Bus session"
-                   dbus-run-session dbus-daemon at-spi-bus-launcher python3:pyatspi
-                   VELMORA_TEST_XSERVER)
+                   dbus-run-session dbus-daemon at-spi-bus-launcher python3:pyatspi setxkbmap
+                   localedef VELMORA_TEST_XSERVER)
 velmora_test_group(VELMORA_TEST_VALGRIND "whole-program tests under valgrind" valgrind)
 # One of the targets fuzzes the X11 display's event translation on a private X server.
 velmora_test_group(VELMORA_TEST_FUZZER "fuzz targets, built by clang with libFuzzer" clang++
