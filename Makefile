@@ -2,11 +2,18 @@
 # missing first, so they work on a fresh machine; `make run` installs and builds only what the
 # program needs, `make test` everything the tests need too.
 # Installing: `make install` (PREFIX, default /usr/local; DESTDIR honoured), `make uninstall`,
-# and `make deb` for the Debian package in build/packages/.
+# and `make deb` for the Debian package in build/packages/. `make dist` makes the release
+# tarball, build/velmora-VERSION.tar.gz.
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
+VERSION := $(shell cat VERSION)
 
-.PHONY: run test program build windows sanitize clean install installable uninstall deb
+# Every group of tests that needs more than the build dependencies (cmake/VelmoraTestGroups.cmake):
+# `make test` installs what they need, so none is ever left out there.
+TEST_GROUPS := $(foreach group,XSERVER TMUX DBUS VALGRIND FUZZER WINDOWS WINE PACKAGING,\
+                 -DVELMORA_TEST_$(group)=ON)
+
+.PHONY: run test program build windows sanitize clean install installable uninstall deb dist
 
 run: program
 	./build/velmora
@@ -22,12 +29,12 @@ test: build
 
 build:
 	@scripts/install-deps test
-	cmake --preset release -DBUILD_TESTING=ON
+	cmake --preset release -DBUILD_TESTING=ON $(TEST_GROUPS)
 	cmake --build --preset release -j $(JOBS)
 
 sanitize:
 	@scripts/install-deps test
-	cmake --preset sanitize
+	cmake --preset sanitize $(TEST_GROUPS)
 	cmake --build --preset sanitize -j $(JOBS)
 	ctest --preset sanitize -j $(JOBS)
 
@@ -48,10 +55,17 @@ install: installable
 uninstall:
 	cmake --build build --target uninstall
 
-deb: installable
+# Built as Debian builds its packages: its build flags with all hardening on, /usr, and no
+# build type of ours, in a build tree of its own.
+deb:
 	@scripts/install-deps deb
-	cpack --config build/CPackConfig.cmake -B build/packages
-	@ls build/packages/velmora_*.deb
+	scripts/packager-build . build/deb -DBUILD_TESTING=OFF
+	cmake --build build/deb -j $(JOBS)
+	cpack --config build/deb/CPackConfig.cmake -B build/packages
+	@ls build/packages/velmora_$(VERSION)_*.deb
+
+dist:
+	scripts/make-dist build
 
 clean:
 	rm -rf build

@@ -25,3 +25,18 @@ function(velmora_add_wine_test name)
         LABELS wine
         ENVIRONMENT "WINEPREFIX=${VELMORA_WINE_PREFIX};WINEDEBUG=-all")
 endfunction()
+
+# velmora_sub_build_command(VARIABLE BUILD_DIR [TARGET]): the command that builds another build
+# tree of the same generator from this build. With make it is make's own recursion, so the
+# sub-build shares the caller's jobs (-j) instead of running one at a time.
+function(velmora_sub_build_command variable build_dir)
+    if(CMAKE_GENERATOR MATCHES "Makefiles")
+        set(command $(MAKE) -C ${build_dir} ${ARGN})
+    else()
+        set(command ${CMAKE_COMMAND} --build ${build_dir})
+        if(ARGN)
+            list(APPEND command --target ${ARGN})
+        endif()
+    endif()
+    set(${variable} ${command} PARENT_SCOPE)
+endfunction()

@@ -204,7 +204,8 @@ bool answerApplication(Call& call) {
 std::optional<Property> applicationProperty(std::string_view name) {
     if (name == "ToolkitName")
         return Property{"s", [](MessageWriter& out) { out.string("Velmora Win32 layer"); }};
-    if (name == "Version") return Property{"s", [](MessageWriter& out) { out.string("2.0.0.0"); }};
+    if (name == "Version")
+        return Property{"s", [](MessageWriter& out) { out.string(VELMORA_VERSION); }};
     if (name == "AtspiVersion") return Property{"s", [](MessageWriter& out) { out.string("2.1"); }};
     if (name == "Id") return Property{"i", [](MessageWriter& out) { out.int32(applicationId); }};
     return {};

@@ -3,7 +3,8 @@
 # build into a scratch DESTDIR and checks the result as a user's desktop would read it: exactly
 # the expected files, icons of their sizes, a valid desktop entry and AppStream data, manual
 # pages that render without a warning, velmora-score(1) saying what --help says, and an
-# uninstall that removes exactly those files.
+# uninstall (what `make uninstall` runs) that leaves the prefix exactly as it found it,
+# folders included.
 set -euo pipefail
 build=$1 expected=$2 uninstall_script=$3 documented_icons=$4
 source "$(dirname "$0")/install_support.sh"
@@ -22,6 +23,8 @@ root=$work/root prefix=/usr/local
 # A file that another program installed: the uninstall must leave it alone.
 mkdir -p "$root$prefix/share/applications"
 echo '[Desktop Entry]' >"$root$prefix/share/applications/other.desktop"
+snapshot() { (cd "$root" && find . | LC_ALL=C sort); }
+snapshot >"$work/before"
 
 DESTDIR=$root cmake --install "$build" --prefix "$prefix" >/dev/null
 (cd "$root" && find . -type f -o -type l) | sed 's|^\./||' | grep -v '/other\.desktop$' |
@@ -48,9 +51,12 @@ desktop-file-validate "$share/applications/be.quillbrook.velmora.desktop" ||
 appstreamcli validate-tree --pedantic --no-net "$root$prefix" >"$work/appstream" 2>&1 ||
   { cat "$work/appstream"; fail "appstreamcli validate-tree"; }
 ! grep -E '^[EWIP]: ' "$work/appstream" || fail "appstreamcli reports the issues above"
-appstreamcli validate --pedantic --no-net "$share/metainfo/be.quillbrook.velmora.metainfo.xml" \
-  >"$work/appstream" 2>&1 || { cat "$work/appstream"; fail "appstreamcli validate"; }
-! grep -E '^[EWIP]: ' "$work/appstream" || fail "appstreamcli reports the issues above"
+# Without the network and with it (where it checks the addresses it finds, when it can).
+for network in --no-net ""; do
+  appstreamcli validate --pedantic $network "$share/metainfo/be.quillbrook.velmora.metainfo.xml" \
+    >"$work/appstream" 2>&1 || { cat "$work/appstream"; fail "appstreamcli validate $network"; }
+  ! grep -E '^[EWIP]: ' "$work/appstream" || fail "appstreamcli reports the issues above"
+done
 
 for page in velmora velmora-score; do
   MANWIDTH=80 man --warnings=all -E UTF-8 -l "$share/man/man1/$page.1.gz" >"$work/$page.txt" \
@@ -71,7 +77,5 @@ for page in velmora velmora-score; do
 done
 
 DESTDIR=$root cmake -DMANIFEST="$manifest" -P "$uninstall_script" >/dev/null
-left=$(cd "$root" && find . -type f -o -type l)
-[ "$left" = "./usr/local/share/applications/other.desktop" ] ||
-  fail "uninstall left or removed: $left"
+diff -u "$work/before" <(snapshot) || fail "the uninstall left or removed the paths above"
 echo "install, validation, manual pages and uninstall: all as expected"

@@ -584,7 +584,7 @@ class DisplayChoice(unittest.TestCase):
             self.assertEqual(result.returncode, 0, arguments)
             self.assertEqual(result.stderr, "", arguments)
             if arguments == ["--version"]:
-                self.assertEqual(result.stdout, "velmora 2.0.0.0\n")
+                self.assertEqual(result.stdout, f"velmora {os.environ['VELMORA_VERSION']}\n")
             else:
                 self.assertTrue(result.stdout.startswith("Usage: velmora\n"), result.stdout)
                 self.assertIn("\nSEE ALSO\n", result.stdout)

@@ -2,7 +2,8 @@
 # Reads Velmora.exe back and checks what the Windows program must carry: a 32-bit GUI image,
 # stripped, its imports (InitCommonControls by ordinal 17, no DLL beyond the system's), and exactly its
 # resources: the three heart icons, the manifest and the version block, all in Dutch (Belgium).
-# Usage: check_windows_program.py Velmora.exe   (exit status 1 and a list of faults on failure)
+# Usage: check_windows_program.py Velmora.exe VERSION   (exit status 1 and a list of faults on
+# failure); VERSION is the release's, as in the file VERSION ("2.0.0.0").
 import struct
 import sys
 import xml.etree.ElementTree as ElementTree
@@ -10,6 +11,9 @@ import xml.etree.ElementTree as ElementTree
 import pefile
 
 DUTCH_BELGIUM = 0x0813
+if len(sys.argv) != 3:
+    sys.exit("usage: check_windows_program.py Velmora.exe VERSION")
+VERSION = sys.argv[2]
 RT_ICON, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST = 3, 14, 16, 24
 SYSTEM_DLLS = {"KERNEL32.DLL", "MSVCRT.DLL", "USER32.DLL", "COMCTL32.DLL", "OLE32.DLL", "SHELL32.DLL"}
 # group number -> (RT_ICON number, side, bytes of the BITMAPINFOHEADER's image, whole image).
@@ -115,7 +119,7 @@ def check_manifest(table):
                 for element in ElementTree.fromstring(text.decode("utf-8")).iter()]
     wanted = [
         ("assembly", {"manifestVersion": "1.0"}, ""),
-        ("assemblyIdentity", {"version": "2.0.0.0", "processorArchitecture": "x86",
+        ("assemblyIdentity", {"version": VERSION, "processorArchitecture": "x86",
                               "name": "Velmora.exe", "type": "win32"}, ""),
         ("description", {}, "Quillbrook Development"),
         ("dependency", {}, ""),
@@ -170,7 +174,9 @@ def check_version(table):
         return
     expect(length == len(data), "version block length differs from the resource size")
     expect(key == "VS_VERSION_INFO" and value_length == 52, "root block is not VS_VERSION_INFO")
-    expect(struct.unpack("<13I", fixed) == (0xFEEF04BD, 0x00010000, 0x00020000, 0, 0x00020000, 0,
+    numbers = [int(part) for part in VERSION.split(".")]
+    most, least = numbers[0] << 16 | numbers[1], numbers[2] << 16 | numbers[3]
+    expect(struct.unpack("<13I", fixed) == (0xFEEF04BD, 0x00010000, most, least, most, least,
                                             0x3F, 0, 0x00040004, 1, 0, 0, 0),
            f"fixed part is {[hex(v) for v in struct.unpack('<13I', fixed)]}")
     expect([child[0] for child in children] == ["StringFileInfo", "VarFileInfo"],
@@ -182,16 +188,16 @@ def check_version(table):
     strings = [(s[0], s[1], s[2], text(s[3])) for s in tables[0][4]] if tables else []
     copyright = next((s[3].rstrip("\0") for s in strings if s[0] == "LegalCopyright"), "")
     wanted_values = [("Comments", ""), ("CompanyName", "Quillbrook Development"),
-                     ("FileDescription", "Velmora"), ("FileVersion", "2, 0, 0, 0"),
+                     ("FileDescription", "Velmora"), ("FileVersion", VERSION.replace(".", ", ")),
                      ("InternalName", "Velmora"), ("LegalCopyright", copyright),
                      ("LegalTrademarks", ""), ("OriginalFilename", "Velmora.exe"),
                      ("PrivateBuild", ""), ("ProductName", "Quillbrook Development Velmora"),
-                     ("ProductVersion", "2, 0, 0, 0"), ("SpecialBuild", "")]
+                     ("ProductVersion", VERSION.replace(".", ", ")), ("SpecialBuild", "")]
     # A present value is NUL-terminated and counted with its NUL; an empty one has length 0.
     wanted = [(key, len(value) + 1 if value else 0, 1, value + "\0" if value else "")
               for key, value in wanted_values]
     expect(strings == wanted, f"string table is {strings}")
-    expect(copyright != "", "the legal notice is empty")
+    expect("MIT licence" in copyright, f"the legal notice names no licence: {copyright!r}")
     variables = children[1][4]
     expect([(v[0], v[1], v[2], v[3]) for v in variables] == [("Translation", 4, 0, b"\x13\x08\xb0\x04")],
            f"translation is {variables}")

@@ -2,7 +2,9 @@
 #include "frame_writer.h"
 
 #include <array>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace platform::terminal {
 namespace {
@@ -59,22 +61,29 @@ int nearestPaletteEntry(COLORREF color) {
                : cube;
 }
 
-// The SGR parameters selecting a colour; `background` picks the 40s/48 forms.
+// The SGR parameters selecting a colour; `background` picks the 40s/48 forms. Formatted in a
+// buffer: GCC 12 at -O3 warns wrongly (-Wrestrict, its bug 105651) on std::string's appends.
 std::string colourParameters(ColourMode mode, COLORREF color, bool background) {
+    char text[sizeof ";48;2;255;255;255"];
+    int length = 0;
     switch (mode) {
     case ColourMode::TrueColour:
-        return (background ? ";48;2;" : ";38;2;") + std::to_string(red(color)) + ";" +
-               std::to_string(green(color)) + ";" + std::to_string(blue(color));
+        length = std::snprintf(text, sizeof text, ";%d;2;%d;%d;%d", background ? 48 : 38,
+                               red(color), green(color), blue(color));
+        break;
     case ColourMode::Palette256:
-        return (background ? ";48;5;" : ";38;5;") + std::to_string(nearestPaletteEntry(color));
+        length = std::snprintf(text, sizeof text, ";%d;5;%d", background ? 48 : 38,
+                               nearestPaletteEntry(color));
+        break;
     case ColourMode::Sixteen: {
         const int index = nearestStandard(color);
         const int base = (background ? 40 : 30) + (index >= 8 ? 60 : 0);
-        return ";" + std::to_string(base + index % 8);
+        length = std::snprintf(text, sizeof text, ";%d", base + index % 8);
+        break;
     }
     case ColourMode::None: break;
     }
-    return {};
+    return std::string(text, static_cast<std::size_t>(length));
 }
 
 bool set(const char* value) {

@@ -1,0 +1,76 @@
+# The groups of tests that need more than the build dependencies, one option each. Unset, a
+# group is on when all it needs is found, and a group left out says so in one configure line;
+# `make test` turns every group on, and then whatever a group lacks stops the configure, so
+# that nothing there is ever skipped. What the rest of the suite needs is the build's own
+# dependencies (the compiler, Cairo, X11's libraries, GoogleTest, Google Benchmark, Python).
+
+# velmora_test_group(OPTION "WHAT" NEEDS...): each need a program on the PATH (or among the
+# helpers in /usr/libexec), python3:MODULE for a module of Debian's Python, or an earlier
+# group's option.
+function(velmora_test_group option what)
+    set(missing)
+    foreach(need IN LISTS ARGN)
+        if(need MATCHES "^VELMORA_TEST_")
+            set(found ${need})
+        elseif(need MATCHES "^python3:(.+)$")
+            set(module ${CMAKE_MATCH_1})
+            string(MAKE_C_IDENTIFIER "VELMORA_PYTHON_HAS_${module}" found)
+            if(NOT DEFINED CACHE{${found}})
+                execute_process(COMMAND /usr/bin/python3 -c "import ${module}"
+                                RESULT_VARIABLE status OUTPUT_QUIET ERROR_QUIET)
+                if(status EQUAL 0)
+                    set(${found} ON CACHE INTERNAL "")
+                else()
+                    set(${found} OFF CACHE INTERNAL "")
+                endif()
+            endif()
+        else()
+            string(MAKE_C_IDENTIFIER "VELMORA_PROGRAM_${need}" found)
+            # The PATH as it is, not CMake's own list of places: a PATH without a program
+            # is how a build machine says that it has none.
+            find_program(${found} ${need} PATHS ENV PATH /usr/libexec NO_DEFAULT_PATH)
+        endif()
+        if(NOT ${found})
+            list(APPEND missing ${need})
+        endif()
+    endforeach()
+    string(REPLACE ";" ", " missing "${missing}")
+
+    if(NOT DEFINED ${option})
+        if(missing)
+            set(default OFF)
+        else()
+            set(default ON)
+        endif()
+        set(${option} ${default} CACHE BOOL "Build and run the ${what}")
+    endif()
+    if(${option} AND missing)
+        message(FATAL_ERROR "${option} is on, but the ${what} need ${missing}: "
+                            "scripts/install-deps test installs them")
+    elseif(NOT ${option})
+        if(missing)
+            message(STATUS "Left out: the ${what} (${option}; lacking ${missing})")
+        else()
+            message(STATUS "Left out: the ${what} (${option} is OFF)")
+        endif()
+    endif()
+endfunction()
+
+velmora_test_group(VELMORA_TEST_XSERVER "tests on a private X server" Xvfb xdotool xclip xwd)
+velmora_test_group(VELMORA_TEST_TMUX "whole-program tests in a terminal multiplexer" tmux)
+# The names test among them types under other keyboard layouts (setxkbmap) and locales.
+velmora_test_group(VELMORA_TEST_DBUS "accessibility tests on a private D-Bus session"
+                   dbus-run-session dbus-daemon at-spi-bus-launcher python3:pyatspi setxkbmap
+                   localedef VELMORA_TEST_XSERVER)
+velmora_test_group(VELMORA_TEST_VALGRIND "whole-program tests under valgrind" valgrind)
+# One of the targets fuzzes the X11 display's event translation on a private X server.
+velmora_test_group(VELMORA_TEST_FUZZER "fuzz targets, built by clang with libFuzzer" clang++
+                   VELMORA_TEST_XSERVER)
+velmora_test_group(VELMORA_TEST_WINDOWS "Windows program's cross build and its checks"
+                   i686-w64-mingw32-g++ python3:pefile)
+velmora_test_group(VELMORA_TEST_WINE "tests of the Windows program under Wine" wine wineserver
+                   VELMORA_TEST_WINDOWS VELMORA_TEST_XSERVER)
+velmora_test_group(VELMORA_TEST_PACKAGING "checks of the install, the Debian package and a packager's build"
+                   desktop-file-validate appstreamcli man col lintian hardening-check
+                   dpkg-buildflags dpkg-shlibdeps)
+
