@@ -1,0 +1,150 @@
+// Opening the connection binds the globals the registry lists, in one round trip.
+#include "connection.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <poll.h>
+#include <unistd.h>
+
+namespace platform::wayland {
+namespace {
+
+// damage_buffer needs wl_compositor 4; the seat's release requests need 5.
+constexpr std::uint32_t compositorVersion = 4;
+constexpr std::uint32_t seatVersion = 5;
+constexpr std::uint32_t dataDeviceManagerVersion = 3;
+constexpr std::uint32_t shellVersion = 2;
+
+template <typename Proxy>
+Proxy* bind(wl_registry* registry, std::uint32_t name, const wl_interface& interface,
+            std::uint32_t offered, std::uint32_t wanted) {
+    return static_cast<Proxy*>(
+        wl_registry_bind(registry, name, &interface, std::min(offered, wanted)));
+}
+
+void onGlobal(void* data, wl_registry* registry, std::uint32_t name, const char* interface,
+              std::uint32_t version) {
+    auto& connection = *static_cast<Connection*>(data);
+    const std::string_view offered = interface;
+    if (offered == wl_compositor_interface.name && version >= compositorVersion)
+        connection.compositor = bind<wl_compositor>(registry, name, wl_compositor_interface,
+                                                    version, compositorVersion);
+    else if (offered == wl_shm_interface.name)
+        connection.shm = bind<wl_shm>(registry, name, wl_shm_interface, version, 1);
+    else if (offered == xdg_wm_base_interface.name)
+        connection.shell =
+            bind<xdg_wm_base>(registry, name, xdg_wm_base_interface, version, shellVersion);
+    else if (offered == wl_seat_interface.name && !connection.seat)
+        connection.seat = bind<wl_seat>(registry, name, wl_seat_interface, version, seatVersion);
+    else if (offered == wl_data_device_manager_interface.name)
+        connection.dataDeviceManager = bind<wl_data_device_manager>(
+            registry, name, wl_data_device_manager_interface, version, dataDeviceManagerVersion);
+    else if (offered == zxdg_decoration_manager_v1_interface.name)
+        connection.decorationManager = bind<zxdg_decoration_manager_v1>(
+            registry, name, zxdg_decoration_manager_v1_interface, version, 1);
+}
+
+void onGlobalRemoved(void*, wl_registry*, std::uint32_t) {}
+
+constexpr wl_registry_listener registryListener = {.global = onGlobal,
+                                                   .global_remove = onGlobalRemoved};
+
+void onPing(void*, xdg_wm_base* shell, std::uint32_t serial) {
+    xdg_wm_base_pong(shell, serial);
+}
+
+constexpr xdg_wm_base_listener shellListener = {.ping = onPing};
+
+} // namespace
+
+std::string socketName() {
+    const char* name = std::getenv("WAYLAND_DISPLAY");
+    return name && *name ? name : "wayland-0";
+}
+
+Connection::~Connection() {
+    if (!display) return;
+    if (decorationManager) zxdg_decoration_manager_v1_destroy(decorationManager);
+    if (dataDeviceManager) wl_data_device_manager_destroy(dataDeviceManager);
+    if (seat) wl_seat_release(seat);
+    if (shell) xdg_wm_base_destroy(shell);
+    if (shm) wl_shm_destroy(shm);
+    if (compositor) wl_compositor_destroy(compositor);
+    if (registry) wl_registry_destroy(registry);
+    wl_display_disconnect(display);
+}
+
+void Connection::flush() {
+    // A full socket (EAGAIN) is drained by the next wait, which polls for it.
+    if (wl_display_flush(display) < 0 && errno != EAGAIN) fail();
+}
+
+void Connection::dispatchAvailable() {
+    while (wl_display_prepare_read(display) != 0)
+        if (wl_display_dispatch_pending(display) < 0) fail();
+    flush();
+    pollfd socket{descriptor(), POLLIN, 0};
+    if (poll(&socket, 1, 0) > 0) {
+        if (wl_display_read_events(display) < 0) fail();
+    } else {
+        wl_display_cancel_read(display);
+    }
+    dispatchPending();
+}
+
+void Connection::dispatchPending() {
+    if (wl_display_dispatch_pending(display) < 0) fail();
+}
+
+void Connection::fail() const {
+    const wl_interface* interface = nullptr;
+    std::uint32_t objectId = 0;
+    std::uint32_t code = 0;
+    const int error = wl_display_get_error(display);
+    if (error == EPROTO) code = wl_display_get_protocol_error(display, &interface, &objectId);
+    const std::string reason =
+        describeFailure(error, interface ? interface->name : nullptr, objectId, code);
+    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, reason.c_str());
+    // libwayland cannot be used again, and exit() would run destructors that do.
+    std::fflush(stderr);
+    _exit(1);
+}
+
+std::string describeFailure(int error, const char* interfaceName, std::uint32_t objectId,
+                            std::uint32_t code) {
+    if (error == EPROTO)
+        return "the Wayland compositor reported a protocol error: " +
+               std::string(interfaceName ? interfaceName : "unknown interface") + "@" +
+               std::to_string(objectId) + ", code " + std::to_string(code);
+    if (error == 0 || error == EPIPE || error == ECONNRESET)
+        return "the Wayland compositor closed the connection";
+    return "lost the Wayland compositor: " + std::string(std::strerror(error));
+}
+
+std::unique_ptr<Connection> openConnection(std::string& error, bool& compositorFound) {
+    auto connection = std::make_unique<Connection>();
+    connection->display = wl_display_connect(nullptr);
+    compositorFound = connection->display != nullptr;
+    if (!compositorFound) {
+        error = "no Wayland compositor answers on \"" + socketName() + "\"";
+        return nullptr;
+    }
+    // A clipboard reader that leaves before taking all we send must not end us with SIGPIPE.
+    std::signal(SIGPIPE, SIG_IGN);
+    connection->registry = wl_display_get_registry(connection->display);
+    wl_registry_add_listener(connection->registry, &registryListener, connection.get());
+    if (wl_display_roundtrip(connection->display) < 0) connection->fail();
+    if (!connection->compositor || !connection->shm || !connection->shell) {
+        error = "the Wayland compositor \"" + socketName() +
+                "\" offers no xdg-shell, wl_shm or wl_compositor 4";
+        return nullptr;
+    }
+    xdg_wm_base_add_listener(connection->shell, &shellListener, nullptr);
+    return connection;
+}
+
+} // namespace platform::wayland
