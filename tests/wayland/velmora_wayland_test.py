@@ -1,0 +1,226 @@
+"""The whole velmora program on a real Wayland compositor, with no X server anywhere: headless
+sway, typed into with wtype, clicked through sway's seat with a pointer device of our own,
+read back from the compositor's pixels (grim) and its tree (swaymsg), its clipboard fed and
+read by wl-copy and wl-paste, and its exit code checked.
+
+wtype gets -s 100 before its first key: without it the first press arrives inside the
+keyboard's enter and is lost. Each wtype run is a keyboard of its own, with a keymap of its own.
+"""
+import os
+import signal
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+import velmora_testing
+from velmora_testing import VirtualPointer, private_sway, wait_for
+
+PROGRAM = sys.argv.pop(1)
+APPLICATION_ID = "be.quillbrook.velmora"
+TITLE = "Velmora 2 - Quillbrook Development"
+# The form's client area, as the program asks for it.
+CLIENT_SIZE = (469, 86)
+# Points in the client area, as in the X11 test.
+HEART = (238, 33)
+# The inside of each box (x, y, width, height), where its text shows.
+FIRST_BOX_TEXT = (20, 28, 176, 12)
+SECOND_BOX_TEXT = (281, 28, 176, 12)
+# More text-dark pixels than the caret has (one column of a line's height): the box has text.
+SOME_TEXT = 40
+BAR_ROW = 75
+# The bar's colours, from the drawing theme: the filled part and the empty track.
+BAR_FILL = 0x06B025
+BAR_TRACK = 0xE6E6E6
+# How long the program may take to show, change or end (the machine is loaded).
+TIMEOUT = 20
+
+
+class Velmora:
+    """One running velmora on a compositor, its window's place, and the end of it."""
+
+    def __init__(self, sway, **environment):
+        self.sway = sway
+        self.errors = tempfile.TemporaryFile()
+        self.process = subprocess.Popen([PROGRAM], env=sway.environment(**environment),
+                                        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                        stderr=self.errors)
+
+    def close(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+        self.errors.close()
+
+    def error_output(self):
+        self.errors.seek(0)
+        return self.errors.read().decode(errors="replace")
+
+    def view(self):
+        views = [view for view in self.sway.views() if view[0] == APPLICATION_ID]
+        return views[0] if views else None
+
+    def wait_for_form(self):
+        """The window, shown and painted: its client area (x, y, width, height) on the screen."""
+        def painted():
+            view = self.view()
+            return view and view[2][2] > 0 and self._bar(view[2])[1] > 0 and view[2]
+        self.area = wait_for(painted, "the painted form", TIMEOUT, evidence=self.error_output)
+        return self.area
+
+    def _bar(self, area):
+        row = self.sway.pixels(area[0], area[1] + BAR_ROW, CLIENT_SIZE[0], 1)[0]
+        return sum(p == BAR_FILL for p in row), sum(p == BAR_TRACK for p in row)
+
+    def bar_percent(self):
+        filled, empty = self._bar(self.area)
+        return -1 if filled + empty == 0 else (200 * filled + filled + empty) // (2 * (filled + empty))
+
+    def dark_pixels(self, box):
+        """How many pixels inside a box are text-dark: its contents, seen on the screen."""
+        x, y, width, height = box
+        return sum(sum(1 for p in row if max(p >> 16, p >> 8 & 0xFF, p & 0xFF) < 0x60)
+                   for row in self.sway.pixels(self.area[0] + x, self.area[1] + y, width, height))
+
+    def type(self, *arguments):
+        self.sway.run("wtype", "-s", "100", *arguments)
+
+    def click(self, point):
+        x, y = self.area[0] + point[0], self.area[1] + point[1]
+        self.sway.swaymsg("seat", "seat0", "cursor", "set", str(x), str(y))
+        self.sway.swaymsg("seat", "seat0", "cursor", "press", "button1")
+        self.sway.swaymsg("seat", "seat0", "cursor", "release", "button1")
+
+    def wait_for_exit(self):
+        try:
+            return self.process.wait(TIMEOUT)
+        except subprocess.TimeoutExpired:
+            return None
+
+
+class VelmoraOnWayland(unittest.TestCase):
+    def setUp(self):
+        self.sway = self.enterContext(private_sway())
+
+    def paste(self):
+        """The clipboard's text as wl-paste reads it; empty when there is none."""
+        read = subprocess.run(["wl-paste", "-n"], env=self.sway.environment(),
+                              capture_output=True, text=True, timeout=TIMEOUT)
+        return read.stdout if read.returncode == 0 else ""
+
+    def start(self, **environment):
+        velmora = Velmora(self.sway, **environment)
+        self.addCleanup(velmora.close)
+        velmora.wait_for_form()
+        return velmora
+
+    def test_window_has_title_app_id_and_the_size_asked_without_any_x_server(self):
+        velmora = self.start()
+        app_id, title, area = velmora.view()
+        self.assertEqual((app_id, title), (APPLICATION_ID, TITLE))
+        self.assertEqual(area[2:], CLIENT_SIZE)
+        self.assertNotIn("DISPLAY", self.sway.environment())
+        # Server-side decorations asked for through xdg-decoration: sway draws the title bar
+        # above the client area, in its own colours.
+        self.assertEqual(self.sway.swaymsg("-t", "get_tree").count('"border": "normal"'), 1)
+
+    def test_typed_names_with_a_dead_key_tab_order_and_space_on_the_heart_fill_78(self):
+        velmora = self.start()
+        # The focus starts in the first box.
+        velmora.type("Zo", "-k", "dead_diaeresis", "-k", "e")
+        wait_for(lambda: velmora.dark_pixels(FIRST_BOX_TEXT) > SOME_TEXT, "Zoë in the first box", TIMEOUT)
+        self.assertEqual(velmora.dark_pixels(SECOND_BOX_TEXT), 0)
+        # Tab to the second box; Shift+Tab back to the heart, which Tab order puts between.
+        velmora.type("-k", "Tab", "Anna", "-M", "shift", "-k", "Tab", "-m", "shift")
+        wait_for(lambda: velmora.dark_pixels(SECOND_BOX_TEXT) > SOME_TEXT, "Anna in the second box", TIMEOUT)
+        velmora.type("-k", "space")
+        wait_for(lambda: velmora.bar_percent() == 78, "the bar at 78%", TIMEOUT,
+                 evidence=lambda: f"{velmora.bar_percent()}%")
+        velmora.type("-k", "Escape")
+        self.assertEqual(velmora.wait_for_exit(), 0, velmora.error_output())
+
+    def test_a_click_on_the_heart_scores(self):
+        velmora = self.start()
+        pointer = VirtualPointer(self.sway)
+        self.addCleanup(pointer.close)
+        velmora.type("Alice", "-k", "Tab", "Bob")
+        wait_for(lambda: velmora.dark_pixels(SECOND_BOX_TEXT) > SOME_TEXT, "Bob in the second box", TIMEOUT)
+        velmora.click(HEART)
+        wait_for(lambda: velmora.bar_percent() == 1, "the bar at 1%", TIMEOUT,
+                 evidence=lambda: f"{velmora.bar_percent()}%")
+
+    def test_a_held_key_repeats_and_copying_reaches_wl_paste(self):
+        velmora = self.start()
+        # sway's keyboards repeat after 600 ms, 25 a second; the key is held for two seconds.
+        velmora.type("-P", "a", "-s", "2000", "-p", "a")
+        velmora.type("-M", "ctrl", "-k", "a", "-k", "c", "-m", "ctrl")
+        copied = wait_for(lambda: self.paste().strip("a") == "" and self.paste(),
+                          "the held key's letters on the clipboard", TIMEOUT, evidence=self.paste)
+        self.assertGreater(len(copied), 2)
+
+    def test_paste_from_wl_copy_and_of_our_own_copy(self):
+        velmora = self.start()
+        self.sway.copy("Zo\u00eb")
+        velmora.type("-M", "ctrl", "-k", "v", "-m", "ctrl", "-k", "Tab", "Anna")
+        # Our own copy, pasted back twice: answered from memory, not by waiting on ourselves.
+        velmora.type("-M", "ctrl", "-k", "a", "-k", "c", "-k", "v", "-k", "v", "-k", "a", "-k",
+                     "c", "-m", "ctrl")
+        wait_for(lambda: self.paste() == "AnnaAnna", "AnnaAnna copied", TIMEOUT,
+                 evidence=self.paste)
+        # The first box holds what wl-copy offered.
+        velmora.type("-M", "ctrl", "-k", "a", "-m", "ctrl", "Anna",
+                     "-M", "shift", "-k", "Tab", "-m", "shift", "-k", "space")
+        wait_for(lambda: velmora.bar_percent() == 78, "the bar at 78%", TIMEOUT,
+                 evidence=lambda: f"{velmora.bar_percent()}%")
+
+    def test_a_large_paste_is_cut_to_the_box_and_copies_back(self):
+        velmora = self.start()
+        text = "x" * 200_000
+        self.sway.copy(text)
+        velmora.type("-M", "ctrl", "-k", "v", "-k", "a", "-k", "c", "-m", "ctrl")
+        copied = wait_for(lambda: self.paste() != text and self.paste(),
+                          "the box's text on the clipboard", TIMEOUT)
+        self.assertTrue(0 < len(copied) < len(text) and text.startswith(copied), len(copied))
+
+    def test_the_compositors_close_ends_it_with_zero(self):
+        velmora = self.start()
+        self.sway.swaymsg(f'[app_id="{APPLICATION_ID}"]', "kill")
+        self.assertEqual(velmora.wait_for_exit(), 0, velmora.error_output())
+
+    def test_the_compositor_killed_mid_run_ends_it_with_one_and_one_line(self):
+        velmora = self.start()
+        self.sway.process.kill()
+        self.assertEqual(velmora.wait_for_exit(), 1, velmora.error_output())
+        self.assertRegex(velmora.error_output(),
+                         r"^velmora: the Wayland compositor closed the connection\n$")
+
+
+class StartingWithoutACompositor(unittest.TestCase):
+    def test_a_compositor_that_never_answers_ends_it_with_one(self):
+        directory = self.enterContext(tempfile.TemporaryDirectory())
+        silent = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        self.addCleanup(silent.close)
+        silent.bind(os.path.join(directory, "wayland-silent"))
+        silent.listen()
+        environment = {key: value for key, value in os.environ.items() if key != "DISPLAY"}
+        environment.update(XDG_RUNTIME_DIR=directory, WAYLAND_DISPLAY="wayland-silent")
+        ended = subprocess.run([PROGRAM], env=environment, capture_output=True, text=True,
+                               stdin=subprocess.DEVNULL, timeout=TIMEOUT)
+        self.assertEqual(ended.returncode, 1)
+        self.assertEqual(ended.stderr, 'velmora: the Wayland compositor "wayland-silent" did '
+                                       "not answer within 5 seconds\n")
+
+    def test_forcing_wayland_where_there_is_none_says_so(self):
+        directory = self.enterContext(tempfile.TemporaryDirectory())
+        environment = dict(os.environ, XDG_RUNTIME_DIR=directory, WAYLAND_DISPLAY="wayland-9",
+                           VELMORA_DISPLAY="wayland")
+        ended = subprocess.run([PROGRAM], env=environment, capture_output=True, text=True,
+                               stdin=subprocess.DEVNULL, timeout=TIMEOUT)
+        self.assertEqual((ended.returncode, ended.stderr),
+                         (1, 'velmora: no Wayland compositor answers on "wayland-9"\n'))
+
+
+if __name__ == "__main__":
+    unittest.main()
