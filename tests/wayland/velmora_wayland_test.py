@@ -126,6 +126,17 @@ class VelmoraOnWayland(unittest.TestCase):
         # above the client area, in its own colours.
         self.assertEqual(self.sway.swaymsg("-t", "get_tree").count('"border": "normal"'), 1)
 
+    def test_wayland_comes_before_x11_unless_x11_is_forced(self):
+        # No X server answers on this display: the window must not need one.
+        velmora = self.start(DISPLAY=":4242")
+        self.assertEqual(velmora.view()[0], APPLICATION_ID)
+        forced = subprocess.run([PROGRAM], env=self.sway.environment(DISPLAY=":4242",
+                                                                     VELMORA_DISPLAY="x11"),
+                                capture_output=True, text=True, stdin=subprocess.DEVNULL,
+                                timeout=TIMEOUT)
+        self.assertEqual(forced.returncode, 1)
+        self.assertIn(":4242", forced.stderr)
+
     def test_typed_names_with_a_dead_key_tab_order_and_space_on_the_heart_fill_78(self):
         velmora = self.start()
         # The focus starts in the first box.
