@@ -50,7 +50,7 @@ public:
     void setTitle(HWND window, const std::string& title) override;
     void setIcons(HWND window, const IconImage* large, const IconImage* small) override;
     void setVisible(HWND window, bool visible) override;
-    int scale() const override { return 1; }
+    int scale() const override { return scale_; }
     void present(HWND window, const PixelView& surface, const Rect& damage) override;
     bool nextEvent(DisplayEvent& event, Wait wait) override;
     bool isKeyDown(int virtualKey) override { return keysDown.contains(virtualKey); }
@@ -60,6 +60,8 @@ public:
     void addStep(Step step) { script.push_back(std::move(step)); }
     std::size_t stepsLeft() const { return script.size(); }
     void setKeyDown(int virtualKey, bool down);
+    // The scale of the monitor the windows show on.
+    void setScale(int scale) { scale_ = scale; }
     // Null for a window that is not (or no longer) open.
     const ShownWindow* shown(HWND window) const;
 
@@ -68,6 +70,7 @@ private:
     std::deque<Step> script;
     std::set<int> keysDown;
     std::string clipboard;
+    int scale_ = 1;
 };
 
 } // namespace platform

@@ -37,8 +37,9 @@ void closeRequest(HWND topLevel); // the window manager asks the window to close
 void resize(HWND topLevel, int clientWidth, int clientHeight);
 void focusOut(HWND topLevel);
 void focusIn(HWND topLevel);
-void expose(HWND topLevel);              // the display lost the window's picture
-void then(std::function<void()> action); // runs when its turn comes
+void expose(HWND topLevel);                 // the display lost the window's picture
+void moveToScale(HWND topLevel, int scale); // ... and shows it on a monitor of this scale
+void then(std::function<void()> action);    // runs when its turn comes
 // Time stands still unless a test moves it: scripted events arrive at the test clock's
 // reading, and this step moves the clock on when its turn comes (the double-click time is
 // 500 ms, so advanceClock(600) between two presses makes them two single clicks).

@@ -138,6 +138,12 @@ void focusIn(HWND topLevel) {
 void expose(HWND topLevel) {
     add(windowEvent(EventKind::Exposed, topLevel));
 }
+
+void moveToScale(HWND topLevel, int scale) {
+    then([scale] { headless().setScale(scale); });
+    expose(topLevel);
+}
+
 void then(std::function<void()> action) {
     headless().addStep({{}, std::move(action)});
 }

@@ -195,6 +195,38 @@ class VelmoraOnWayland(unittest.TestCase):
                           "the box's text on the clipboard", TIMEOUT)
         self.assertTrue(0 < len(copied) < len(text) and text.startswith(copied), len(copied))
 
+    def test_at_scale_2_the_window_has_twice_the_pixels_and_sharp_text(self):
+        velmora = self.start()
+        velmora.type("Zo")
+        wait_for(lambda: velmora.dark_pixels(FIRST_BOX_TEXT) > SOME_TEXT, "Zo", TIMEOUT)
+        self.sway.swaymsg("output", "HEADLESS-1", "scale", "2")
+        # Sway leaves a floating window where it was, now partly outside the smaller layout.
+        self.sway.swaymsg(f'[app_id="{APPLICATION_ID}"]', "move", "position", "0", "0")
+        x, y, width, height = wait_for(lambda: velmora.view()[2][:2] != velmora.area[:2]
+                                       and velmora.view()[2], "the window moved", TIMEOUT)
+        self.assertEqual((width, height), CLIENT_SIZE, "the same size in logical pixels")
+        box = FIRST_BOX_TEXT
+
+        def sharp_text():
+            pixels = self.sway.pixels(x + box[0], y + box[1], box[2], box[3])
+            if (len(pixels[0]), len(pixels)) != (2 * box[2], 2 * box[3]):
+                return False
+            # Painted at 2, not a picture painted at 1 and enlarged: blocks of 2 x 2 pixels
+            # differ within (enlarging by copying makes them alike), and the caret, one logical
+            # pixel wide, is pure black (enlarging by blending greys it).
+            uneven = sum(len({pixels[row][column], pixels[row + 1][column],
+                              pixels[row][column + 1], pixels[row + 1][column + 1]}) > 1
+                         for row in range(0, len(pixels), 2)
+                         for column in range(0, len(pixels[0]), 2))
+            black = sum(row.count(0) for row in pixels)
+            return uneven > 0 and black > 0 and (uneven, black)
+
+        wait_for(sharp_text, "the text painted at scale 2", TIMEOUT,
+                 evidence=lambda: self.sway.swaymsg("-t", "get_outputs"))
+        velmora.area = (x, y, width, height)
+        velmora.type("-k", "Escape")
+        self.assertEqual(velmora.wait_for_exit(), 0, velmora.error_output())
+
     def test_the_compositors_close_ends_it_with_zero(self):
         velmora = self.start()
         self.sway.swaymsg(f'[app_id="{APPLICATION_ID}"]', "kill")

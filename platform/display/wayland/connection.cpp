@@ -26,6 +26,44 @@ Proxy* bind(wl_registry* registry, std::uint32_t name, const wl_interface& inter
         wl_registry_bind(registry, name, &interface, std::min(offered, wanted)));
 }
 
+// wl_output 2 has the scale; later versions add nothing we use.
+constexpr std::uint32_t outputVersion = 2;
+
+void onGeometry(void*, wl_output*, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                std::int32_t, const char*, const char*, std::int32_t) {}
+void onMode(void*, wl_output*, std::uint32_t, std::int32_t, std::int32_t, std::int32_t) {}
+
+void onOutputScale(void* data, wl_output*, std::int32_t scale) {
+    // A scale past 8 is no monitor's; it would only make buffers huge.
+    static_cast<Output*>(data)->announcedScale = std::clamp(scale, 1, 8);
+}
+
+void onOutputDone(void* data, wl_output*) {
+    auto& output = *static_cast<Output*>(data);
+    if (output.scale == output.announcedScale) return;
+    output.scale = output.announcedScale;
+    if (output.connection->onOutputsChanged) output.connection->onOutputsChanged();
+}
+
+const wl_output_listener outputListener = {
+    .geometry = onGeometry,
+    .mode = onMode,
+    .done = onOutputDone,
+    .scale = onOutputScale,
+    .name = nullptr, // wl_output 4
+    .description = nullptr,
+};
+
+void addOutput(Connection& connection, wl_registry* registry, std::uint32_t name,
+               std::uint32_t version) {
+    auto output = std::make_unique<Output>();
+    output->connection = &connection;
+    output->name = name;
+    output->output = bind<wl_output>(registry, name, wl_output_interface, version, outputVersion);
+    wl_output_add_listener(output->output, &outputListener, output.get());
+    connection.outputs.push_back(std::move(output));
+}
+
 void onGlobal(void* data, wl_registry* registry, std::uint32_t name, const char* interface,
               std::uint32_t version) {
     auto& connection = *static_cast<Connection*>(data);
@@ -43,12 +81,23 @@ void onGlobal(void* data, wl_registry* registry, std::uint32_t name, const char*
     else if (offered == wl_data_device_manager_interface.name)
         connection.dataDeviceManager = bind<wl_data_device_manager>(
             registry, name, wl_data_device_manager_interface, version, dataDeviceManagerVersion);
+    else if (offered == wl_output_interface.name && version >= outputVersion)
+        addOutput(connection, registry, name, version);
     else if (offered == zxdg_decoration_manager_v1_interface.name)
         connection.decorationManager = bind<zxdg_decoration_manager_v1>(
             registry, name, zxdg_decoration_manager_v1_interface, version, 1);
 }
 
-void onGlobalRemoved(void*, wl_registry*, std::uint32_t) {}
+void onGlobalRemoved(void* data, wl_registry*, std::uint32_t name) {
+    auto& connection = *static_cast<Connection*>(data);
+    const auto removed = std::find_if(connection.outputs.begin(), connection.outputs.end(),
+                                      [name](const auto& output) { return output->name == name; });
+    if (removed == connection.outputs.end()) return;
+    const std::unique_ptr<Output> output = std::move(*removed);
+    connection.outputs.erase(removed);
+    wl_output_destroy(output->output);
+    if (connection.onOutputsChanged) connection.onOutputsChanged();
+}
 
 constexpr wl_registry_listener registryListener = {.global = onGlobal,
                                                    .global_remove = onGlobalRemoved};
@@ -68,6 +117,8 @@ std::string socketName() {
 
 Connection::~Connection() {
     if (!display) return;
+    for (const auto& output : outputs)
+        wl_output_destroy(output->output);
     if (decorationManager) zxdg_decoration_manager_v1_destroy(decorationManager);
     if (dataDeviceManager) wl_data_device_manager_destroy(dataDeviceManager);
     if (seat) wl_seat_release(seat);
@@ -76,6 +127,12 @@ Connection::~Connection() {
     if (compositor) wl_compositor_destroy(compositor);
     if (registry) wl_registry_destroy(registry);
     wl_display_disconnect(display);
+}
+
+const Output* Connection::find(wl_output* output) const {
+    for (const auto& each : outputs)
+        if (each->output == output) return each.get();
+    return nullptr;
 }
 
 void Connection::flush() {

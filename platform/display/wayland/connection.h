@@ -8,10 +8,23 @@
 #include <xdg-shell.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform::wayland {
+
+struct Connection;
+
+// A monitor, as far as drawing cares: how many buffer pixels make one of its logical pixels.
+struct Output {
+    Connection* connection = nullptr;
+    std::uint32_t name = 0; // the registry's
+    wl_output* output = nullptr;
+    int scale = 1;
+    int announcedScale = 1; // takes effect with the output's done event
+};
 
 struct Connection {
     wl_display* display = nullptr;
@@ -22,12 +35,16 @@ struct Connection {
     wl_seat* seat = nullptr;
     wl_data_device_manager* dataDeviceManager = nullptr;
     zxdg_decoration_manager_v1* decorationManager = nullptr; // only where the compositor offers it
+    std::vector<std::unique_ptr<Output>> outputs;            // they come and go at any time
+    // Called when an output came, went or changed its scale.
+    std::function<void()> onOutputsChanged;
 
     Connection() = default;
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
     ~Connection();
 
+    const Output* find(wl_output* output) const;
     int descriptor() const { return wl_display_get_fd(display); }
     // Sends what we asked for; a compositor that is gone ends the process.
     void flush();

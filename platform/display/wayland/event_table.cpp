@@ -80,6 +80,11 @@ const wl_callback_listener WaylandDisplay::frameListener = {
     .done = on<&WaylandDisplay::onFrameDone>,
 };
 
+const wl_surface_listener WaylandDisplay::surfaceListener = {
+    .enter = on<&WaylandDisplay::onSurfaceEnter>,
+    .leave = on<&WaylandDisplay::onSurfaceLeave>,
+};
+
 // ---- the seat ------------------------------------------------------------------------------
 
 // A virtual keyboard (wtype, an on-screen keyboard) comes and goes with its own keymap: the
@@ -197,7 +202,8 @@ void WaylandDisplay::onPointerLeave(wl_pointer*, std::uint32_t, wl_surface*) {
 
 void WaylandDisplay::onPointerMotion(wl_pointer*, std::uint32_t time, wl_fixed_t x, wl_fixed_t y) {
     if (!pointerFocus) return;
-    pointerPosition = {wl_fixed_to_int(x) / scale(), wl_fixed_to_int(y) / scale()};
+    // Surface coordinates are logical pixels whatever the buffer scale.
+    pointerPosition = {wl_fixed_to_int(x), wl_fixed_to_int(y)};
     DisplayEvent event;
     event.kind = EventKind::MouseMove;
     event.window = pointerFocus->handle;
@@ -302,6 +308,22 @@ void WaylandDisplay::onFrameDone(wl_callback* frame, std::uint32_t) {
         top->owesPicture = false;
         queueFor(*top, EventKind::Exposed);
     }
+}
+
+// ---- the monitors ---------------------------------------------------------------------------
+
+void WaylandDisplay::onSurfaceEnter(wl_surface* surface, wl_output* output) {
+    TopLevel* top = find(surface);
+    if (!top) return;
+    top->outputs.push_back(output);
+    updateScale();
+}
+
+void WaylandDisplay::onSurfaceLeave(wl_surface* surface, wl_output* output) {
+    TopLevel* top = find(surface);
+    if (!top) return;
+    std::erase(top->outputs, output);
+    updateScale();
 }
 
 // ---- the cursor ----------------------------------------------------------------------------

@@ -32,7 +32,7 @@ public:
     // The desktop shows the icon its entry names, found through the app_id.
     void setIcons(HWND, const IconImage*, const IconImage*) override {}
     void setVisible(HWND window, bool visible) override;
-    int scale() const override { return 1; }
+    int scale() const override { return scale_; }
     void present(HWND window, const PixelView& surface, const Rect& damage) override;
     bool nextEvent(DisplayEvent& event, Wait wait) override;
     bool isKeyDown(int virtualKey) override;
@@ -59,6 +59,8 @@ private:
         bool owesPicture = false; // a present found every buffer held
         int configuredWidth = 0;  // what the compositor's last configure asked, 0 if nothing
         int configuredHeight = 0;
+        int drawnScale = 1;              // the buffer scale of `drawn`
+        std::vector<wl_output*> outputs; // the monitors the window shows on
 
         explicit TopLevel(wl_shm* shm) : pool(shm) {}
     };
@@ -73,6 +75,9 @@ private:
     void commit(TopLevel& top);
     void queue(DisplayEvent event) { pending.push_back(std::move(event)); }
     void queueFor(const TopLevel& top, EventKind kind);
+    // The scale to paint at: the largest of the monitors the windows show on, and before a
+    // window shows anywhere, the largest there is. A change has every window painted anew.
+    void updateScale();
     void queueKey(const KeyPress& press, EventKind kind, bool repeat);
     void setFocus(TopLevel& top, bool activated);
     void forgetKeys();
@@ -88,6 +93,7 @@ private:
     static const xdg_surface_listener shellSurfaceListener;
     static const xdg_toplevel_listener toplevelListener;
     static const wl_callback_listener frameListener;
+    static const wl_surface_listener surfaceListener;
     void onCapabilities(wl_seat* seat, std::uint32_t capabilities);
     void onSeatName(wl_seat* seat, const char* name);
     void onKeymap(wl_keyboard* keyboard, std::uint32_t format, std::int32_t descriptor,
@@ -116,6 +122,8 @@ private:
                              wl_array* states);
     void onToplevelClose(xdg_toplevel* toplevel);
     void onFrameDone(wl_callback* frame, std::uint32_t time);
+    void onSurfaceEnter(wl_surface* surface, wl_output* output);
+    void onSurfaceLeave(wl_surface* surface, wl_output* output);
 
     std::unique_ptr<Connection> connection;
     std::vector<std::unique_ptr<TopLevel>> windows;
@@ -133,6 +141,7 @@ private:
     std::uint32_t lastSerial = 0;        // of the last input event: the clipboard's proof
     wl_cursor_theme* cursorTheme = nullptr;
     wl_surface* cursorSurface = nullptr;
+    int scale_ = 1;
 };
 
 } // namespace platform::wayland

@@ -40,12 +40,15 @@ int boundedSide(std::int64_t side) {
 
 WaylandDisplay::WaylandDisplay(std::unique_ptr<Connection> opened)
     : connection(std::move(opened)), clipboard(*connection) {
+    connection->onOutputsChanged = [this] { updateScale(); };
     if (connection->seat) {
         wl_seat_add_listener(connection->seat, &seatListener, this);
         clipboard.attach(connection->seat);
     }
-    // The seat's capabilities and the keymap come now, before the first window.
+    // The seat's capabilities, the keymap and the outputs' scales come now, before the first
+    // window.
     if (wl_display_roundtrip(connection->display) < 0) connection->fail();
+    updateScale();
 }
 
 WaylandDisplay::~WaylandDisplay() {
@@ -98,6 +101,7 @@ void WaylandDisplay::openWindow(HWND handle, const TopLevelWindow& description) 
     top->height = boundedSide(description.clientHeight);
     top->resizable = description.resizable;
     top->surface = wl_compositor_create_surface(connection->compositor);
+    wl_surface_add_listener(top->surface, &surfaceListener, this);
     windows.push_back(std::move(top));
     if (description.visible) map(*windows.back());
     connection->flush();
@@ -179,13 +183,17 @@ void WaylandDisplay::setVisible(HWND handle, bool visible) {
 void WaylandDisplay::present(HWND handle, const PixelView& surface, const Rect& damage) {
     TopLevel* top = find(handle);
     if (!top || !top->toplevel) return;
-    if (!top->drawn) top->drawn = top->pool.acquire(top->width, top->height);
+    if (!top->drawn) top->drawn = top->pool.acquire(surface.width, surface.height);
     if (!top->drawn) {
         // Every buffer is the compositor's: the whole picture again once one comes back.
         top->owesPicture = true;
         return;
     }
     top->drawn->draw(surface);
+    // A buffer must be a whole number of logical pixels; one painted at another scale (or cut
+    // at the largest surface) is shown at 1 until the window is painted anew.
+    const int scaled = std::max(1, surface.width / std::max(1, top->width));
+    top->drawnScale = surface.width % scaled == 0 && surface.height % scaled == 0 ? scaled : 1;
     top->damage = top->damage.unite(damage);
     commit(*top);
 }
@@ -195,6 +203,7 @@ void WaylandDisplay::present(HWND handle, const PixelView& surface, const Rect& 
 void WaylandDisplay::commit(TopLevel& top) {
     if (!top.drawn || !top.configured || top.frame) return;
     wl_surface_attach(top.surface, top.drawn->handle(), 0, 0);
+    wl_surface_set_buffer_scale(top.surface, top.drawnScale);
     wl_surface_damage_buffer(top.surface, top.damage.left, top.damage.top, top.damage.width(),
                              top.damage.height());
     top.frame = wl_surface_frame(top.surface);
@@ -211,6 +220,25 @@ void WaylandDisplay::queueFor(const TopLevel& top, EventKind kind) {
     event.kind = kind;
     event.window = top.handle;
     queue(std::move(event));
+}
+
+void WaylandDisplay::updateScale() {
+    int largest = 0;
+    for (const auto& top : windows)
+        for (wl_output* output : top->outputs)
+            if (const Output* known = connection->find(output))
+                largest = std::max(largest, known->scale);
+    if (largest == 0)
+        for (const auto& output : connection->outputs)
+            largest = std::max(largest, output->scale);
+    largest = std::max(largest, 1);
+    if (largest == scale_) return;
+    scale_ = largest;
+    for (const auto& top : windows) {
+        top->drawn = nullptr; // painted at the old scale
+        top->damage = {};
+        queueFor(*top, EventKind::Exposed);
+    }
 }
 
 // ---- events --------------------------------------------------------------------------------
