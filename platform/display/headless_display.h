@@ -36,6 +36,7 @@ public:
         const IconImage* largeIcon = nullptr;
         const IconImage* smallIcon = nullptr;
         int presentCount = 0;
+        CursorShape cursor = CursorShape::Arrow;
         Picture picture{}; // what has been presented; black where nothing has been yet
     };
 
@@ -54,6 +55,7 @@ public:
     void present(HWND window, const PixelView& surface, const Rect& damage) override;
     bool nextEvent(DisplayEvent& event, Wait wait) override;
     bool isKeyDown(int virtualKey) override { return keysDown.contains(virtualKey); }
+    void setCursor(HWND window, CursorShape shape) override;
     void setClipboardText(const std::string& text) override { clipboard = text; }
     std::string clipboardText(std::size_t = std::string::npos) override { return clipboard; }
 

@@ -196,6 +196,11 @@ int shownIconWidth(HWND topLevel, bool small) {
                                               : window->largeIcon;
     return icon ? icon->width : 0;
 }
+bool showsTextBeam(HWND topLevel) {
+    const auto* found = shown(topLevel);
+    return found && found->cursor == platform::CursorShape::TextBeam;
+}
+
 int presentCount(HWND topLevel) {
     return shown(topLevel) ? shown(topLevel)->presentCount : 0;
 }

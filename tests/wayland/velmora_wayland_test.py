@@ -6,13 +6,12 @@ read by wl-copy and wl-paste, and its exit code checked.
 wtype gets -s 100 before its first key: without it the first press arrives inside the
 keyboard's enter and is lost. Each wtype run is a keyboard of its own, with a keymap of its own.
 """
+import operator
 import os
-import signal
 import socket
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
 
 import velmora_testing
@@ -24,6 +23,7 @@ TITLE = "Velmora 2 - Quillbrook Development"
 # The form's client area, as the program asks for it.
 CLIENT_SIZE = (469, 86)
 # Points in the client area, as in the X11 test.
+FIRST_BOX = (100, 34)
 HEART = (238, 33)
 # The inside of each box (x, y, width, height), where its text shows.
 FIRST_BOX_TEXT = (20, 28, 176, 12)
@@ -161,6 +161,28 @@ class VelmoraOnWayland(unittest.TestCase):
         velmora.click(HEART)
         wait_for(lambda: velmora.bar_percent() == 1, "the bar at 1%", TIMEOUT,
                  evidence=lambda: f"{velmora.bar_percent()}%")
+
+    def test_the_pointer_is_the_arrow_over_the_heart_and_the_text_beam_over_a_box(self):
+        velmora = self.start()
+        pointer = VirtualPointer(self.sway)
+        self.addCleanup(pointer.close)
+        x, y = velmora.area[:2]
+        away = (x + velmora.area[2] + 100, y + velmora.area[3] + 100)
+
+        def seen(point, dx, dy, width, height):
+            """The screen near the pointer at a point of the window, and with it away."""
+            self.sway.swaymsg("seat", "seat0", "cursor", "set", str(x + point[0]), str(y + point[1]))
+            near = self.sway.pixels(x + point[0] + dx, y + point[1] + dy, width, height)
+            self.sway.swaymsg("seat", "seat0", "cursor", "set", *map(str, away))
+            return near, self.sway.pixels(x + point[0] + dx, y + point[1] + dy, width, height)
+
+        # The arrow lies right of and below its tip; the I-beam is centred on its hot spot, so
+        # only it covers what lies above the point.
+        wait_for(lambda: operator.ne(*seen(HEART, 1, 3, 4, 8)), "the arrow over the heart",
+                 TIMEOUT)
+        self.assertEqual(*seen(HEART, -1, -7, 3, 4))
+        wait_for(lambda: operator.ne(*seen(FIRST_BOX, -1, -7, 3, 4)),
+                 "the text beam over the first box", TIMEOUT)
 
     def test_a_held_key_repeats_and_copying_reaches_wl_paste(self):
         velmora = self.start()

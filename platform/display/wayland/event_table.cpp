@@ -192,7 +192,9 @@ void WaylandDisplay::onPointerEnter(wl_pointer*, std::uint32_t serial, wl_surfac
                                     wl_fixed_t x, wl_fixed_t y) {
     pointerFocus = find(surface);
     if (!pointerFocus) return;
-    showCursor(serial);
+    pointerEnterSerial = serial;
+    shownCursor.reset(); // the compositor's own cursor until we set ours
+    showCursor();
     onPointerMotion(nullptr, 0, x, y);
 }
 
@@ -330,7 +332,8 @@ void WaylandDisplay::onSurfaceLeave(wl_surface* surface, wl_output* output) {
 
 // The theme is loaded when the pointer first comes, not at start-up: a program used only from
 // the keyboard never reads it.
-void WaylandDisplay::showCursor(std::uint32_t serial) {
+void WaylandDisplay::showCursor() {
+    if (!pointerFocus || !pointerDevice || shownCursor == pointerFocus->cursor) return;
     if (!cursorTheme) {
         const char* size = std::getenv("XCURSOR_SIZE");
         const int pixels = size && std::atoi(size) > 0 ? std::atoi(size) : 24;
@@ -338,15 +341,18 @@ void WaylandDisplay::showCursor(std::uint32_t serial) {
         if (!cursorTheme) return;
         cursorSurface = wl_compositor_create_surface(connection->compositor);
     }
-    wl_cursor* cursor = wl_cursor_theme_get_cursor(cursorTheme, "left_ptr");
-    if (!cursor) cursor = wl_cursor_theme_get_cursor(cursorTheme, "default");
+    // Themes name their shapes after X's cursor font, newer ones after CSS too.
+    const bool textBeam = pointerFocus->cursor == CursorShape::TextBeam;
+    wl_cursor* cursor = wl_cursor_theme_get_cursor(cursorTheme, textBeam ? "xterm" : "left_ptr");
+    if (!cursor) cursor = wl_cursor_theme_get_cursor(cursorTheme, textBeam ? "text" : "default");
     if (!cursor || cursor->image_count == 0) return;
     wl_cursor_image* image = cursor->images[0];
     wl_surface_attach(cursorSurface, wl_cursor_image_get_buffer(image), 0, 0);
     wl_surface_damage_buffer(cursorSurface, 0, 0, static_cast<std::int32_t>(image->width),
                              static_cast<std::int32_t>(image->height));
     wl_surface_commit(cursorSurface);
-    wl_pointer_set_cursor(pointerDevice, serial, cursorSurface,
+    shownCursor = pointerFocus->cursor;
+    wl_pointer_set_cursor(pointerDevice, pointerEnterSerial, cursorSurface,
                           static_cast<std::int32_t>(image->hotspot_x),
                           static_cast<std::int32_t>(image->hotspot_y));
 }

@@ -14,6 +14,7 @@
 
 #include <deque>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace platform::wayland {
@@ -36,6 +37,7 @@ public:
     void present(HWND window, const PixelView& surface, const Rect& damage) override;
     bool nextEvent(DisplayEvent& event, Wait wait) override;
     bool isKeyDown(int virtualKey) override;
+    void setCursor(HWND window, CursorShape shape) override;
     void setClipboardText(const std::string& text) override;
     std::string clipboardText(std::size_t maximumCharacters = std::string::npos) override;
 
@@ -61,6 +63,7 @@ private:
         int configuredHeight = 0;
         int drawnScale = 1;              // the buffer scale of `drawn`
         std::vector<wl_output*> outputs; // the monitors the window shows on
+        CursorShape cursor = CursorShape::Arrow;
 
         explicit TopLevel(wl_shm* shm) : pool(shm) {}
     };
@@ -81,7 +84,8 @@ private:
     void queueKey(const KeyPress& press, EventKind kind, bool repeat);
     void setFocus(TopLevel& top, bool activated);
     void forgetKeys();
-    void showCursor(std::uint32_t serial);
+    // Shows the pointer's window's cursor, if it is not the one shown already.
+    void showCursor();
     // Sleeps until the compositor, a clipboard reader, the repeat timer or a watched file
     // has something; answers whether a watched file was served.
     bool waitForInput();
@@ -141,6 +145,8 @@ private:
     std::uint32_t lastSerial = 0;        // of the last input event: the clipboard's proof
     wl_cursor_theme* cursorTheme = nullptr;
     wl_surface* cursorSurface = nullptr;
+    std::uint32_t pointerEnterSerial = 0; // set_cursor names the enter it answers
+    std::optional<CursorShape> shownCursor;
     int scale_ = 1;
 };
 

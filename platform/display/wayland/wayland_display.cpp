@@ -308,6 +308,13 @@ bool WaylandDisplay::isKeyDown(int virtualKey) {
     });
 }
 
+void WaylandDisplay::setCursor(HWND handle, CursorShape shape) {
+    TopLevel* top = find(handle);
+    if (!top || top->cursor == shape) return;
+    top->cursor = shape;
+    if (top == pointerFocus) showCursor();
+}
+
 // ---- clipboard -----------------------------------------------------------------------------
 
 void WaylandDisplay::setClipboardText(const std::string& text) {
