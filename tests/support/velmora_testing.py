@@ -242,7 +242,8 @@ class VirtualPointer:
     by a client that speaks the Wayland wire format itself (a header of object id, size and
     opcode; arguments as 32-bit words, strings length-prefixed and padded). A seat without a
     pointer device gives its clients no pointer; with this one, `swaymsg seat seat0 cursor`
-    moves and clicks. The device lasts as long as this connection."""
+    moves and clicks; a drag that the compositor itself follows (moving a window) needs the
+    device's own motion and button. The device lasts as long as this connection."""
 
     def __init__(self, sway):
         self.connection = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
@@ -253,7 +254,21 @@ class VirtualPointer:
         name, _ = offered["zwlr_virtual_pointer_manager_v1"]
         manager = self._bind(registry, name, "zwlr_virtual_pointer_manager_v1", 1)
         # create_virtual_pointer(seat: none, the default seat; id)
-        self._send(manager, 0, struct.pack("<II", 0, self._new_id()))
+        self.device = self._new_id()
+        self._send(manager, 0, struct.pack("<II", 0, self.device))
+        self._sync()
+
+    def move_to(self, point, extent):
+        """Moves to a point of a layout of `extent` (width, height), as the device's absolute
+        motion names it: motion_absolute(time, x, y, x_extent, y_extent), then frame."""
+        self._send(self.device, 1, struct.pack("<IIIII", 0, *point, *extent))
+        self._send(self.device, 4)
+        self._sync()
+
+    def press(self, pressed=True):
+        """The left button: button(time, BTN_LEFT, state), then frame."""
+        self._send(self.device, 2, struct.pack("<III", 0, 0x110, int(pressed)))
+        self._send(self.device, 4)
         self._sync()
 
     def close(self):

@@ -34,6 +34,11 @@ BAR_ROW = 75
 # The bar's colours, from the drawing theme: the filled part and the empty track.
 BAR_FILL = 0x06B025
 BAR_TRACK = 0xE6E6E6
+# Our own title bar, where the compositor draws none: its height and its colour when active.
+TITLE_BAR_HEIGHT = 24
+TITLE_BAR = 0x285577
+# The layout sway's single output makes (tests/support: SWAY_CONFIGURATION).
+LAYOUT = (1024, 768)
 # How long the program may take to show, change or end (the machine is loaded).
 TIMEOUT = 20
 
@@ -247,6 +252,37 @@ class VelmoraOnWayland(unittest.TestCase):
                  evidence=lambda: self.sway.swaymsg("-t", "get_outputs"))
         velmora.area = (x, y, width, height)
         velmora.type("-k", "Escape")
+        self.assertEqual(velmora.wait_for_exit(), 0, velmora.error_output())
+
+    def test_where_the_compositor_draws_no_title_bar_ours_moves_and_closes_the_window(self):
+        velmora = self.start()
+        pointer = VirtualPointer(self.sway)
+        self.addCleanup(pointer.close)
+        # Sway's `border csd` answers xdg-decoration with "client side", as GNOME's absence of
+        # it does.
+        self.sway.swaymsg(f'[app_id="{APPLICATION_ID}"]', "border", "csd")
+        x, y, width, height = wait_for(
+            lambda: velmora.view()[2][3] == CLIENT_SIZE[1] + TITLE_BAR_HEIGHT and velmora.view()[2],
+            "the window with our title bar", TIMEOUT, evidence=velmora.view)
+        self.assertEqual(width, CLIENT_SIZE[0])
+        wait_for(lambda: self.sway.pixels(x + 4, y + 2, 1, 1)[0][0] == TITLE_BAR,
+                 "the title bar's colour", TIMEOUT)
+        # The form is below it, unmoved in its own coordinates.
+        velmora.area = (x, y + TITLE_BAR_HEIGHT, *CLIENT_SIZE)
+        self.assertGreater(velmora._bar(velmora.area)[1], 0)
+        # Dragged by the bar: the compositor moves the window once it has our move request,
+        # which comes a round trip after the press; each step moves the pointer further.
+        pointer.move_to((x + 100, y + 12), LAYOUT)
+        pointer.press()
+        steps = iter(range(1, 1000))
+        moved = wait_for(lambda: pointer.move_to((x + 100 + next(steps), y + 12 + 40), LAYOUT)
+                         or velmora.view()[2][:2] != (x, y) and velmora.view()[2],
+                         "the window following the dragged title bar", TIMEOUT)
+        pointer.press(False)
+        self.assertGreater(moved[0], x)
+        # The button at the bar's right end closes it, as the compositor's close does.
+        velmora.area = (moved[0], moved[1] + TITLE_BAR_HEIGHT, *CLIENT_SIZE)
+        velmora.click((CLIENT_SIZE[0] - TITLE_BAR_HEIGHT // 2, -TITLE_BAR_HEIGHT // 2))
         self.assertEqual(velmora.wait_for_exit(), 0, velmora.error_output())
 
     def test_the_compositors_close_ends_it_with_zero(self):

@@ -1,12 +1,13 @@
 // The Wayland display's parts that read what a compositor sends, on their own: its keymap
 // (a keymap in xkb's text form, here one made as wtype makes its own, keys on arbitrary
 // codes), the keys it turns into virtual keys and text, the clipboard's bytes, and the
-// description of a failed connection; and the repeat timer that must exist only while a key
-// is held.
+// description of a failed connection; the repeat timer that must exist only while a key is
+// held; and where a press on our own title bar goes.
 #include "display/wayland/clipboard.h"
 #include "display/wayland/connection.h"
 #include "display/wayland/key_repeat.h"
 #include "display/wayland/keyboard.h"
+#include "display/wayland/title_bar.h"
 
 #include <gtest/gtest.h>
 
@@ -185,6 +186,27 @@ TEST(WaylandConnection, AFailureIsDescribedInOneLine) {
               "the Wayland compositor closed the connection");
     EXPECT_EQ(describeFailure(ENOMEM, nullptr, 0, 0),
               "lost the Wayland compositor: Cannot allocate memory");
+}
+
+TEST(WaylandTitleBar, ItsRightEndClosesAndTheRestMoves) {
+    using platform::wayland::TitleBar;
+    using platform::wayland::TitleBarPart;
+    constexpr int width = 469;
+    constexpr int side = TitleBar::height;
+    const struct {
+        platform::Point point;
+        TitleBarPart part;
+    } cases[] = {
+        {{0, 0}, TitleBarPart::Move},
+        {{width - side - 1, side / 2}, TitleBarPart::Move},
+        {{width - side, 0}, TitleBarPart::Close},
+        {{width - 1, side - 1}, TitleBarPart::Close},
+        {{width, side / 2}, TitleBarPart::Move}, // past the end: no button there
+        {{width - 1, side}, TitleBarPart::Move}, // below the bar
+    };
+    for (const auto& each : cases)
+        EXPECT_EQ(TitleBar::partAt(each.point, width), each.part)
+            << each.point.x << "," << each.point.y;
 }
 
 TEST(WaylandKeyRepeat, ATimerRunsOnlyWhileARepeatingKeyIsHeld) {

@@ -71,6 +71,9 @@ void onGlobal(void* data, wl_registry* registry, std::uint32_t name, const char*
     if (offered == wl_compositor_interface.name && version >= compositorVersion)
         connection.compositor = bind<wl_compositor>(registry, name, wl_compositor_interface,
                                                     version, compositorVersion);
+    else if (offered == wl_subcompositor_interface.name)
+        connection.subcompositor =
+            bind<wl_subcompositor>(registry, name, wl_subcompositor_interface, version, 1);
     else if (offered == wl_shm_interface.name)
         connection.shm = bind<wl_shm>(registry, name, wl_shm_interface, version, 1);
     else if (offered == xdg_wm_base_interface.name)
@@ -124,6 +127,7 @@ Connection::~Connection() {
     if (seat) wl_seat_release(seat);
     if (shell) xdg_wm_base_destroy(shell);
     if (shm) wl_shm_destroy(shm);
+    if (subcompositor) wl_subcompositor_destroy(subcompositor);
     if (compositor) wl_compositor_destroy(compositor);
     if (registry) wl_registry_destroy(registry);
     wl_display_disconnect(display);

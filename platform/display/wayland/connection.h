@@ -31,6 +31,7 @@ struct Connection {
     wl_registry* registry = nullptr;
     wl_compositor* compositor = nullptr;
     wl_shm* shm = nullptr;
+    wl_subcompositor* subcompositor = nullptr;
     xdg_wm_base* shell = nullptr;
     wl_seat* seat = nullptr;
     wl_data_device_manager* dataDeviceManager = nullptr;

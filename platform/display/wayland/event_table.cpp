@@ -80,6 +80,10 @@ const wl_callback_listener WaylandDisplay::frameListener = {
     .done = on<&WaylandDisplay::onFrameDone>,
 };
 
+const zxdg_toplevel_decoration_v1_listener WaylandDisplay::decorationListener = {
+    .configure = on<&WaylandDisplay::onDecorationConfigure>,
+};
+
 const wl_surface_listener WaylandDisplay::surfaceListener = {
     .enter = on<&WaylandDisplay::onSurfaceEnter>,
     .leave = on<&WaylandDisplay::onSurfaceLeave>,
@@ -191,7 +195,8 @@ void WaylandDisplay::onRepeatInfo(wl_keyboard*, std::int32_t rate, std::int32_t 
 void WaylandDisplay::onPointerEnter(wl_pointer*, std::uint32_t serial, wl_surface* surface,
                                     wl_fixed_t x, wl_fixed_t y) {
     pointerFocus = find(surface);
-    if (!pointerFocus) return;
+    titleBarFocus = findByTitleBar(surface);
+    if (!pointerFocus && !titleBarFocus) return;
     pointerEnterSerial = serial;
     shownCursor.reset(); // the compositor's own cursor until we set ours
     showCursor();
@@ -200,12 +205,13 @@ void WaylandDisplay::onPointerEnter(wl_pointer*, std::uint32_t serial, wl_surfac
 
 void WaylandDisplay::onPointerLeave(wl_pointer*, std::uint32_t, wl_surface*) {
     pointerFocus = nullptr;
+    titleBarFocus = nullptr;
 }
 
 void WaylandDisplay::onPointerMotion(wl_pointer*, std::uint32_t time, wl_fixed_t x, wl_fixed_t y) {
-    if (!pointerFocus) return;
     // Surface coordinates are logical pixels whatever the buffer scale.
     pointerPosition = {wl_fixed_to_int(x), wl_fixed_to_int(y)};
+    if (!pointerFocus) return;
     DisplayEvent event;
     event.kind = EventKind::MouseMove;
     event.window = pointerFocus->handle;
@@ -222,6 +228,14 @@ void WaylandDisplay::onButton(wl_pointer*, std::uint32_t serial, std::uint32_t t
     const bool pressed = state == WL_POINTER_BUTTON_STATE_PRESSED;
     const std::uint32_t bit = 1u << static_cast<int>(*which);
     buttonsDown = pressed ? buttonsDown | bit : buttonsDown & ~bit;
+    if (titleBarFocus && pressed && *which == MouseButton::Left) {
+        // The bar's press closes from its button, and otherwise starts the compositor's move.
+        if (TitleBar::partAt(pointerPosition, titleBarFocus->width) == TitleBarPart::Close)
+            queueFor(*titleBarFocus, EventKind::CloseRequest);
+        else if (connection->seat)
+            xdg_toplevel_move(titleBarFocus->toplevel, connection->seat, serial);
+        return;
+    }
     if (!pointerFocus) return;
     DisplayEvent event;
     event.kind = pressed ? EventKind::ButtonDown : EventKind::ButtonUp;
@@ -245,8 +259,9 @@ void WaylandDisplay::onToplevelConfigure(xdg_toplevel* toplevel, std::int32_t wi
                                          std::int32_t height, wl_array* states) {
     TopLevel* top = find(toplevel);
     if (!top) return;
+    // The size is the window's, our title bar included.
     top->configuredWidth = width;
-    top->configuredHeight = height;
+    top->configuredHeight = height > 0 && top->titleBar ? height - TitleBar::height : height;
     bool activated = false;
     const auto* each = static_cast<const std::uint32_t*>(states->data);
     for (std::size_t i = 0; i < states->size / sizeof(std::uint32_t); ++i)
@@ -258,6 +273,7 @@ void WaylandDisplay::onToplevelConfigure(xdg_toplevel* toplevel, std::int32_t wi
 
 void WaylandDisplay::setFocus(TopLevel& top, bool activated) {
     top.activated = activated;
+    if (top.titleBar) top.titleBar->draw(top.title, top.width, scale_, activated);
     if (activated) {
         keyboardFocus = &top;
     } else {
@@ -274,11 +290,13 @@ void WaylandDisplay::onShellSurfaceConfigure(xdg_surface* surface, std::uint32_t
     xdg_surface_ack_configure(surface, serial);
     const bool firstConfigure = !top->configured;
     top->configured = true;
+    if (top->wantsOwnBar != static_cast<bool>(top->titleBar)) decorate(*top);
     if (top->configuredWidth > 0 && top->configuredHeight > 0 &&
         (top->configuredWidth != top->width || top->configuredHeight != top->height)) {
         top->width = boundedSide(top->configuredWidth);
         top->height = boundedSide(top->configuredHeight);
         top->drawn = nullptr; // a buffer of the old size
+        if (top->titleBar) decorate(*top);
         DisplayEvent event;
         event.kind = EventKind::Resized;
         event.window = top->handle;
@@ -312,6 +330,13 @@ void WaylandDisplay::onFrameDone(wl_callback* frame, std::uint32_t) {
     }
 }
 
+// The compositor's answer to our asking it to draw the decorations: it may say it will not.
+void WaylandDisplay::onDecorationConfigure(zxdg_toplevel_decoration_v1* decoration,
+                                           std::uint32_t mode) {
+    if (TopLevel* top = find(decoration))
+        top->wantsOwnBar = mode == ZXDG_TOPLEVEL_DECORATION_V1_MODE_CLIENT_SIDE;
+}
+
 // ---- the monitors ---------------------------------------------------------------------------
 
 void WaylandDisplay::onSurfaceEnter(wl_surface* surface, wl_output* output) {
@@ -333,7 +358,9 @@ void WaylandDisplay::onSurfaceLeave(wl_surface* surface, wl_output* output) {
 // The theme is loaded when the pointer first comes, not at start-up: a program used only from
 // the keyboard never reads it.
 void WaylandDisplay::showCursor() {
-    if (!pointerFocus || !pointerDevice || shownCursor == pointerFocus->cursor) return;
+    if ((!pointerFocus && !titleBarFocus) || !pointerDevice) return;
+    const CursorShape shape = pointerFocus ? pointerFocus->cursor : CursorShape::Arrow;
+    if (shownCursor == shape) return;
     if (!cursorTheme) {
         const char* size = std::getenv("XCURSOR_SIZE");
         const int pixels = size && std::atoi(size) > 0 ? std::atoi(size) : 24;
@@ -342,7 +369,7 @@ void WaylandDisplay::showCursor() {
         cursorSurface = wl_compositor_create_surface(connection->compositor);
     }
     // Themes name their shapes after X's cursor font, newer ones after CSS too.
-    const bool textBeam = pointerFocus->cursor == CursorShape::TextBeam;
+    const bool textBeam = shape == CursorShape::TextBeam;
     wl_cursor* cursor = wl_cursor_theme_get_cursor(cursorTheme, textBeam ? "xterm" : "left_ptr");
     if (!cursor) cursor = wl_cursor_theme_get_cursor(cursorTheme, textBeam ? "text" : "default");
     if (!cursor || cursor->image_count == 0) return;
@@ -351,7 +378,7 @@ void WaylandDisplay::showCursor() {
     wl_surface_damage_buffer(cursorSurface, 0, 0, static_cast<std::int32_t>(image->width),
                              static_cast<std::int32_t>(image->height));
     wl_surface_commit(cursorSurface);
-    shownCursor = pointerFocus->cursor;
+    shownCursor = shape;
     wl_pointer_set_cursor(pointerDevice, pointerEnterSerial, cursorSurface,
                           static_cast<std::int32_t>(image->hotspot_x),
                           static_cast<std::int32_t>(image->hotspot_y));

@@ -9,6 +9,7 @@
 #include "connection.h"
 #include "key_repeat.h"
 #include "keyboard.h"
+#include "title_bar.h"
 
 #include <wayland-cursor.h>
 
@@ -64,6 +65,8 @@ private:
         int drawnScale = 1;              // the buffer scale of `drawn`
         std::vector<wl_output*> outputs; // the monitors the window shows on
         CursorShape cursor = CursorShape::Arrow;
+        bool wantsOwnBar = false;           // the compositor draws no decorations for it
+        std::unique_ptr<TitleBar> titleBar; // ... so we do, while it is shown
 
         explicit TopLevel(wl_shm* shm) : pool(shm) {}
     };
@@ -73,6 +76,8 @@ private:
     TopLevel* find(xdg_surface* surface);
     TopLevel* find(xdg_toplevel* toplevel);
     TopLevel* find(wl_callback* frame);
+    TopLevel* find(zxdg_toplevel_decoration_v1* decoration);
+    TopLevel* findByTitleBar(wl_surface* surface);
     void map(TopLevel& top);
     void unmap(TopLevel& top);
     void commit(TopLevel& top);
@@ -81,6 +86,10 @@ private:
     // The scale to paint at: the largest of the monitors the windows show on, and before a
     // window shows anywhere, the largest there is. A change has every window painted anew.
     void updateScale();
+    // Shows or hides our own title bar as the compositor wants it, and draws it anew.
+    void decorate(TopLevel& top);
+    // The window's bounds for the compositor: the client area and our title bar.
+    void setGeometry(TopLevel& top);
     void queueKey(const KeyPress& press, EventKind kind, bool repeat);
     void setFocus(TopLevel& top, bool activated);
     void forgetKeys();
@@ -98,6 +107,7 @@ private:
     static const xdg_toplevel_listener toplevelListener;
     static const wl_callback_listener frameListener;
     static const wl_surface_listener surfaceListener;
+    static const zxdg_toplevel_decoration_v1_listener decorationListener;
     void onCapabilities(wl_seat* seat, std::uint32_t capabilities);
     void onSeatName(wl_seat* seat, const char* name);
     void onKeymap(wl_keyboard* keyboard, std::uint32_t format, std::int32_t descriptor,
@@ -126,6 +136,7 @@ private:
                              wl_array* states);
     void onToplevelClose(xdg_toplevel* toplevel);
     void onFrameDone(wl_callback* frame, std::uint32_t time);
+    void onDecorationConfigure(zxdg_toplevel_decoration_v1* decoration, std::uint32_t mode);
     void onSurfaceEnter(wl_surface* surface, wl_output* output);
     void onSurfaceLeave(wl_surface* surface, wl_output* output);
 
@@ -139,6 +150,7 @@ private:
     wl_pointer* pointerDevice = nullptr;
     TopLevel* keyboardFocus = nullptr; // the window the keys go to
     TopLevel* pointerFocus = nullptr;
+    TopLevel* titleBarFocus = nullptr; // the window whose title bar the pointer is over
     Point pointerPosition;
     std::vector<std::uint32_t> keysDown; // xkb keycodes held while we have the keyboard
     std::uint32_t buttonsDown = 0;       // bit per MouseButton

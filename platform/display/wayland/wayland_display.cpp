@@ -84,6 +84,18 @@ WaylandDisplay::TopLevel* WaylandDisplay::find(xdg_toplevel* toplevel) {
     return nullptr;
 }
 
+WaylandDisplay::TopLevel* WaylandDisplay::find(zxdg_toplevel_decoration_v1* decoration) {
+    for (auto& top : windows)
+        if (decoration && top->decoration == decoration) return top.get();
+    return nullptr;
+}
+
+WaylandDisplay::TopLevel* WaylandDisplay::findByTitleBar(wl_surface* surface) {
+    for (auto& top : windows)
+        if (surface && top->titleBar && top->titleBar->handle() == surface) return top.get();
+    return nullptr;
+}
+
 WaylandDisplay::TopLevel* WaylandDisplay::find(wl_callback* frame) {
     for (auto& top : windows)
         if (frame && top->frame == frame) return top.get();
@@ -117,17 +129,16 @@ void WaylandDisplay::map(TopLevel& top) {
     xdg_toplevel_add_listener(top.toplevel, &toplevelListener, this);
     xdg_toplevel_set_title(top.toplevel, codepage::toUtf8(top.title).c_str());
     xdg_toplevel_set_app_id(top.toplevel, VELMORA_APPLICATION_ID);
-    // A window the user cannot resize says so, and tiling compositors float it.
-    if (!top.resizable) {
-        xdg_toplevel_set_min_size(top.toplevel, top.width, top.height);
-        xdg_toplevel_set_max_size(top.toplevel, top.width, top.height);
-    }
+    // Until the compositor says it draws them, the decorations are ours.
+    top.wantsOwnBar = true;
     if (connection->decorationManager) {
         top.decoration = zxdg_decoration_manager_v1_get_toplevel_decoration(
             connection->decorationManager, top.toplevel);
+        zxdg_toplevel_decoration_v1_add_listener(top.decoration, &decorationListener, this);
         zxdg_toplevel_decoration_v1_set_mode(top.decoration,
                                              ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE);
     }
+    setGeometry(top);
     top.configured = false;
     // The first commit carries no buffer: the compositor answers with the first configure.
     wl_surface_commit(top.surface);
@@ -136,6 +147,8 @@ void WaylandDisplay::map(TopLevel& top) {
 void WaylandDisplay::unmap(TopLevel& top) {
     if (!top.toplevel) return;
     if (top.activated) setFocus(top, false);
+    if (titleBarFocus == &top) titleBarFocus = nullptr;
+    top.titleBar.reset();
     if (top.decoration) zxdg_toplevel_decoration_v1_destroy(top.decoration);
     xdg_toplevel_destroy(top.toplevel);
     xdg_surface_destroy(top.shellSurface);
@@ -167,6 +180,7 @@ void WaylandDisplay::setTitle(HWND handle, const std::string& title) {
     if (!top) return;
     top->title = title;
     if (top->toplevel) xdg_toplevel_set_title(top->toplevel, codepage::toUtf8(title).c_str());
+    if (top->titleBar) top->titleBar->draw(title, top->width, scale_, top->activated);
     connection->flush();
 }
 
@@ -222,6 +236,31 @@ void WaylandDisplay::queueFor(const TopLevel& top, EventKind kind) {
     queue(std::move(event));
 }
 
+void WaylandDisplay::decorate(TopLevel& top) {
+    const bool ownBar = top.wantsOwnBar && connection->subcompositor;
+    if (ownBar && !top.titleBar) {
+        top.titleBar = std::make_unique<TitleBar>(*connection);
+        top.titleBar->show(top.surface);
+    } else if (!ownBar && top.titleBar) {
+        if (titleBarFocus == &top) titleBarFocus = nullptr;
+        top.titleBar.reset();
+    }
+    setGeometry(top);
+    if (top.titleBar) top.titleBar->draw(top.title, top.width, scale_, top.activated);
+    // The bar's place and the window's bounds take effect with the client area's commit.
+    if (top.configured) wl_surface_commit(top.surface);
+}
+
+void WaylandDisplay::setGeometry(TopLevel& top) {
+    const int bar = top.titleBar ? TitleBar::height : 0;
+    xdg_surface_set_window_geometry(top.shellSurface, 0, -bar, top.width, top.height + bar);
+    // A window the user cannot resize says so, and tiling compositors float it.
+    if (!top.resizable) {
+        xdg_toplevel_set_min_size(top.toplevel, top.width, top.height + bar);
+        xdg_toplevel_set_max_size(top.toplevel, top.width, top.height + bar);
+    }
+}
+
 void WaylandDisplay::updateScale() {
     int largest = 0;
     for (const auto& top : windows)
@@ -238,6 +277,7 @@ void WaylandDisplay::updateScale() {
         top->drawn = nullptr; // painted at the old scale
         top->damage = {};
         queueFor(*top, EventKind::Exposed);
+        if (top->titleBar) top->titleBar->draw(top->title, top->width, scale_, top->activated);
     }
 }
 
