@@ -237,39 +237,17 @@ def private_sway():
         shutil.rmtree(directory, ignore_errors=True)
 
 
-class VirtualPointer:
-    """A pointer device on a compositor's seat, made through wlroots' virtual pointer protocol
-    by a client that speaks the Wayland wire format itself (a header of object id, size and
-    opcode; arguments as 32-bit words, strings length-prefixed and padded). A seat without a
-    pointer device gives its clients no pointer; with this one, `swaymsg seat seat0 cursor`
-    moves and clicks; a drag that the compositor itself follows (moving a window) needs the
-    device's own motion and button. The device lasts as long as this connection."""
+class WaylandWireClient:
+    """A Wayland client that speaks the wire format itself (a header of object id, size and
+    opcode; arguments as 32-bit words, strings length-prefixed and padded): enough to bind the
+    globals of protocols that no Debian tool of ours speaks."""
 
     def __init__(self, sway):
         self.connection = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
         self.connection.connect(os.path.join(sway.directory, sway.wayland_display))
         self.last_id = 1  # wl_display
         self.received = b""
-        registry, offered = self._globals()
-        name, _ = offered["zwlr_virtual_pointer_manager_v1"]
-        manager = self._bind(registry, name, "zwlr_virtual_pointer_manager_v1", 1)
-        # create_virtual_pointer(seat: none, the default seat; id)
-        self.device = self._new_id()
-        self._send(manager, 0, struct.pack("<II", 0, self.device))
-        self._sync()
-
-    def move_to(self, point, extent):
-        """Moves to a point of a layout of `extent` (width, height), as the device's absolute
-        motion names it: motion_absolute(time, x, y, x_extent, y_extent), then frame."""
-        self._send(self.device, 1, struct.pack("<IIIII", 0, *point, *extent))
-        self._send(self.device, 4)
-        self._sync()
-
-    def press(self, pressed=True):
-        """The left button: button(time, BTN_LEFT, state), then frame."""
-        self._send(self.device, 2, struct.pack("<III", 0, 0x110, int(pressed)))
-        self._send(self.device, 4)
-        self._sync()
+        self.registry, self.offered = self._globals()
 
     def close(self):
         self.connection.close()
@@ -297,10 +275,10 @@ class VirtualPointer:
                 yield target, word & 0xFFFF, self.received[8:size]
                 self.received = self.received[size:]
             if not select.select([self.connection], [], [], 15)[0]:
-                raise WaitedInVain("the compositor did not answer the virtual pointer")
+                raise WaitedInVain("the compositor did not answer our wire client")
             more = self.connection.recv(65536)
             if not more:
-                raise ConnectionError("the compositor closed the virtual pointer's connection")
+                raise ConnectionError("the compositor closed our wire client's connection")
             self.received += more
 
     def _sync(self, before=None):
@@ -327,9 +305,57 @@ class VirtualPointer:
         self._sync(on_global)
         return registry, offered
 
-    def _bind(self, registry, name, interface, version):
+    def _bind(self, interface, version):
+        name, _ = self.offered[interface]
         new = self._new_id()
         # wl_registry.bind(name, new_id of an interface given by name and version)
-        self._send(registry, 0, struct.pack("<I", name) + self._string(interface) +
+        self._send(self.registry, 0, struct.pack("<I", name) + self._string(interface) +
                    struct.pack("<II", version, new))
         return new
+
+
+class VirtualPointer(WaylandWireClient):
+    """A pointer device on a compositor's seat, made through wlroots' virtual pointer protocol.
+    A seat without a pointer device gives its clients no pointer; with this one,
+    `swaymsg seat seat0 cursor` moves and clicks; a drag that the compositor itself follows
+    (moving a window) needs the device's own motion and button. The device lasts as long as
+    this connection."""
+
+    def __init__(self, sway):
+        super().__init__(sway)
+        manager = self._bind("zwlr_virtual_pointer_manager_v1", 1)
+        # create_virtual_pointer(seat: none, the default seat; id)
+        self.device = self._new_id()
+        self._send(manager, 0, struct.pack("<II", 0, self.device))
+        self._sync()
+
+    def move_to(self, point, extent):
+        """Moves to a point of a layout of `extent` (width, height), as the device's absolute
+        motion names it: motion_absolute(time, x, y, x_extent, y_extent), then frame."""
+        self._send(self.device, 1, struct.pack("<IIIII", 0, *point, *extent))
+        self._send(self.device, 4)
+        self._sync()
+
+    def press(self, pressed=True):
+        """The left button: button(time, BTN_LEFT, state), then frame."""
+        self._send(self.device, 2, struct.pack("<III", 0, 0x110, int(pressed)))
+        self._send(self.device, 4)
+        self._sync()
+
+
+class StalledClipboardOwner(WaylandWireClient):
+    """A clipboard owner that offers text and never writes it: through wlroots' data control
+    protocol (which needs no input serial), it takes the selection, and the pipe of every
+    reader stays open and empty for as long as this connection lasts."""
+
+    def __init__(self, sway):
+        super().__init__(sway)
+        seat = self._bind("wl_seat", 1)
+        manager = self._bind("zwlr_data_control_manager_v1", 1)
+        source = self._new_id()
+        self._send(manager, 0, struct.pack("<I", source))  # create_data_source(id)
+        self._send(source, 0, self._string("text/plain;charset=utf-8"))  # offer(type)
+        device = self._new_id()
+        self._send(manager, 1, struct.pack("<II", device, seat))  # get_data_device(id, seat)
+        self._send(device, 0, struct.pack("<I", source))  # set_selection(source)
+        self._sync()

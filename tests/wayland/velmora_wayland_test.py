@@ -15,7 +15,7 @@ import tempfile
 import unittest
 
 import velmora_testing
-from velmora_testing import VirtualPointer, private_sway, wait_for
+from velmora_testing import StalledClipboardOwner, VirtualPointer, private_sway, wait_for
 
 PROGRAM = sys.argv.pop(1)
 APPLICATION_ID = "be.quillbrook.velmora"
@@ -111,8 +111,11 @@ class VelmoraOnWayland(unittest.TestCase):
 
     def paste(self):
         """The clipboard's text as wl-paste reads it; empty when there is none."""
-        read = subprocess.run(["wl-paste", "-n"], env=self.sway.environment(),
-                              capture_output=True, text=True, timeout=TIMEOUT)
+        try:  # an owner that never writes would keep wl-paste waiting
+            read = subprocess.run(["wl-paste", "-n"], env=self.sway.environment(),
+                                  capture_output=True, text=True, timeout=5)
+        except subprocess.TimeoutExpired:
+            return ""
         return read.stdout if read.returncode == 0 else ""
 
     def start(self, **environment):
@@ -212,6 +215,27 @@ class VelmoraOnWayland(unittest.TestCase):
                      "-M", "shift", "-k", "Tab", "-m", "shift", "-k", "space")
         wait_for(lambda: velmora.bar_percent() == 78, "the bar at 78%", TIMEOUT,
                  evidence=lambda: f"{velmora.bar_percent()}%")
+
+    def test_an_owner_that_stalls_or_leaves_costs_a_paste_not_the_program(self):
+        for leaves in (False, True):
+            with self.subTest(leaves=leaves):
+                velmora = Velmora(self.sway)
+                self.addCleanup(velmora.close)
+                velmora.wait_for_form()
+                owner = StalledClipboardOwner(self.sway)
+                if leaves:
+                    owner.close()
+                else:
+                    self.addCleanup(owner.close)
+                # The paste gives up at its deadline; the keys typed meanwhile come after it.
+                velmora.type("-M", "ctrl", "-k", "v", "-m", "ctrl", "Ab")
+                wait_for(lambda: velmora.dark_pixels(FIRST_BOX_TEXT) > SOME_TEXT, "Ab typed",
+                         TIMEOUT)
+                velmora.type("-M", "ctrl", "-k", "a", "-k", "c", "-m", "ctrl")
+                wait_for(lambda: self.paste() == "Ab", "Ab alone copied", TIMEOUT,
+                         evidence=self.paste)
+                velmora.type("-k", "Escape")
+                self.assertEqual(velmora.wait_for_exit(), 0, velmora.error_output())
 
     def test_a_large_paste_is_cut_to_the_box_and_copies_back(self):
         velmora = self.start()
