@@ -29,7 +29,7 @@ def activity(pid):
         fields = stat.read().rsplit(")", 1)[1].split()
     with open(f"/proc/{pid}/status") as status:
         switches = sum(int(line.split()[1]) for line in status
-                       if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")))
+                       if line.startswith(("voluntary_ctxt", "nonvoluntary_ctxt")))
     return int(fields[11]) + int(fields[12]), switches
 
 

@@ -81,7 +81,8 @@ class Velmora:
 
     def bar_percent(self):
         filled, empty = self._bar(self.area)
-        return -1 if filled + empty == 0 else (200 * filled + filled + empty) // (2 * (filled + empty))
+        track = filled + empty
+        return -1 if track == 0 else (200 * filled + track) // (2 * track)  # rounded
 
     def dark_pixels(self, box):
         """How many pixels inside a box are text-dark: its contents, seen on the screen."""
@@ -97,6 +98,13 @@ class Velmora:
         self.sway.swaymsg("seat", "seat0", "cursor", "set", str(x), str(y))
         self.sway.swaymsg("seat", "seat0", "cursor", "press", "button1")
         self.sway.swaymsg("seat", "seat0", "cursor", "release", "button1")
+
+    def wait_for_bar(self, percent):
+        wait_for(lambda: self.bar_percent() == percent, f"the bar at {percent}%", TIMEOUT,
+                 evidence=lambda: f"{self.bar_percent()}%")
+
+    def wait_for_text(self, box, what):
+        wait_for(lambda: self.dark_pixels(box) > SOME_TEXT, what, TIMEOUT)
 
     def wait_for_exit(self):
         try:
@@ -149,14 +157,13 @@ class VelmoraOnWayland(unittest.TestCase):
         velmora = self.start()
         # The focus starts in the first box.
         velmora.type("Zo", "-k", "dead_diaeresis", "-k", "e")
-        wait_for(lambda: velmora.dark_pixels(FIRST_BOX_TEXT) > SOME_TEXT, "Zoë in the first box", TIMEOUT)
+        velmora.wait_for_text(FIRST_BOX_TEXT, "Zoë in the first box")
         self.assertEqual(velmora.dark_pixels(SECOND_BOX_TEXT), 0)
         # Tab to the second box; Shift+Tab back to the heart, which Tab order puts between.
         velmora.type("-k", "Tab", "Anna", "-M", "shift", "-k", "Tab", "-m", "shift")
-        wait_for(lambda: velmora.dark_pixels(SECOND_BOX_TEXT) > SOME_TEXT, "Anna in the second box", TIMEOUT)
+        velmora.wait_for_text(SECOND_BOX_TEXT, "Anna in the second box")
         velmora.type("-k", "space")
-        wait_for(lambda: velmora.bar_percent() == 78, "the bar at 78%", TIMEOUT,
-                 evidence=lambda: f"{velmora.bar_percent()}%")
+        velmora.wait_for_bar(78)
         velmora.type("-k", "Escape")
         self.assertEqual(velmora.wait_for_exit(), 0, velmora.error_output())
 
@@ -165,10 +172,9 @@ class VelmoraOnWayland(unittest.TestCase):
         pointer = VirtualPointer(self.sway)
         self.addCleanup(pointer.close)
         velmora.type("Alice", "-k", "Tab", "Bob")
-        wait_for(lambda: velmora.dark_pixels(SECOND_BOX_TEXT) > SOME_TEXT, "Bob in the second box", TIMEOUT)
+        velmora.wait_for_text(SECOND_BOX_TEXT, "Bob in the second box")
         velmora.click(HEART)
-        wait_for(lambda: velmora.bar_percent() == 1, "the bar at 1%", TIMEOUT,
-                 evidence=lambda: f"{velmora.bar_percent()}%")
+        velmora.wait_for_bar(1)
 
     def test_the_pointer_is_the_arrow_over_the_heart_and_the_text_beam_over_a_box(self):
         velmora = self.start()
@@ -179,7 +185,8 @@ class VelmoraOnWayland(unittest.TestCase):
 
         def seen(point, dx, dy, width, height):
             """The screen near the pointer at a point of the window, and with it away."""
-            self.sway.swaymsg("seat", "seat0", "cursor", "set", str(x + point[0]), str(y + point[1]))
+            self.sway.swaymsg("seat", "seat0", "cursor", "set", str(x + point[0]),
+                              str(y + point[1]))
             near = self.sway.pixels(x + point[0] + dx, y + point[1] + dy, width, height)
             self.sway.swaymsg("seat", "seat0", "cursor", "set", *map(str, away))
             return near, self.sway.pixels(x + point[0] + dx, y + point[1] + dy, width, height)
@@ -213,8 +220,7 @@ class VelmoraOnWayland(unittest.TestCase):
         # The first box holds what wl-copy offered.
         velmora.type("-M", "ctrl", "-k", "a", "-m", "ctrl", "Anna",
                      "-M", "shift", "-k", "Tab", "-m", "shift", "-k", "space")
-        wait_for(lambda: velmora.bar_percent() == 78, "the bar at 78%", TIMEOUT,
-                 evidence=lambda: f"{velmora.bar_percent()}%")
+        velmora.wait_for_bar(78)
 
     def test_an_owner_that_stalls_or_leaves_costs_a_paste_not_the_program(self):
         for leaves in (False, True):
@@ -229,8 +235,7 @@ class VelmoraOnWayland(unittest.TestCase):
                     self.addCleanup(owner.close)
                 # The paste gives up at its deadline; the keys typed meanwhile come after it.
                 velmora.type("-M", "ctrl", "-k", "v", "-m", "ctrl", "Ab")
-                wait_for(lambda: velmora.dark_pixels(FIRST_BOX_TEXT) > SOME_TEXT, "Ab typed",
-                         TIMEOUT)
+                velmora.wait_for_text(FIRST_BOX_TEXT, "Ab typed")
                 velmora.type("-M", "ctrl", "-k", "a", "-k", "c", "-m", "ctrl")
                 wait_for(lambda: self.paste() == "Ab", "Ab alone copied", TIMEOUT,
                          evidence=self.paste)
@@ -249,7 +254,7 @@ class VelmoraOnWayland(unittest.TestCase):
     def test_at_scale_2_the_window_has_twice_the_pixels_and_sharp_text(self):
         velmora = self.start()
         velmora.type("Zo")
-        wait_for(lambda: velmora.dark_pixels(FIRST_BOX_TEXT) > SOME_TEXT, "Zo", TIMEOUT)
+        velmora.wait_for_text(FIRST_BOX_TEXT, "Zo")
         self.sway.swaymsg("output", "HEADLESS-1", "scale", "2")
         # Sway leaves a floating window where it was, now partly outside the smaller layout.
         self.sway.swaymsg(f'[app_id="{APPLICATION_ID}"]', "move", "position", "0", "0")
@@ -274,7 +279,6 @@ class VelmoraOnWayland(unittest.TestCase):
 
         wait_for(sharp_text, "the text painted at scale 2", TIMEOUT,
                  evidence=lambda: self.sway.swaymsg("-t", "get_outputs"))
-        velmora.area = (x, y, width, height)
         velmora.type("-k", "Escape")
         self.assertEqual(velmora.wait_for_exit(), 0, velmora.error_output())
 
