@@ -359,3 +359,37 @@ class StalledClipboardOwner(WaylandWireClient):
         self._send(manager, 1, struct.pack("<II", device, seat))  # get_data_device(id, seat)
         self._send(device, 0, struct.pack("<I", source))  # set_selection(source)
         self._sync()
+
+
+class InputMethod(WaylandWireClient):
+    """An input method on the compositor's seat (wlroots' input method protocol, version 2):
+    it commits text to whichever text input the compositor activates for it."""
+
+    def __init__(self, sway):
+        super().__init__(sway)
+        seat = self._bind("wl_seat", 1)
+        manager = self._bind("zwp_input_method_manager_v2", 1)
+        self.method = self._new_id()
+        self._send(manager, 0, struct.pack("<II", seat, self.method))  # get_input_method
+        self.active = False
+        self.done_count = 0  # commit names the number of done events seen
+        self._sync()
+
+    def commit_when_active(self, text):
+        """Waits until a text input is active (activate, then done), then commits the text."""
+        for target, opcode, _ in self._messages():
+            if target != self.method:
+                continue
+            if opcode == 0:  # activate
+                self.active = True
+            elif opcode == 1:  # deactivate
+                self.active = False
+            elif opcode == 5:  # done
+                self.done_count += 1
+                if self.active:
+                    break
+            elif opcode == 6:  # unavailable: another input method is there
+                raise RuntimeError("the seat has an input method already")
+        self._send(self.method, 0, self._string(text))  # commit_string
+        self._send(self.method, 3, struct.pack("<I", self.done_count))  # commit(serial)
+        self._sync()

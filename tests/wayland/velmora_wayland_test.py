@@ -15,7 +15,8 @@ import tempfile
 import unittest
 
 import velmora_testing
-from velmora_testing import StalledClipboardOwner, VirtualPointer, private_sway, wait_for
+from velmora_testing import (InputMethod, StalledClipboardOwner, VirtualPointer, private_sway,
+                             wait_for)
 
 PROGRAM = sys.argv.pop(1)
 APPLICATION_ID = "be.quillbrook.velmora"
@@ -166,6 +167,16 @@ class VelmoraOnWayland(unittest.TestCase):
         velmora.wait_for_bar(78)
         velmora.type("-k", "Escape")
         self.assertEqual(velmora.wait_for_exit(), 0, velmora.error_output())
+
+    def test_what_the_input_method_commits_is_typed_into_the_box(self):
+        velmora = self.start()
+        input_method = InputMethod(self.sway)
+        self.addCleanup(input_method.close)
+        input_method.commit_when_active("Zo\u00eb")
+        velmora.wait_for_text(FIRST_BOX_TEXT, "Zoë from the input method")
+        velmora.type("-k", "Tab", "Anna", "-M", "shift", "-k", "Tab", "-m", "shift", "-k",
+                     "space")
+        velmora.wait_for_bar(78)
 
     def test_a_click_on_the_heart_scores(self):
         velmora = self.start()

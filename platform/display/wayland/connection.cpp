@@ -86,6 +86,9 @@ void onGlobal(void* data, wl_registry* registry, std::uint32_t name, const char*
             registry, name, wl_data_device_manager_interface, version, dataDeviceManagerVersion);
     else if (offered == wl_output_interface.name && version >= outputVersion)
         addOutput(connection, registry, name, version);
+    else if (offered == zwp_text_input_manager_v3_interface.name)
+        connection.textInputManager = bind<zwp_text_input_manager_v3>(
+            registry, name, zwp_text_input_manager_v3_interface, version, 1);
     else if (offered == zxdg_decoration_manager_v1_interface.name)
         connection.decorationManager = bind<zxdg_decoration_manager_v1>(
             registry, name, zxdg_decoration_manager_v1_interface, version, 1);
@@ -123,6 +126,7 @@ Connection::~Connection() {
     for (const auto& output : outputs)
         wl_output_destroy(output->output);
     if (decorationManager) zxdg_decoration_manager_v1_destroy(decorationManager);
+    if (textInputManager) zwp_text_input_manager_v3_destroy(textInputManager);
     if (dataDeviceManager) wl_data_device_manager_destroy(dataDeviceManager);
     if (seat) wl_seat_release(seat);
     if (shell) xdg_wm_base_destroy(shell);

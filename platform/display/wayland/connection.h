@@ -3,6 +3,7 @@
 // went away, or told us we broke the protocol, leaves nothing to draw on.
 #pragma once
 
+#include <text-input-unstable-v3.h>
 #include <wayland-client.h>
 #include <xdg-decoration-unstable-v1.h>
 #include <xdg-shell.h>
@@ -36,6 +37,7 @@ struct Connection {
     wl_seat* seat = nullptr;
     wl_data_device_manager* dataDeviceManager = nullptr;
     zxdg_decoration_manager_v1* decorationManager = nullptr; // only where the compositor offers it
+    zwp_text_input_manager_v3* textInputManager = nullptr;   // ... and the input method's
     std::vector<std::unique_ptr<Output>> outputs;            // they come and go at any time
     // Called when an output came, went or changed its scale.
     std::function<void()> onOutputsChanged;

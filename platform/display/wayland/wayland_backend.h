@@ -9,6 +9,7 @@
 #include "connection.h"
 #include "key_repeat.h"
 #include "keyboard.h"
+#include "text_input.h"
 #include "title_bar.h"
 
 #include <wayland-cursor.h>
@@ -146,6 +147,7 @@ private:
     Keyboard keyboard;
     KeyRepeat keyRepeat;
     Clipboard clipboard;
+    std::unique_ptr<TextInput> textInput; // once the seat is known
     wl_keyboard* keyboardDevice = nullptr;
     wl_pointer* pointerDevice = nullptr;
     TopLevel* keyboardFocus = nullptr; // the window the keys go to

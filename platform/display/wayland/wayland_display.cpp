@@ -44,6 +44,10 @@ WaylandDisplay::WaylandDisplay(std::unique_ptr<Connection> opened)
     if (connection->seat) {
         wl_seat_add_listener(connection->seat, &seatListener, this);
         clipboard.attach(connection->seat);
+        textInput = std::make_unique<TextInput>(*connection, [this](std::string text) {
+            // What the input method commits is typed by no key of its own.
+            queueKey({0, std::move(text), false}, EventKind::KeyDown, false);
+        });
     }
     // The seat's capabilities, the keymap and the outputs' scales come now, before the first
     // window.
