@@ -63,7 +63,8 @@ std::unique_ptr<platform::Display> chooseDisplay(std::string& error) {
     if (compositorFound) return withAccessibility(std::move(wayland));
     if (isSet(std::getenv("DISPLAY"))) return openX11(error);
     if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) return openTerminal(error);
-    error = "no X display (DISPLAY is not set), and standard input and output are not a terminal";
+    error = "no Wayland compositor, no X display (DISPLAY is not set), and standard input and "
+            "output are not a terminal";
     return nullptr;
 }
 

@@ -244,9 +244,9 @@ class VelmoraOnWayland(unittest.TestCase):
                     owner.close()
                 else:
                     self.addCleanup(owner.close)
-                # The paste gives up at its deadline; the keys typed meanwhile come after it.
+                # The paste gives up at its deadline; the keys typed meanwhile, by this keyboard
+                # and by one that comes while the paste waits, come after it.
                 velmora.type("-M", "ctrl", "-k", "v", "-m", "ctrl", "Ab")
-                velmora.wait_for_text(FIRST_BOX_TEXT, "Ab typed")
                 velmora.type("-M", "ctrl", "-k", "a", "-k", "c", "-m", "ctrl")
                 wait_for(lambda: self.paste() == "Ab", "Ab alone copied", TIMEOUT,
                          evidence=self.paste)

@@ -159,6 +159,9 @@ void Connection::dispatchAvailable() {
         wl_display_cancel_read(display);
     }
     dispatchPending();
+    // What the handlers asked for goes out now: a caller may sleep next (a paste waiting on
+    // its owner), and a request kept back meanwhile (a new keyboard) would lose its events.
+    flush();
 }
 
 void Connection::dispatchPending() {
@@ -192,6 +195,14 @@ std::string describeFailure(int error, const char* interfaceName, std::uint32_t 
 
 std::unique_ptr<Connection> openConnection(std::string& error, bool& compositorFound) {
     auto connection = std::make_unique<Connection>();
+    // A socket named relative to no runtime directory cannot answer; libwayland would say so on
+    // standard error itself, and we say at most one line.
+    const char* runtimeDirectory = std::getenv("XDG_RUNTIME_DIR");
+    if (socketName().front() != '/' && !(runtimeDirectory && *runtimeDirectory)) {
+        compositorFound = false;
+        error = "no Wayland compositor (XDG_RUNTIME_DIR is not set)";
+        return nullptr;
+    }
     connection->display = wl_display_connect(nullptr);
     compositorFound = connection->display != nullptr;
     if (!compositorFound) {

@@ -51,7 +51,8 @@ struct Connection {
     int descriptor() const { return wl_display_get_fd(display); }
     // Sends what we asked for; a compositor that is gone ends the process.
     void flush();
-    // Reads what the compositor sent, if anything, and runs its handlers.
+    // Reads what the compositor sent, if anything, runs its handlers and sends what they
+    // asked for.
     void dispatchAvailable();
     // Runs the handlers of what was already read.
     void dispatchPending();

@@ -4,6 +4,7 @@
 // calls every entry it has an event for.
 #include "wayland_backend.h"
 
+#include <algorithm>
 #include <linux/input-event-codes.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -360,13 +361,20 @@ void WaylandDisplay::onSurfaceLeave(wl_surface* surface, wl_output* output) {
 void WaylandDisplay::showCursor() {
     if ((!pointerFocus && !titleBarFocus) || !pointerDevice) return;
     const CursorShape shape = pointerFocus ? pointerFocus->cursor : CursorShape::Arrow;
-    if (shownCursor == shape) return;
+    if (shownCursor == shape && cursorThemeScale == scale_) return;
+    // The theme's images at the monitor's scale, so the pointer keeps its size and sharpness.
+    if (cursorTheme && cursorThemeScale != scale_) {
+        wl_cursor_theme_destroy(cursorTheme);
+        cursorTheme = nullptr;
+    }
     if (!cursorTheme) {
         const char* size = std::getenv("XCURSOR_SIZE");
-        const int pixels = size && std::atoi(size) > 0 ? std::atoi(size) : 24;
-        cursorTheme = wl_cursor_theme_load(std::getenv("XCURSOR_THEME"), pixels, connection->shm);
+        const int pixels = size && std::atoi(size) > 0 ? std::min(std::atoi(size), 256) : 24;
+        cursorTheme =
+            wl_cursor_theme_load(std::getenv("XCURSOR_THEME"), pixels * scale_, connection->shm);
         if (!cursorTheme) return;
-        cursorSurface = wl_compositor_create_surface(connection->compositor);
+        cursorThemeScale = scale_;
+        if (!cursorSurface) cursorSurface = wl_compositor_create_surface(connection->compositor);
     }
     // Themes name their shapes after X's cursor font, newer ones after CSS too.
     const bool textBeam = shape == CursorShape::TextBeam;
@@ -374,14 +382,17 @@ void WaylandDisplay::showCursor() {
     if (!cursor) cursor = wl_cursor_theme_get_cursor(cursorTheme, textBeam ? "text" : "default");
     if (!cursor || cursor->image_count == 0) return;
     wl_cursor_image* image = cursor->images[0];
+    // A theme without images of that size gives the nearest, which may not divide evenly.
+    const int bufferScale = image->width % scale_ == 0 && image->height % scale_ == 0 ? scale_ : 1;
     wl_surface_attach(cursorSurface, wl_cursor_image_get_buffer(image), 0, 0);
+    wl_surface_set_buffer_scale(cursorSurface, bufferScale);
     wl_surface_damage_buffer(cursorSurface, 0, 0, static_cast<std::int32_t>(image->width),
                              static_cast<std::int32_t>(image->height));
     wl_surface_commit(cursorSurface);
     shownCursor = shape;
     wl_pointer_set_cursor(pointerDevice, pointerEnterSerial, cursorSurface,
-                          static_cast<std::int32_t>(image->hotspot_x),
-                          static_cast<std::int32_t>(image->hotspot_y));
+                          static_cast<std::int32_t>(image->hotspot_x) / bufferScale,
+                          static_cast<std::int32_t>(image->hotspot_y) / bufferScale);
 }
 
 } // namespace platform::wayland

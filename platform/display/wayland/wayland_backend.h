@@ -159,6 +159,7 @@ private:
     std::uint32_t lastSerial = 0;        // of the last input event: the clipboard's proof
     wl_cursor_theme* cursorTheme = nullptr;
     wl_surface* cursorSurface = nullptr;
+    int cursorThemeScale = 0;
     std::uint32_t pointerEnterSerial = 0; // set_cursor names the enter it answers
     std::optional<CursorShape> shownCursor;
     int scale_ = 1;

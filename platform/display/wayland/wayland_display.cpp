@@ -283,6 +283,7 @@ void WaylandDisplay::updateScale() {
         queueFor(*top, EventKind::Exposed);
         if (top->titleBar) top->titleBar->draw(top->title, top->width, scale_, top->activated);
     }
+    showCursor();
 }
 
 // ---- events --------------------------------------------------------------------------------
