@@ -69,7 +69,7 @@ struct PressCase {
     std::uint32_t modifiers;
     Key key;
     int virtualKey;
-    std::string text; // code page 1252
+    std::string text; // in code page 1252, the one in use until the program chooses
 };
 
 TEST(WaylandKeyboard, KeysBecomeVirtualKeysAndTheTextTranslateMessageMakes) {

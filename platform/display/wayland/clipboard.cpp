@@ -1,7 +1,7 @@
 #include "clipboard.h"
 
 #include "display/utf8_prefix.h"
-#include "text/code_page_1252.h"
+#include "text/code_page.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -3,7 +3,7 @@
 #include "keyboard.h"
 
 #include "display/keysym_keys.h"
-#include "text/code_page_1252.h"
+#include "text/code_page.h"
 
 #include <clocale>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #include "text_input.h"
 
-#include "text/code_page_1252.h"
+#include "text/code_page.h"
 
 namespace platform::wayland {
 

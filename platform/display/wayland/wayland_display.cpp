@@ -5,7 +5,7 @@
 #include "wayland_display.h"
 
 #include "display/startup_watchdog.h"
-#include "text/code_page_1252.h"
+#include "text/code_page.h"
 #include "wayland_backend.h"
 
 #include <algorithm>

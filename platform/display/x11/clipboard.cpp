@@ -5,7 +5,7 @@
 
 #include "display/utf8_prefix.h"
 #include "latin1.h"
-#include "text/code_page_1252.h"
+#include "text/code_page.h"
 
 #include <algorithm>
 #include <climits>

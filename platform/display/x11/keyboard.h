@@ -1,5 +1,5 @@
 // X keys as the platform's virtual keys: which virtual key a key event stands for, the text
-// it types in code page 1252, and the physical state of a virtual key read from the
+// it types in the ANSI code page, and the physical state of a virtual key read from the
 // server's keymap, whichever window has the focus.
 #pragma once
 
