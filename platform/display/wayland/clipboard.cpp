@@ -16,9 +16,10 @@ namespace {
 // reads cannot make us keep pipes without end.
 constexpr std::size_t largestReaderCount = 8;
 
-} // namespace
+// The UTF-8 types we offer and take, most precise first.
+constexpr const char* textTypes[] = {"text/plain;charset=utf-8", "UTF8_STRING", "text/plain"};
 
-const char* const textTypes[3] = {"text/plain;charset=utf-8", "UTF8_STRING", "text/plain"};
+} // namespace
 
 std::string codePageTextOfPaste(std::string_view bytes, bool cutShort) {
     return codepage::fromUtf8(cutShort ? withoutCutCharacter(bytes) : bytes);

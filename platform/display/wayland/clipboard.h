@@ -17,9 +17,6 @@ struct pollfd;
 
 namespace platform::wayland {
 
-// The UTF-8 types we offer and take, most precise first.
-extern const char* const textTypes[3];
-
 // What a reader made of the bytes it took: code page text; `cutShort` when it stopped at what
 // it keeps, so the last character may be incomplete.
 std::string codePageTextOfPaste(std::string_view utf8, bool cutShort);

@@ -25,7 +25,6 @@ public:
     TitleBar(const TitleBar&) = delete;
     TitleBar& operator=(const TitleBar&) = delete;
 
-    bool shown() const { return surface != nullptr; }
     wl_surface* handle() const { return surface; }
     // Places the bar above the parent's client area; draw() gives it its pixels.
     void show(wl_surface* parent);

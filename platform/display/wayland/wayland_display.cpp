@@ -170,8 +170,10 @@ void WaylandDisplay::closeWindow(HWND handle) {
     if (found == windows.end()) return;
     const std::unique_ptr<TopLevel> top = std::move(*found);
     windows.erase(found);
-    if (keyboardFocus == top.get()) forgetKeys();
-    if (keyboardFocus == top.get()) keyboardFocus = nullptr;
+    if (keyboardFocus == top.get()) {
+        forgetKeys();
+        keyboardFocus = nullptr;
+    }
     if (pointerFocus == top.get()) pointerFocus = nullptr;
     unmap(*top);
     if (top->frame) wl_callback_destroy(top->frame);
