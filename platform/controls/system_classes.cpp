@@ -6,9 +6,11 @@
 namespace platform {
 
 void registerSystemClasses() {
-    registerSystemClass("Button", buttonProc, CS_DBLCLKS);
-    registerSystemClass("Edit", editProc, CS_DBLCLKS);
-    registerSystemClass("msctls_progress32", progressProc, 0);
+    const HCURSOR arrow = LoadCursorA(nullptr, IDC_ARROW);
+    registerSystemClass("Button", buttonProc, CS_DBLCLKS, arrow);
+    // Text is selected with the I-beam, as the platform's edit boxes show it.
+    registerSystemClass("Edit", editProc, CS_DBLCLKS, LoadCursorA(nullptr, IDC_IBEAM));
+    registerSystemClass("msctls_progress32", progressProc, 0, arrow);
 }
 
 } // namespace platform

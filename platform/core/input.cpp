@@ -86,6 +86,13 @@ HWND firstTopLevel() {
     return windows.empty() ? nullptr : windows.front();
 }
 
+CursorShape cursorShapeOf(HWND window) {
+    const Window* found = findWindow(window);
+    const bool textBeam = found && found->windowClass &&
+                          found->windowClass->cursor == LoadCursorA(nullptr, IDC_IBEAM);
+    return textBeam ? CursorShape::TextBeam : CursorShape::Arrow;
+}
+
 void queueMouse(const DisplayEvent& event, HWND topLevel) {
     if (!findWindow(topLevel)) return;
     HWND target = GetCapture();
@@ -96,6 +103,9 @@ void queueMouse(const DisplayEvent& event, HWND topLevel) {
         if (target != state().hovered && IsWindow(state().hovered))
             queueInput(MSG{state().hovered, WM_MOUSELEAVE, 0, 0, *event.time, {}}, {});
         state().hovered = target;
+        // The window under the pointer shows its class's cursor, as WM_SETCURSOR's default
+        // processing does; a captured pointer keeps the one it had.
+        if (target) display().setCursor(topLevel, cursorShapeOf(target));
     }
     if (!target) return;
     const Point client = toClient(target, event.position);

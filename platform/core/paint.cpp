@@ -92,7 +92,13 @@ void resizeSurface(Window& topLevel) {
 }
 
 void presentAgain(Window& topLevel) {
-    if (topLevel.surface) topLevel.surface->addDamage(clientRect(topLevel));
+    if (!topLevel.surface) return;
+    // Pixels painted for another scale (the window moved to another monitor) are of no use:
+    // the window is painted anew, on a surface that suits the display.
+    if (!topLevel.surface->suits(display()))
+        InvalidateRect(topLevel.handle, nullptr, TRUE);
+    else
+        topLevel.surface->addDamage(clientRect(topLevel));
 }
 
 HWND windowNeedingPaint(HWND filter) {

@@ -73,7 +73,7 @@ WindowClass* findClass(LPCSTR name, HINSTANCE instance);
 // A class every module can use without registering it (the controls' "Button", ...). The
 // controls hand theirs over at start-up (controls/system_classes.h); a name already known is
 // left as it is.
-void registerSystemClass(const char* name, WNDPROC procedure, UINT style);
+void registerSystemClass(const char* name, WNDPROC procedure, UINT style, HCURSOR cursor);
 
 // For the layer's tests: the next CreateWindowExA fails.
 void failNextWindowCreation();

@@ -43,7 +43,7 @@ WindowClass* findClass(LPCSTR name, HINSTANCE instance) {
     return nullptr;
 }
 
-void registerSystemClass(const char* name, WNDPROC procedure, UINT style) {
+void registerSystemClass(const char* name, WNDPROC procedure, UINT style, HCURSOR cursor) {
     auto& table = classTable();
     for (const auto& windowClass : table.systemClasses)
         if (matchesName(*windowClass, name)) return;
@@ -51,6 +51,7 @@ void registerSystemClass(const char* name, WNDPROC procedure, UINT style) {
     windowClass->name = name;
     windowClass->procedure = procedure;
     windowClass->style = style;
+    windowClass->cursor = cursor;
     windowClass->atom = table.nextAtom++;
     table.systemClasses.push_back(std::move(windowClass));
 }

@@ -39,6 +39,9 @@ struct ModifierKeys {
     bool alt = false;
 };
 
+// The pointer's shapes the stock cursors stand for.
+enum class CursorShape { Arrow, TextBeam };
+
 struct DisplayEvent {
     EventKind kind = EventKind::KeyDown;
     HWND window = nullptr; // the top-level window the event belongs to
@@ -113,6 +116,9 @@ public:
     // until it has served a watched file (watched_files.h). Answers false when there is none.
     virtual bool nextEvent(DisplayEvent& event, Wait wait) = 0;
     virtual bool isKeyDown(int virtualKey) = 0;
+    // The shape the pointer takes over the top-level window, from now on; a display that
+    // shows the system's own pointer keeps it.
+    virtual void setCursor(HWND, CursorShape) {}
     // Where the top-level window's client area lies on the screen, in device pixels; a display
     // without a screen of its own answers 0,0.
     virtual Point clientOriginOnScreen(HWND) { return {}; }

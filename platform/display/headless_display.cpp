@@ -54,6 +54,11 @@ void HeadlessDisplay::setIcons(HWND window, const IconImage* large, const IconIm
     }
 }
 
+void HeadlessDisplay::setCursor(HWND window, CursorShape shape) {
+    const auto found = windows.find(window);
+    if (found != windows.end()) found->second.cursor = shape;
+}
+
 void HeadlessDisplay::setVisible(HWND window, bool visible) {
     if (auto found = windows.find(window); found != windows.end())
         found->second.description.visible = visible;

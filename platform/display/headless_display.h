@@ -36,6 +36,7 @@ public:
         const IconImage* largeIcon = nullptr;
         const IconImage* smallIcon = nullptr;
         int presentCount = 0;
+        CursorShape cursor = CursorShape::Arrow;
         Picture picture{}; // what has been presented; black where nothing has been yet
     };
 
@@ -50,16 +51,19 @@ public:
     void setTitle(HWND window, const std::string& title) override;
     void setIcons(HWND window, const IconImage* large, const IconImage* small) override;
     void setVisible(HWND window, bool visible) override;
-    int scale() const override { return 1; }
+    int scale() const override { return scale_; }
     void present(HWND window, const PixelView& surface, const Rect& damage) override;
     bool nextEvent(DisplayEvent& event, Wait wait) override;
     bool isKeyDown(int virtualKey) override { return keysDown.contains(virtualKey); }
+    void setCursor(HWND window, CursorShape shape) override;
     void setClipboardText(const std::string& text) override { clipboard = text; }
     std::string clipboardText(std::size_t = std::string::npos) override { return clipboard; }
 
     void addStep(Step step) { script.push_back(std::move(step)); }
     std::size_t stepsLeft() const { return script.size(); }
     void setKeyDown(int virtualKey, bool down);
+    // The scale of the monitor the windows show on.
+    void setScale(int scale) { scale_ = scale; }
     // Null for a window that is not (or no longer) open.
     const ShownWindow* shown(HWND window) const;
 
@@ -68,6 +72,7 @@ private:
     std::deque<Step> script;
     std::set<int> keysDown;
     std::string clipboard;
+    int scale_ = 1;
 };
 
 } // namespace platform

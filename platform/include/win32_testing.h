@@ -38,8 +38,9 @@ void closeRequest(HWND topLevel); // the window manager asks the window to close
 void resize(HWND topLevel, int clientWidth, int clientHeight);
 void focusOut(HWND topLevel);
 void focusIn(HWND topLevel);
-void expose(HWND topLevel);              // the display lost the window's picture
-void then(std::function<void()> action); // runs when its turn comes
+void expose(HWND topLevel);                 // the display lost the window's picture
+void moveToScale(HWND topLevel, int scale); // ... and shows it on a monitor of this scale
+void then(std::function<void()> action);    // runs when its turn comes
 // Time stands still unless a test moves it: scripted events arrive at the test clock's
 // reading, and this step moves the clock on when its turn comes (the double-click time is
 // 500 ms, so advanceClock(600) between two presses makes them two single clicks).
@@ -75,6 +76,7 @@ int shownClientWidth(HWND topLevel);
 int shownClientHeight(HWND topLevel);
 int shownIconWidth(HWND topLevel, bool small); // 0 without an icon
 int presentCount(HWND topLevel);
+bool showsTextBeam(HWND topLevel); // the pointer over the window is the I-beam
 // 0xRRGGBB at a point of the top-level window's client area, as the display shows it: what
 // the layer presented to it, so a part painted but never presented shows its old pixels.
 std::uint32_t pixelAt(HWND topLevel, int x, int y);

@@ -1,6 +1,6 @@
 // The Linux program's start-up code: answer --help and --version, take the ANSI code page from
-// the locale, choose a display (X11, or the terminal), then call WinMain the way the platform's
-// runtime does and end the process with its result. An exception that nothing
+// the locale, choose a display (Wayland, X11, or the terminal), then call WinMain the way the
+// platform's runtime does and end the process with its result. An exception that nothing
 // catches ends the process as the platform's runtime does: no unwinding, the runtime's
 // message on standard error, exit code 3.
 #include "a11y/accessibility.h"
@@ -8,6 +8,7 @@
 #include "display/display.h"
 #include "display/terminal/terminal_display.h"
 #include "display/terminal/terminal_session.h"
+#include "display/wayland/wayland_display.h"
 #include "display/x11/x11_display.h"
 #include "resources/module.h"
 #include "runtime/command_line.h"
@@ -31,10 +32,13 @@ bool isSet(const char* value) {
 }
 
 // A real window, and with it the window tree on the desktop's accessibility bus.
+std::unique_ptr<platform::Display> withAccessibility(std::unique_ptr<platform::Display> display) {
+    if (display) platform::a11y::offerAccessibility();
+    return display;
+}
+
 std::unique_ptr<platform::Display> openX11(std::string& error) {
-    auto x11 = platform::openX11Display(error);
-    if (x11) platform::a11y::offerAccessibility();
-    return x11;
+    return withAccessibility(platform::openX11Display(error));
 }
 
 // The terminal, given back before an abnormal end too (leaving is async-signal-safe, and
@@ -44,24 +48,32 @@ std::unique_ptr<platform::Display> openTerminal(std::string& error) {
     return platform::openTerminalDisplay(error);
 }
 
-// VELMORA_DISPLAY=x11|terminal picks a display; otherwise a real window when there is an X
-// display, else the terminal the program was started from, else nothing.
+// VELMORA_DISPLAY=wayland|x11|terminal picks a display; otherwise a Wayland window when a
+// compositor answers (WAYLAND_DISPLAY, or the default socket), else an X11 one when there is
+// an X display, else the terminal the program was started from, else nothing.
 std::unique_ptr<platform::Display> chooseDisplay(std::string& error) {
     const char* forced = std::getenv("VELMORA_DISPLAY");
+    bool compositorFound = false;
     if (isSet(forced)) {
         const std::string_view name = forced;
+        if (name == "wayland")
+            return withAccessibility(platform::openWaylandDisplay(error, compositorFound));
         if (name == "x11" && !isSet(std::getenv("DISPLAY"))) {
             error = "VELMORA_DISPLAY is x11, but DISPLAY is not set: no X display to open";
             return nullptr;
         }
         if (name == "x11") return openX11(error);
         if (name == "terminal") return openTerminal(error);
-        error = "VELMORA_DISPLAY is \"" + std::string(name) + "\"; it must be x11 or terminal";
+        error =
+            "VELMORA_DISPLAY is \"" + std::string(name) + "\"; it must be wayland, x11 or terminal";
         return nullptr;
     }
+    auto wayland = platform::openWaylandDisplay(error, compositorFound);
+    if (compositorFound) return withAccessibility(std::move(wayland));
     if (isSet(std::getenv("DISPLAY"))) return openX11(error);
     if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) return openTerminal(error);
-    error = "no X display (DISPLAY is not set), and standard input and output are not a terminal";
+    error = "no Wayland compositor, no X display (DISPLAY is not set), and standard input and "
+            "output are not a terminal";
     return nullptr;
 }
 

@@ -138,6 +138,12 @@ void focusIn(HWND topLevel) {
 void expose(HWND topLevel) {
     add(windowEvent(EventKind::Exposed, topLevel));
 }
+
+void moveToScale(HWND topLevel, int scale) {
+    then([scale] { headless().setScale(scale); });
+    expose(topLevel);
+}
+
 void then(std::function<void()> action) {
     headless().addStep({{}, std::move(action)});
 }
@@ -197,6 +203,11 @@ int shownIconWidth(HWND topLevel, bool small) {
                                               : window->largeIcon;
     return icon ? icon->width : 0;
 }
+bool showsTextBeam(HWND topLevel) {
+    const auto* found = shown(topLevel);
+    return found && found->cursor == platform::CursorShape::TextBeam;
+}
+
 int presentCount(HWND topLevel) {
     return shown(topLevel) ? shown(topLevel)->presentCount : 0;
 }

@@ -92,6 +92,31 @@ TEST_F(LayerTest, CaptureKeepsTheMouseAndDoubleClicksNeedTheClassStyle) {
     EXPECT_EQ(delivered[2].message, static_cast<UINT>(WM_LBUTTONDBLCLK));
 }
 
+// Each window shows its class's cursor: the edit box its I-beam, a button the arrow; a
+// captured pointer keeps the one it had wherever it goes.
+TEST_F(LayerTest, ThePointerTakesTheCursorOfTheWindowUnderIt) {
+    HWND window = createTopLevel();
+    CreateWindowExA(0, "Edit", "", WS_CHILD | WS_VISIBLE, 10, 10, 100, 20, window, nullptr, nullptr,
+                    nullptr);
+    HWND button = CreateWindowExA(0, "Button", "", WS_CHILD | WS_VISIBLE, 200, 10, 50, 20, window,
+                                  nullptr, nullptr, nullptr);
+    const struct {
+        int x;
+        int y;
+        bool textBeam;
+    } moves[] = {{20, 15, true}, {220, 15, false}, {50, 18, true}, {300, 60, false}};
+    for (const auto& move : moves) {
+        win32testing::mouseMove(window, move.x, move.y);
+        pumpAll();
+        EXPECT_EQ(win32testing::showsTextBeam(window), move.textBeam) << move.x << "," << move.y;
+    }
+    SetCapture(button);
+    win32testing::mouseMove(window, 20, 15);
+    pumpAll();
+    EXPECT_FALSE(win32testing::showsTextBeam(window));
+    ReleaseCapture();
+}
+
 // A second press is a double click when it comes within the double-click time (500 ms, the
 // platform's default) and within 4 pixels of the first on each axis, on a window whose class
 // asks for double clicks; a third press starts over.

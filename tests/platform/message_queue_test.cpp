@@ -63,6 +63,21 @@ TEST_F(LayerTest, ExposedWindowIsPresentedAgainWholeWithoutPainting) {
     EXPECT_EQ(paints, 1) << "the surface is shown again as it is";
 }
 
+TEST_F(LayerTest, AWindowShownAtAnotherScaleIsPaintedAnew) {
+    HWND window = createTopLevel();
+    int paints = 0;
+    const auto countPaints = [&paints](const MSG& message) {
+        paints += message.message == WM_PAINT;
+    };
+    win32testing::pump(nullptr, countPaints);
+    const std::uint32_t background = win32testing::pixelAt(window, 5, 5);
+    win32testing::moveToScale(window, 2);
+    win32testing::pump(nullptr, countPaints);
+    EXPECT_EQ(paints, 2) << "pixels painted at 1 are no picture at 2";
+    EXPECT_EQ(win32testing::presentCount(window), 2);
+    EXPECT_EQ(win32testing::pixelAt(window, 5, 5), background);
+}
+
 TEST_F(LayerTest, PostingRefusesPastTheQueueLimit) {
     int accepted = 0;
     while (PostMessageA(nullptr, WM_USER, 0, 0) && accepted < 20000)

@@ -1,15 +1,22 @@
-"""What the Python tests share: waiting with a deadline, a private X server, reading a program's
-output up to what is awaited, a keyboard layout with the keys the tests type, and the desktop's
-accessibility bus inside the session bus that dbus-run-session gives a test. CTest puts
-this folder on PYTHONPATH; tests/support/with-xvfb serves shell scripts with the same server.
+"""What the Python tests share: waiting with a deadline, a private X server, a private Wayland
+compositor (headless sway) with clients of our own for what no Debian tool does, reading a
+program's output up to what is awaited, a keyboard layout with the keys the tests type, and
+the desktop's accessibility bus inside the session bus that dbus-run-session gives a test.
+CTest puts this folder on PYTHONPATH; tests/support/with-xvfb serves shell scripts with the
+same server.
 The C++ tests have the same helpers in this folder (wait_until.h, xvfb_server.h,
 keyboard_layout.h).
 """
 import contextlib
 import ctypes
+import json
 import os
 import select
+import shutil
+import socket
+import struct
 import subprocess
+import tempfile
 import time
 
 # The one way the tests start an X server; the C++ tests' xvfb_server.cpp starts the same one.
@@ -154,3 +161,267 @@ def end_processes(processes):
             except subprocess.TimeoutExpired:
                 process.kill()
                 process.wait()
+
+
+# Headless sway without an X server: no GPU (pixman), no input devices of the machine, and
+# each top-level window of Velmora floating at the size it asks for, as on a stacking desktop.
+SWAY_CONFIGURATION = """xwayland disable
+output HEADLESS-1 resolution 1024x768 position 0 0
+for_window [app_id="be.quillbrook.velmora"] floating enable
+"""
+# Sway refuses to run as root; a test run by root starts it as nobody.
+UNPRIVILEGED_ID = 65534
+
+
+class Sway:
+    """A private headless sway: its runtime directory holds its sockets and nothing else's.
+    environment() is what a client needs to reach it (no DISPLAY: there is no X server)."""
+
+    def __init__(self, directory, process):
+        self.directory = directory
+        self.process = process
+        self.wayland_display = wait_for(lambda: self._socket("wayland-"), "sway's socket", 15,
+                                        evidence=self._log)
+        self.ipc_socket = wait_for(lambda: self._socket("sway-ipc."), "sway's IPC socket", 15,
+                                   evidence=self._log)
+
+    def _socket(self, prefix):
+        for name in os.listdir(self.directory):
+            if name.startswith(prefix) and not name.endswith(".lock"):
+                return name if prefix == "wayland-" else os.path.join(self.directory, name)
+        return None
+
+    def _log(self):
+        with open(os.path.join(self.directory, "sway.log"), errors="replace") as log:
+            return log.read()[-600:]
+
+    def environment(self, **extra):
+        environment = {key: value for key, value in os.environ.items()
+                       if key not in ("DISPLAY", "WAYLAND_DISPLAY", "VELMORA_DISPLAY")}
+        environment.update(XDG_RUNTIME_DIR=self.directory, WAYLAND_DISPLAY=self.wayland_display,
+                           SWAYSOCK=self.ipc_socket, **extra)
+        return environment
+
+    def run(self, *command, **options):
+        return subprocess.run(list(command), env=self.environment(), check=True,
+                              capture_output=True, **options).stdout
+
+    def copy(self, text):
+        """Offers text on the clipboard with wl-copy, which stays in the background serving it
+        (so its output goes nowhere: a pipe would be held open) until another copy replaces it."""
+        subprocess.run(["wl-copy"], input=text.encode(), env=self.environment(), check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=15)
+
+    def swaymsg(self, *arguments):
+        return self.run("swaymsg", *arguments, text=True)
+
+    def views(self):
+        """Every client window sway shows, as (app_id, title, rectangle of its client area in
+        the layout's pixels: x, y, width, height)."""
+        found = []
+
+        def walk(node):
+            if node.get("app_id") is not None:
+                outer, inner = node["rect"], node["window_rect"]
+                found.append((node["app_id"], node["name"],
+                              (outer["x"] + inner["x"], outer["y"] + inner["y"],
+                               inner["width"], inner["height"])))
+            for child in node.get("nodes", []) + node.get("floating_nodes", []):
+                walk(child)
+
+        walk(json.loads(self.swaymsg("-t", "get_tree")))
+        return found
+
+    def pixels(self, x, y, width, height):
+        """The composited screen's pixels in a rectangle, as rows of 0xRRGGBB (grim, PPM)."""
+        data = self.run("grim", "-t", "ppm", "-g", f"{x},{y} {width}x{height}", "-")
+        fields = data.split(maxsplit=4)  # P6, width, height, largest value, the pixels
+        columns, rows, body = int(fields[1]), int(fields[2]), fields[4]
+        return [[int.from_bytes(body[(row * columns + column) * 3:][:3], "big")
+                 for column in range(columns)] for row in range(rows)]
+
+
+@contextlib.contextmanager
+def private_sway():
+    """A private headless sway for the `with` block, ready once its sockets are there (about
+    50 ms). Its runtime directory is a fresh one, so its socket names meet no other user's."""
+    directory = tempfile.mkdtemp(prefix="velmora-sway-")
+    as_user = []
+    if os.getuid() == 0:
+        os.chown(directory, UNPRIVILEGED_ID, UNPRIVILEGED_ID)
+        as_user = ["setpriv", f"--reuid={UNPRIVILEGED_ID}", f"--regid={UNPRIVILEGED_ID}",
+                   "--clear-groups"]
+    configuration = os.path.join(directory, "sway.conf")
+    with open(configuration, "w") as file:
+        file.write(SWAY_CONFIGURATION)
+    environment = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": directory,
+                   "XDG_RUNTIME_DIR": directory, "WLR_BACKENDS": "headless",
+                   "WLR_LIBINPUT_NO_DEVICES": "1", "WLR_RENDERER": "pixman"}
+    with open(os.path.join(directory, "sway.log"), "w") as log:
+        process = subprocess.Popen([*as_user, "sway", "-c", configuration], env=environment,
+                                   stdout=log, stderr=log, stdin=subprocess.DEVNULL)
+    try:
+        yield Sway(directory, process)
+    finally:
+        if process.poll() is None:
+            process.terminate()
+            process.wait()
+        shutil.rmtree(directory, ignore_errors=True)
+
+
+class WaylandWireClient:
+    """A Wayland client that speaks the wire format itself (a header of object id, size and
+    opcode; arguments as 32-bit words, strings length-prefixed and padded): enough to bind the
+    globals of protocols that no Debian tool of ours speaks."""
+
+    def __init__(self, sway):
+        self.connection = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        self.connection.connect(os.path.join(sway.directory, sway.wayland_display))
+        self.last_id = 1  # wl_display
+        self.received = b""
+        self.registry, self.offered = self._globals()
+
+    def close(self):
+        self.connection.close()
+
+    def _new_id(self):
+        self.last_id += 1
+        return self.last_id
+
+    def _send(self, target, opcode, arguments=b""):
+        header = struct.pack("<II", target, (8 + len(arguments)) << 16 | opcode)
+        self.connection.sendall(header + arguments)
+
+    @staticmethod
+    def _string(text):
+        data = text.encode() + b"\0"
+        return struct.pack("<I", len(data)) + data + b"\0" * (-len(data) % 4)
+
+    def _messages(self):
+        while True:
+            while len(self.received) >= 8:
+                target, word = struct.unpack_from("<II", self.received)
+                size = word >> 16
+                if size < 8 or len(self.received) < size:
+                    break
+                yield target, word & 0xFFFF, self.received[8:size]
+                self.received = self.received[size:]
+            if not select.select([self.connection], [], [], 15)[0]:
+                raise WaitedInVain("the compositor did not answer our wire client")
+            more = self.connection.recv(65536)
+            if not more:
+                raise ConnectionError("the compositor closed our wire client's connection")
+            self.received += more
+
+    def _sync(self, before=None):
+        callback = self._new_id()
+        self._send(1, 0, struct.pack("<I", callback))  # wl_display.sync
+        for target, opcode, arguments in self._messages():
+            if target == callback:
+                return
+            if before:
+                before(target, opcode, arguments)
+
+    def _globals(self):
+        registry = self._new_id()
+        self._send(1, 1, struct.pack("<I", registry))  # wl_display.get_registry
+        offered = {}
+
+        def on_global(target, opcode, arguments):
+            if target == registry and opcode == 0:  # global(name, interface, version)
+                name, length = struct.unpack_from("<II", arguments)
+                interface = arguments[8:8 + length - 1].decode()
+                version, = struct.unpack_from("<I", arguments, 8 + length + (-length % 4))
+                offered[interface] = (name, version)
+
+        self._sync(on_global)
+        return registry, offered
+
+    def _bind(self, interface, version):
+        name, _ = self.offered[interface]
+        new = self._new_id()
+        # wl_registry.bind(name, new_id of an interface given by name and version)
+        self._send(self.registry, 0, struct.pack("<I", name) + self._string(interface) +
+                   struct.pack("<II", version, new))
+        return new
+
+
+class VirtualPointer(WaylandWireClient):
+    """A pointer device on a compositor's seat, made through wlroots' virtual pointer protocol.
+    A seat without a pointer device gives its clients no pointer; with this one,
+    `swaymsg seat seat0 cursor` moves and clicks; a drag that the compositor itself follows
+    (moving a window) needs the device's own motion and button. The device lasts as long as
+    this connection."""
+
+    def __init__(self, sway):
+        super().__init__(sway)
+        manager = self._bind("zwlr_virtual_pointer_manager_v1", 1)
+        # create_virtual_pointer(seat: none, the default seat; id)
+        self.device = self._new_id()
+        self._send(manager, 0, struct.pack("<II", 0, self.device))
+        self._sync()
+
+    def move_to(self, point, extent):
+        """Moves to a point of a layout of `extent` (width, height), as the device's absolute
+        motion names it: motion_absolute(time, x, y, x_extent, y_extent), then frame."""
+        self._send(self.device, 1, struct.pack("<IIIII", 0, *point, *extent))
+        self._send(self.device, 4)
+        self._sync()
+
+    def press(self, pressed=True):
+        """The left button: button(time, BTN_LEFT, state), then frame."""
+        self._send(self.device, 2, struct.pack("<III", 0, 0x110, int(pressed)))
+        self._send(self.device, 4)
+        self._sync()
+
+
+class StalledClipboardOwner(WaylandWireClient):
+    """A clipboard owner that offers text and never writes it: through wlroots' data control
+    protocol (which needs no input serial), it takes the selection, and the pipe of every
+    reader stays open and empty for as long as this connection lasts."""
+
+    def __init__(self, sway):
+        super().__init__(sway)
+        seat = self._bind("wl_seat", 1)
+        manager = self._bind("zwlr_data_control_manager_v1", 1)
+        source = self._new_id()
+        self._send(manager, 0, struct.pack("<I", source))  # create_data_source(id)
+        self._send(source, 0, self._string("text/plain;charset=utf-8"))  # offer(type)
+        device = self._new_id()
+        self._send(manager, 1, struct.pack("<II", device, seat))  # get_data_device(id, seat)
+        self._send(device, 0, struct.pack("<I", source))  # set_selection(source)
+        self._sync()
+
+
+class InputMethod(WaylandWireClient):
+    """An input method on the compositor's seat (wlroots' input method protocol, version 2):
+    it commits text to whichever text input the compositor activates for it."""
+
+    def __init__(self, sway):
+        super().__init__(sway)
+        seat = self._bind("wl_seat", 1)
+        manager = self._bind("zwp_input_method_manager_v2", 1)
+        self.method = self._new_id()
+        self._send(manager, 0, struct.pack("<II", seat, self.method))  # get_input_method
+        self.active = False
+        self.done_count = 0  # commit names the number of done events seen
+        self._sync()
+
+    def commit_when_active(self, text):
+        """Waits until a text input is active (activate, then done), then commits the text."""
+        for target, opcode, _ in self._messages():
+            if target != self.method:
+                continue
+            if opcode == 0:  # activate
+                self.active = True
+            elif opcode == 1:  # deactivate
+                self.active = False
+            elif opcode == 5:  # done
+                self.done_count += 1
+                if self.active:
+                    break
+            elif opcode == 6:  # unavailable: another input method is there
+                raise RuntimeError("the seat has an input method already")
+        self._send(self.method, 0, self._string(text))  # commit_string
+        self._send(self.method, 3, struct.pack("<I", self.done_count))  # commit(serial)
+        self._sync()

@@ -560,7 +560,7 @@ class UnfriendlyTerminal(PtyProgram):
 class DisplayChoice(unittest.TestCase):
     def run_program(self, environment, stdin=subprocess.DEVNULL):
         settings = {key: value for key, value in os.environ.items()
-                    if key not in ("DISPLAY", "VELMORA_CODE_PAGE")}
+                    if key not in ("DISPLAY", "WAYLAND_DISPLAY", "VELMORA_CODE_PAGE")}
         settings.update(environment)
         return subprocess.run([PROGRAM], env=settings, stdin=stdin, capture_output=True,
                               text=True, timeout=20)
@@ -568,19 +568,19 @@ class DisplayChoice(unittest.TestCase):
     def test_no_display_and_no_terminal_is_one_line_and_exit_1(self):
         result = self.run_program({})
         self.assertEqual(result.returncode, 1)
-        self.assertEqual(result.stderr, "velmora: no X display (DISPLAY is not set), and "
-                         "standard input and output are not a terminal\n")
+        self.assertEqual(result.stderr, "velmora: no Wayland compositor, no X display (DISPLAY "
+                         "is not set), and standard input and output are not a terminal\n")
 
     def test_an_unknown_display_name_is_one_line_and_exit_1(self):
-        result = self.run_program({"VELMORA_DISPLAY": "wayland"})
+        result = self.run_program({"VELMORA_DISPLAY": "mir"})
         self.assertEqual(result.returncode, 1)
-        self.assertEqual(result.stderr,
-                         'velmora: VELMORA_DISPLAY is "wayland"; it must be x11 or terminal\n')
+        self.assertEqual(result.stderr, 'velmora: VELMORA_DISPLAY is "mir"; it must be wayland, '
+                         "x11 or terminal\n")
 
     def test_help_and_version_answer_before_any_display_and_other_arguments_exit_2(self):
         for arguments in (["--help"], ["-h"], ["--version"]):
             result = subprocess.run([PROGRAM, *arguments], capture_output=True, text=True,
-                                    timeout=20, env={"VELMORA_DISPLAY": "wayland"})
+                                    timeout=20, env={"VELMORA_DISPLAY": "mir"})
             self.assertEqual(result.returncode, 0, arguments)
             self.assertEqual(result.stderr, "", arguments)
             if arguments == ["--version"]:

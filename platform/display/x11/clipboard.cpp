@@ -3,6 +3,7 @@
 // and comes in the same way. Every transfer is bounded in time and in what it keeps.
 #include "clipboard.h"
 
+#include "display/utf8_prefix.h"
 #include "latin1.h"
 #include "text/code_page.h"
 
@@ -26,19 +27,6 @@ std::size_t incrementalPartBytes(::Display* display) {
 }
 // Requestors taking INCR parts from us at once; past this the oldest is forgotten.
 constexpr std::size_t largestOutgoingCount = 8;
-
-// UTF-8 kept up to a byte count may end inside a character: that part is dropped rather than
-// read as a bad sequence.
-std::string_view withoutCutCharacter(std::string_view utf8) {
-    std::size_t lead = utf8.size();
-    while (lead > 0 && utf8.size() - lead < 4 &&
-           (static_cast<unsigned char>(utf8[lead - 1]) & 0xC0) == 0x80)
-        --lead;
-    if (lead == 0) return utf8;
-    const auto first = static_cast<unsigned char>(utf8[lead - 1]);
-    const std::size_t length = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC0 ? 2 : 1;
-    return utf8.size() - (lead - 1) < length ? utf8.substr(0, lead - 1) : utf8;
-}
 
 } // namespace
 

@@ -4,7 +4,7 @@
 // after startupTimeout.
 #include "connection.h"
 
-#include "startup_watchdog.h"
+#include "display/startup_watchdog.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -86,7 +86,7 @@ Connection::~Connection() {
 }
 
 std::unique_ptr<Connection> openConnection(std::string& error) {
-    const StartupWatchdog watchdog(XDisplayName(nullptr));
+    const StartupWatchdog watchdog("the X server \"" + std::string(XDisplayName(nullptr)) + "\"");
     auto connection = std::make_unique<Connection>();
     connection->display = XOpenDisplay(nullptr);
     if (!connection->display) {

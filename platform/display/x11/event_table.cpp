@@ -3,6 +3,8 @@
 // that is not ours, is dropped.
 #include "x11_backend.h"
 
+#include "display/keysym_keys.h"
+
 #include <utility>
 
 namespace platform::x11 {
@@ -83,8 +85,8 @@ void X11Display::onKeyPress(XEvent& native) {
     event.kind = EventKind::KeyDown;
     event.window = top->handle;
     event.virtualKey = key.keycode == 0 ? composingKey : virtualKeyOf(key);
-    event.text =
-        typedText(event.virtualKey, key.state, InputMethod::typedBy(top->inputContext, key));
+    event.text = typedText(event.virtualKey, (key.state & ControlMask) != 0,
+                           InputMethod::typedBy(top->inputContext, key));
     // The state is from before this press, so Alt's own press carries no Mod1 yet.
     event.alt = (key.state & Mod1Mask) != 0 || event.virtualKey == VK_MENU;
     event.modifiers = modifiersOf(key.state);

@@ -20,11 +20,6 @@ int virtualKeyOf(const XKeyEvent& event);
 // like) never do: they type what they type whether an input method is open or not.
 bool mayTypeText(const XKeyEvent& event);
 
-// The typed characters, kept as the platform's TranslateMessage would make them: Backspace,
-// Tab, Enter and Escape give their control character, Ctrl+letter its control code, and no
-// other control character (X's DEL for the Delete key, say) gets through.
-std::string typedText(int virtualKey, unsigned int modifiers, std::string_view codePageText);
-
 class KeyState {
 public:
     // The mapping is read when first needed, and again after the server announced a new one.

@@ -8,7 +8,7 @@
 #include <sys/time.h>
 #include <unistd.h>
 
-namespace platform::x11 {
+namespace platform {
 namespace {
 
 char message[512];
@@ -28,11 +28,11 @@ void setTimer(long seconds) {
 
 } // namespace
 
-StartupWatchdog::StartupWatchdog(const std::string& displayName) {
-    messageLength = std::snprintf(message, sizeof message,
-                                  "%s: the X server \"%s\" did not answer within %lld seconds\n",
-                                  program_invocation_short_name, displayName.c_str(),
-                                  static_cast<long long>(startupTimeout.count()));
+StartupWatchdog::StartupWatchdog(const std::string& server) {
+    messageLength =
+        std::snprintf(message, sizeof message, "%s: %s did not answer within %lld seconds\n",
+                      program_invocation_short_name, server.c_str(),
+                      static_cast<long long>(startupTimeout.count()));
     if (messageLength < 0 || messageLength >= static_cast<int>(sizeof message))
         messageLength = static_cast<int>(sizeof message) - 1;
     struct sigaction action {};
@@ -47,4 +47,4 @@ StartupWatchdog::~StartupWatchdog() {
     sigaction(SIGALRM, &previousAction, nullptr);
 }
 
-} // namespace platform::x11
+} // namespace platform

@@ -1,0 +1,209 @@
+#include "clipboard.h"
+
+#include "display/utf8_prefix.h"
+#include "text/code_page.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+namespace platform::wayland {
+namespace {
+
+// Readers of our text at once; past this the oldest is given up, so a reader that never
+// reads cannot make us keep pipes without end.
+constexpr std::size_t largestReaderCount = 8;
+
+// The UTF-8 types we offer and take, most precise first.
+constexpr const char* textTypes[] = {"text/plain;charset=utf-8", "UTF8_STRING", "text/plain"};
+
+} // namespace
+
+std::string codePageTextOfPaste(std::string_view bytes, bool cutShort) {
+    return codepage::fromUtf8(cutShort ? withoutCutCharacter(bytes) : bytes);
+}
+
+const wl_data_device_listener Clipboard::deviceListener = {
+    .data_offer = Clipboard::onDataOffer,
+    .enter = Clipboard::onEnter,
+    .leave = Clipboard::onLeave,
+    .motion = Clipboard::onMotion,
+    .drop = Clipboard::onDrop,
+    .selection = Clipboard::onSelection,
+};
+const wl_data_offer_listener Clipboard::offerListener = {
+    .offer = Clipboard::onOffer, .source_actions = nullptr, .action = nullptr};
+const wl_data_source_listener Clipboard::sourceListener = {
+    .target = Clipboard::onSourceTarget,
+    .send = Clipboard::onSourceSend,
+    .cancelled = Clipboard::onSourceCancelled,
+    .dnd_drop_performed = nullptr,
+    .dnd_finished = nullptr,
+    .action = nullptr,
+};
+
+Clipboard::~Clipboard() {
+    for (const Reader& reader : readers)
+        close(reader.descriptor);
+    dropSource();
+    for (const auto& [offer, types] : offers)
+        wl_data_offer_destroy(offer);
+    if (device) wl_data_device_release(device);
+}
+
+void Clipboard::attach(wl_seat* seat) {
+    if (device || !connection.dataDeviceManager) return;
+    device = wl_data_device_manager_get_data_device(connection.dataDeviceManager, seat);
+    wl_data_device_add_listener(device, &deviceListener, this);
+}
+
+// ---- as the owner --------------------------------------------------------------------------
+
+void Clipboard::own(const std::string& codePageText, std::uint32_t serial) {
+    if (!device) return;
+    dropSource();
+    text = codePageText;
+    utf8 = codepage::toUtf8(codePageText);
+    source = wl_data_device_manager_create_data_source(connection.dataDeviceManager);
+    wl_data_source_add_listener(source, &sourceListener, this);
+    for (const char* type : textTypes)
+        wl_data_source_offer(source, type);
+    wl_data_device_set_selection(device, source, serial);
+    connection.flush();
+}
+
+void Clipboard::dropSource() {
+    if (!source) return;
+    wl_data_source_destroy(source);
+    source = nullptr;
+}
+
+void Clipboard::onSourceTarget(void*, wl_data_source*, const char*) {}
+
+void Clipboard::onSourceSend(void* data, wl_data_source* source, const char*,
+                             std::int32_t descriptor) {
+    auto& clipboard = *static_cast<Clipboard*>(data);
+    // A request for a source we replaced meanwhile gets nothing: its pipe closes at once.
+    if (source != clipboard.source) {
+        close(descriptor);
+        return;
+    }
+    fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) | O_NONBLOCK);
+    if (clipboard.readers.size() >= largestReaderCount) {
+        close(clipboard.readers.front().descriptor);
+        clipboard.readers.erase(clipboard.readers.begin());
+    }
+    clipboard.readers.push_back({descriptor, 0});
+    clipboard.serveReader(descriptor);
+}
+
+void Clipboard::onSourceCancelled(void* data, wl_data_source* source) {
+    auto& clipboard = *static_cast<Clipboard*>(data);
+    if (source == clipboard.source) clipboard.source = nullptr;
+    wl_data_source_destroy(source);
+}
+
+void Clipboard::addWaitingReaders(std::vector<pollfd>& files) const {
+    for (const Reader& reader : readers)
+        files.push_back({reader.descriptor, POLLOUT, 0});
+}
+
+void Clipboard::serveReader(int descriptor) {
+    const auto found = std::find_if(readers.begin(), readers.end(), [descriptor](const Reader& r) {
+        return r.descriptor == descriptor;
+    });
+    if (found == readers.end()) return;
+    while (found->written < utf8.size()) {
+        const ssize_t written =
+            write(descriptor, utf8.data() + found->written, utf8.size() - found->written);
+        if (written < 0 && errno == EINTR) continue;
+        if (written < 0 && errno == EAGAIN) return; // the reader is slow: more when it reads
+        if (written <= 0) break;                    // the reader left (EPIPE)
+        found->written += static_cast<std::size_t>(written);
+    }
+    close(descriptor);
+    readers.erase(found);
+}
+
+// ---- as a reader ---------------------------------------------------------------------------
+
+void Clipboard::onDataOffer(void* data, wl_data_device*, wl_data_offer* offer) {
+    auto& clipboard = *static_cast<Clipboard*>(data);
+    clipboard.offers[offer];
+    wl_data_offer_add_listener(offer, &offerListener, data);
+}
+
+void Clipboard::onOffer(void* data, wl_data_offer* offer, const char* type) {
+    auto& clipboard = *static_cast<Clipboard*>(data);
+    const auto found = clipboard.offers.find(offer);
+    if (found != clipboard.offers.end()) found->second.emplace_back(type);
+}
+
+// Dragging onto the window is not something the program takes: the offer goes at once.
+void Clipboard::onEnter(void* data, wl_data_device*, std::uint32_t, wl_surface*, wl_fixed_t,
+                        wl_fixed_t, wl_data_offer* offer) {
+    if (offer) static_cast<Clipboard*>(data)->forgetOffer(offer);
+}
+void Clipboard::onLeave(void*, wl_data_device*) {}
+void Clipboard::onMotion(void*, wl_data_device*, std::uint32_t, wl_fixed_t, wl_fixed_t) {}
+void Clipboard::onDrop(void*, wl_data_device*) {}
+
+void Clipboard::onSelection(void* data, wl_data_device*, wl_data_offer* offer) {
+    auto& clipboard = *static_cast<Clipboard*>(data);
+    if (clipboard.selection && clipboard.selection != offer)
+        clipboard.forgetOffer(clipboard.selection);
+    clipboard.selection = offer;
+}
+
+void Clipboard::forgetOffer(wl_data_offer* offer) {
+    if (offers.erase(offer) == 0) return;
+    wl_data_offer_destroy(offer);
+    if (selection == offer) selection = nullptr;
+}
+
+std::string Clipboard::paste(std::size_t keepBytes,
+                             std::chrono::steady_clock::time_point deadline) {
+    if (!selection) return {};
+    const std::vector<std::string>& types = offers[selection];
+    const char* const* type =
+        std::find_if(std::begin(textTypes), std::end(textTypes), [&](const char* wanted) {
+            return std::find(types.begin(), types.end(), wanted) != types.end();
+        });
+    if (type == std::end(textTypes)) return {};
+    int pipeEnds[2];
+    if (pipe2(pipeEnds, O_CLOEXEC | O_NONBLOCK) != 0) return {};
+    wl_data_offer_receive(selection, *type, pipeEnds[1]);
+    close(pipeEnds[1]);
+    connection.flush();
+
+    std::string bytes;
+    bool cutShort = false;
+    bool complete = false;
+    while (!complete) {
+        // Whatever else the compositor says meanwhile is handled in order, as always.
+        connection.dispatchAvailable();
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        pollfd files[] = {{pipeEnds[0], POLLIN, 0}, {connection.descriptor(), POLLIN, 0}};
+        if (poll(files, 2, static_cast<int>(left.count())) <= 0) break;
+        if (!files[0].revents) continue;
+        char chunk[65536];
+        const ssize_t got = read(pipeEnds[0], chunk, sizeof chunk);
+        if (got < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+        complete = got <= 0; // the end of the text, or the owner left
+        if (got > 0) bytes.append(chunk, static_cast<std::size_t>(got));
+        if (bytes.size() >= keepBytes) {
+            bytes.resize(keepBytes);
+            cutShort = complete = true;
+        }
+    }
+    close(pipeEnds[0]);
+    // An owner that stalled past the deadline gave nothing we can trust to be whole.
+    if (!complete) return {};
+    return codePageTextOfPaste(bytes, cutShort);
+}
+
+} // namespace platform::wayland

@@ -1,0 +1,401 @@
+// The one place where what the compositor sends becomes DisplayEvents: libwayland's listener
+// tables, each entry one of our handlers (through `on`, which passes the display along as the
+// listener's data). An event we have no use for has a handler that does nothing: libwayland
+// calls every entry it has an event for.
+#include "wayland_backend.h"
+
+#include <algorithm>
+#include <linux/input-event-codes.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace platform::wayland {
+namespace {
+
+template <auto Handler>
+struct Listener;
+
+template <typename Class, typename... Arguments, void (Class::*Handler)(Arguments...)>
+struct Listener<Handler> {
+    static void call(void* data, Arguments... arguments) {
+        (static_cast<Class*>(data)->*Handler)(arguments...);
+    }
+};
+
+template <auto Handler>
+constexpr auto on = &Listener<Handler>::call;
+
+std::optional<MouseButton> mouseButtonOf(std::uint32_t button) {
+    switch (button) {
+    case BTN_LEFT: return MouseButton::Left;
+    case BTN_MIDDLE: return MouseButton::Middle;
+    case BTN_RIGHT: return MouseButton::Right;
+    default: return std::nullopt; // extra buttons mean nothing to the program
+    }
+}
+
+// Keymaps are a few dozen kilobytes; a size past this is not one.
+constexpr std::uint32_t largestKeymapBytes = 16 << 20;
+
+} // namespace
+
+const wl_seat_listener WaylandDisplay::seatListener = {
+    .capabilities = on<&WaylandDisplay::onCapabilities>,
+    .name = on<&WaylandDisplay::onSeatName>,
+};
+
+const wl_keyboard_listener WaylandDisplay::keyboardListener = {
+    .keymap = on<&WaylandDisplay::onKeymap>,
+    .enter = on<&WaylandDisplay::onKeyboardEnter>,
+    .leave = on<&WaylandDisplay::onKeyboardLeave>,
+    .key = on<&WaylandDisplay::onKey>,
+    .modifiers = on<&WaylandDisplay::onModifiers>,
+    .repeat_info = on<&WaylandDisplay::onRepeatInfo>,
+};
+
+const wl_pointer_listener WaylandDisplay::pointerListener = {
+    .enter = on<&WaylandDisplay::onPointerEnter>,
+    .leave = on<&WaylandDisplay::onPointerLeave>,
+    .motion = on<&WaylandDisplay::onPointerMotion>,
+    .button = on<&WaylandDisplay::onButton>,
+    .axis = on<&WaylandDisplay::onAxis>,
+    .frame = on<&WaylandDisplay::onPointerFrame>,
+    .axis_source = on<&WaylandDisplay::onAxisSource>,
+    .axis_stop = on<&WaylandDisplay::onAxisStop>,
+    .axis_discrete = on<&WaylandDisplay::onAxisDiscrete>,
+    .axis_value120 = nullptr, // wl_seat 8; we bind 5
+};
+
+const xdg_surface_listener WaylandDisplay::shellSurfaceListener = {
+    .configure = on<&WaylandDisplay::onShellSurfaceConfigure>,
+};
+
+const xdg_toplevel_listener WaylandDisplay::toplevelListener = {
+    .configure = on<&WaylandDisplay::onToplevelConfigure>,
+    .close = on<&WaylandDisplay::onToplevelClose>,
+    .configure_bounds = nullptr, // xdg_wm_base 4 and 5; we bind 2
+    .wm_capabilities = nullptr,
+};
+
+const wl_callback_listener WaylandDisplay::frameListener = {
+    .done = on<&WaylandDisplay::onFrameDone>,
+};
+
+const zxdg_toplevel_decoration_v1_listener WaylandDisplay::decorationListener = {
+    .configure = on<&WaylandDisplay::onDecorationConfigure>,
+};
+
+const wl_surface_listener WaylandDisplay::surfaceListener = {
+    .enter = on<&WaylandDisplay::onSurfaceEnter>,
+    .leave = on<&WaylandDisplay::onSurfaceLeave>,
+};
+
+// ---- the seat ------------------------------------------------------------------------------
+
+// A virtual keyboard (wtype, an on-screen keyboard) comes and goes with its own keymap: the
+// keyboard is released when the seat has none left, and taken again when one comes.
+void WaylandDisplay::onCapabilities(wl_seat* seat, std::uint32_t capabilities) {
+    const bool hasKeyboard = capabilities & WL_SEAT_CAPABILITY_KEYBOARD;
+    if (hasKeyboard && !keyboardDevice) {
+        keyboardDevice = wl_seat_get_keyboard(seat);
+        wl_keyboard_add_listener(keyboardDevice, &keyboardListener, this);
+    } else if (!hasKeyboard && keyboardDevice) {
+        wl_keyboard_release(keyboardDevice);
+        keyboardDevice = nullptr;
+        forgetKeys();
+    }
+    const bool hasPointer = capabilities & WL_SEAT_CAPABILITY_POINTER;
+    if (hasPointer && !pointerDevice) {
+        pointerDevice = wl_seat_get_pointer(seat);
+        wl_pointer_add_listener(pointerDevice, &pointerListener, this);
+    } else if (!hasPointer && pointerDevice) {
+        wl_pointer_release(pointerDevice);
+        pointerDevice = nullptr;
+        pointerFocus = nullptr;
+        buttonsDown = 0;
+    }
+}
+
+void WaylandDisplay::onSeatName(wl_seat*, const char*) {}
+
+// ---- the keyboard --------------------------------------------------------------------------
+
+void WaylandDisplay::onKeymap(wl_keyboard*, std::uint32_t format, std::int32_t descriptor,
+                              std::uint32_t size) {
+    if (format == WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1 && size > 0 && size <= largestKeymapBytes) {
+        void* text = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, descriptor, 0);
+        if (text != MAP_FAILED) {
+            // A keymap we cannot read leaves the one we had; keys stay what they were.
+            keyboard.useKeymap({static_cast<const char*>(text), size});
+            munmap(text, size);
+        }
+    }
+    close(descriptor);
+}
+
+// The keys already held when the keyboard comes to us send no press: they count as down for
+// GetAsyncKeyState, and type nothing.
+void WaylandDisplay::onKeyboardEnter(wl_keyboard*, std::uint32_t serial, wl_surface*,
+                                     wl_array* keys) {
+    lastSerial = serial;
+    keysDown.clear();
+    const auto* held = static_cast<const std::uint32_t*>(keys->data);
+    for (std::size_t i = 0; i < keys->size / sizeof(std::uint32_t); ++i)
+        keysDown.push_back(held[i] + 8);
+}
+
+void WaylandDisplay::onKeyboardLeave(wl_keyboard*, std::uint32_t, wl_surface*) {
+    forgetKeys();
+}
+
+void WaylandDisplay::forgetKeys() {
+    keysDown.clear();
+    keyRepeat.stop();
+    keyboard.resetCompose();
+}
+
+void WaylandDisplay::queueKey(const KeyPress& press, EventKind kind, bool repeat) {
+    if (!keyboardFocus) return;
+    DisplayEvent event;
+    event.kind = kind;
+    event.window = keyboardFocus->handle;
+    event.virtualKey = press.virtualKey;
+    event.alt = press.alt;
+    event.repeat = repeat;
+    // The keys held now, while the compositor's events are read in order: the core takes
+    // this key's messages later, when more of them may have come.
+    event.modifiers = ModifierKeys{isKeyDown(VK_SHIFT), isKeyDown(VK_CONTROL), isKeyDown(VK_MENU)};
+    if (kind == EventKind::KeyDown) event.text = press.text;
+    queue(std::move(event));
+}
+
+void WaylandDisplay::onKey(wl_keyboard*, std::uint32_t serial, std::uint32_t, std::uint32_t key,
+                           std::uint32_t state) {
+    lastSerial = serial;
+    const xkb_keycode_t keycode = key + 8;
+    if (state == WL_KEYBOARD_KEY_STATE_PRESSED) {
+        const bool wasDown = std::find(keysDown.begin(), keysDown.end(), keycode) != keysDown.end();
+        if (!wasDown) keysDown.push_back(keycode);
+        queueKey(keyboard.press(keycode), EventKind::KeyDown, wasDown);
+        if (keyboard.repeats(keycode)) keyRepeat.start(keycode);
+    } else {
+        std::erase(keysDown, keycode);
+        keyRepeat.release(keycode);
+        queueKey(keyboard.repeat(keycode), EventKind::KeyUp, false);
+    }
+}
+
+void WaylandDisplay::onModifiers(wl_keyboard*, std::uint32_t, std::uint32_t depressed,
+                                 std::uint32_t latched, std::uint32_t locked, std::uint32_t group) {
+    keyboard.updateModifiers(depressed, latched, locked, group);
+}
+
+void WaylandDisplay::onRepeatInfo(wl_keyboard*, std::int32_t rate, std::int32_t delay) {
+    keyRepeat.setRate(rate, delay);
+}
+
+// ---- the pointer ---------------------------------------------------------------------------
+
+void WaylandDisplay::onPointerEnter(wl_pointer*, std::uint32_t serial, wl_surface* surface,
+                                    wl_fixed_t x, wl_fixed_t y) {
+    pointerFocus = find(surface);
+    titleBarFocus = findByTitleBar(surface);
+    if (!pointerFocus && !titleBarFocus) return;
+    pointerEnterSerial = serial;
+    shownCursor.reset(); // the compositor's own cursor until we set ours
+    showCursor();
+    onPointerMotion(nullptr, 0, x, y);
+}
+
+void WaylandDisplay::onPointerLeave(wl_pointer*, std::uint32_t, wl_surface*) {
+    pointerFocus = nullptr;
+    titleBarFocus = nullptr;
+}
+
+void WaylandDisplay::onPointerMotion(wl_pointer*, std::uint32_t time, wl_fixed_t x, wl_fixed_t y) {
+    // Surface coordinates are logical pixels whatever the buffer scale.
+    pointerPosition = {wl_fixed_to_int(x), wl_fixed_to_int(y)};
+    if (!pointerFocus) return;
+    DisplayEvent event;
+    event.kind = EventKind::MouseMove;
+    event.window = pointerFocus->handle;
+    event.position = pointerPosition;
+    if (time) event.time = time;
+    queue(std::move(event));
+}
+
+void WaylandDisplay::onButton(wl_pointer*, std::uint32_t serial, std::uint32_t time,
+                              std::uint32_t button, std::uint32_t state) {
+    const auto which = mouseButtonOf(button);
+    if (!which) return;
+    lastSerial = serial;
+    const bool pressed = state == WL_POINTER_BUTTON_STATE_PRESSED;
+    const std::uint32_t bit = 1u << static_cast<int>(*which);
+    buttonsDown = pressed ? buttonsDown | bit : buttonsDown & ~bit;
+    if (titleBarFocus && pressed && *which == MouseButton::Left) {
+        // The bar's press closes from its button, and otherwise starts the compositor's move.
+        if (TitleBar::partAt(pointerPosition, titleBarFocus->width) == TitleBarPart::Close)
+            queueFor(*titleBarFocus, EventKind::CloseRequest);
+        else if (connection->seat)
+            xdg_toplevel_move(titleBarFocus->toplevel, connection->seat, serial);
+        return;
+    }
+    if (!pointerFocus) return;
+    DisplayEvent event;
+    event.kind = pressed ? EventKind::ButtonDown : EventKind::ButtonUp;
+    event.window = pointerFocus->handle;
+    event.position = pointerPosition;
+    event.button = *which;
+    event.time = time;
+    queue(std::move(event));
+}
+
+// The wheel means nothing to the program.
+void WaylandDisplay::onAxis(wl_pointer*, std::uint32_t, std::uint32_t, wl_fixed_t) {}
+void WaylandDisplay::onPointerFrame(wl_pointer*) {}
+void WaylandDisplay::onAxisSource(wl_pointer*, std::uint32_t) {}
+void WaylandDisplay::onAxisStop(wl_pointer*, std::uint32_t, std::uint32_t) {}
+void WaylandDisplay::onAxisDiscrete(wl_pointer*, std::uint32_t, std::int32_t) {}
+
+// ---- the toplevel --------------------------------------------------------------------------
+
+void WaylandDisplay::onToplevelConfigure(xdg_toplevel* toplevel, std::int32_t width,
+                                         std::int32_t height, wl_array* states) {
+    TopLevel* top = find(toplevel);
+    if (!top) return;
+    // The size is the window's, our title bar included.
+    top->configuredWidth = width;
+    top->configuredHeight = height > 0 && top->titleBar ? height - TitleBar::height : height;
+    bool activated = false;
+    const auto* each = static_cast<const std::uint32_t*>(states->data);
+    for (std::size_t i = 0; i < states->size / sizeof(std::uint32_t); ++i)
+        activated = activated || each[i] == XDG_TOPLEVEL_STATE_ACTIVATED;
+    // The focus follows the activated state, not wl_keyboard's enter and leave: keyboards
+    // come and go (each virtual keyboard is one) while the window stays the active one.
+    if (activated != top->activated) setFocus(*top, activated);
+}
+
+void WaylandDisplay::setFocus(TopLevel& top, bool activated) {
+    top.activated = activated;
+    if (top.titleBar) top.titleBar->draw(top.title, top.width, scale_, activated);
+    if (activated) {
+        keyboardFocus = &top;
+    } else {
+        if (keyboardFocus == &top) keyboardFocus = nullptr;
+        forgetKeys();
+    }
+    queueFor(top, activated ? EventKind::FocusGained : EventKind::FocusLost);
+}
+
+// The size takes effect with the configure that ends the sequence; 0 leaves it to us.
+void WaylandDisplay::onShellSurfaceConfigure(xdg_surface* surface, std::uint32_t serial) {
+    TopLevel* top = find(surface);
+    if (!top) return;
+    xdg_surface_ack_configure(surface, serial);
+    const bool firstConfigure = !top->configured;
+    top->configured = true;
+    if (top->wantsOwnBar != static_cast<bool>(top->titleBar)) decorate(*top);
+    if (top->configuredWidth > 0 && top->configuredHeight > 0 &&
+        (top->configuredWidth != top->width || top->configuredHeight != top->height)) {
+        top->width = boundedSide(top->configuredWidth);
+        top->height = boundedSide(top->configuredHeight);
+        top->drawn = nullptr; // a buffer of the old size
+        if (top->titleBar) decorate(*top);
+        DisplayEvent event;
+        event.kind = EventKind::Resized;
+        event.window = top->handle;
+        event.width = top->width;
+        event.height = top->height;
+        queue(std::move(event));
+        return;
+    }
+    if (top->drawn)
+        commit(*top);
+    else if (firstConfigure)
+        queueFor(*top, EventKind::Exposed);
+}
+
+void WaylandDisplay::onToplevelClose(xdg_toplevel* toplevel) {
+    if (const TopLevel* top = find(toplevel)) queueFor(*top, EventKind::CloseRequest);
+}
+
+// The compositor showed our last buffer: the next may go, and a picture owed because every
+// buffer was held is asked for again.
+void WaylandDisplay::onFrameDone(wl_callback* frame, std::uint32_t) {
+    TopLevel* top = find(frame);
+    wl_callback_destroy(frame);
+    if (!top) return;
+    top->frame = nullptr;
+    if (top->drawn) {
+        commit(*top);
+    } else if (top->owesPicture && top->pool.anyFree()) {
+        top->owesPicture = false;
+        queueFor(*top, EventKind::Exposed);
+    }
+}
+
+// The compositor's answer to our asking it to draw the decorations: it may say it will not.
+void WaylandDisplay::onDecorationConfigure(zxdg_toplevel_decoration_v1* decoration,
+                                           std::uint32_t mode) {
+    if (TopLevel* top = find(decoration))
+        top->wantsOwnBar = mode == ZXDG_TOPLEVEL_DECORATION_V1_MODE_CLIENT_SIDE;
+}
+
+// ---- the monitors ---------------------------------------------------------------------------
+
+void WaylandDisplay::onSurfaceEnter(wl_surface* surface, wl_output* output) {
+    TopLevel* top = find(surface);
+    if (!top) return;
+    top->outputs.push_back(output);
+    updateScale();
+}
+
+void WaylandDisplay::onSurfaceLeave(wl_surface* surface, wl_output* output) {
+    TopLevel* top = find(surface);
+    if (!top) return;
+    std::erase(top->outputs, output);
+    updateScale();
+}
+
+// ---- the cursor ----------------------------------------------------------------------------
+
+// The theme is loaded when the pointer first comes, not at start-up: a program used only from
+// the keyboard never reads it.
+void WaylandDisplay::showCursor() {
+    if ((!pointerFocus && !titleBarFocus) || !pointerDevice) return;
+    const CursorShape shape = pointerFocus ? pointerFocus->cursor : CursorShape::Arrow;
+    if (shownCursor == shape && cursorThemeScale == scale_) return;
+    // The theme's images at the monitor's scale, so the pointer keeps its size and sharpness.
+    if (cursorTheme && cursorThemeScale != scale_) {
+        wl_cursor_theme_destroy(cursorTheme);
+        cursorTheme = nullptr;
+    }
+    if (!cursorTheme) {
+        const char* size = std::getenv("XCURSOR_SIZE");
+        const int pixels = size && std::atoi(size) > 0 ? std::min(std::atoi(size), 256) : 24;
+        cursorTheme =
+            wl_cursor_theme_load(std::getenv("XCURSOR_THEME"), pixels * scale_, connection->shm);
+        if (!cursorTheme) return;
+        cursorThemeScale = scale_;
+        if (!cursorSurface) cursorSurface = wl_compositor_create_surface(connection->compositor);
+    }
+    // Themes name their shapes after X's cursor font, newer ones after CSS too.
+    const bool textBeam = shape == CursorShape::TextBeam;
+    wl_cursor* cursor = wl_cursor_theme_get_cursor(cursorTheme, textBeam ? "xterm" : "left_ptr");
+    if (!cursor) cursor = wl_cursor_theme_get_cursor(cursorTheme, textBeam ? "text" : "default");
+    if (!cursor || cursor->image_count == 0) return;
+    wl_cursor_image* image = cursor->images[0];
+    // A theme without images of that size gives the nearest, which may not divide evenly.
+    const int bufferScale = image->width % scale_ == 0 && image->height % scale_ == 0 ? scale_ : 1;
+    wl_surface_attach(cursorSurface, wl_cursor_image_get_buffer(image), 0, 0);
+    wl_surface_set_buffer_scale(cursorSurface, bufferScale);
+    wl_surface_damage_buffer(cursorSurface, 0, 0, static_cast<std::int32_t>(image->width),
+                             static_cast<std::int32_t>(image->height));
+    wl_surface_commit(cursorSurface);
+    shownCursor = shape;
+    wl_pointer_set_cursor(pointerDevice, pointerEnterSerial, cursorSurface,
+                          static_cast<std::int32_t>(image->hotspot_x) / bufferScale,
+                          static_cast<std::int32_t>(image->hotspot_y) / bufferScale);
+}
+
+} // namespace platform::wayland

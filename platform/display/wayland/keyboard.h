@@ -1,0 +1,59 @@
+// The compositor's keyboard through xkbcommon: its keymap, the modifiers it reports, and the
+// compose table of the user's locale, so that a dead key and the next one type one character.
+// Wayland names keys by evdev code; what a key means comes only from the keymap, which may
+// change at any time (each virtual keyboard brings its own).
+#pragma once
+
+#include <xkbcommon/xkbcommon-compose.h>
+#include <xkbcommon/xkbcommon.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace platform::wayland {
+
+struct KeyPress {
+    int virtualKey = 0;
+    std::string text; // in the code page, as TranslateMessage makes it
+    bool alt = false;
+};
+
+class Keyboard {
+public:
+    Keyboard();
+    ~Keyboard();
+    Keyboard(const Keyboard&) = delete;
+    Keyboard& operator=(const Keyboard&) = delete;
+
+    // Takes a keymap in xkb's text form, as the compositor sends it (NUL-terminated or not);
+    // answers false, keeping the keymap it had, when the text is not one.
+    bool useKeymap(std::string_view text);
+    bool hasKeymap() const { return keymap != nullptr; }
+    void updateModifiers(std::uint32_t depressed, std::uint32_t latched, std::uint32_t locked,
+                         std::uint32_t group);
+
+    // Keycodes are the compositor's evdev codes plus 8, as xkb numbers them.
+    int virtualKeyOf(xkb_keycode_t keycode) const;
+    // The left or right virtual key of a modifier (VK_LSHIFT, ...), or 0.
+    int sidedVirtualKeyOf(xkb_keycode_t keycode) const;
+    // A press: through the compose table, so that a dead key types nothing and the key after
+    // it the composed character. A repeat does not go through it.
+    KeyPress press(xkb_keycode_t keycode);
+    KeyPress repeat(xkb_keycode_t keycode) const;
+    bool repeats(xkb_keycode_t keycode) const;
+    // Forgets a composition begun before the keyboard left.
+    void resetCompose();
+
+private:
+    xkb_keysym_t firstLevelKeysym(xkb_keycode_t keycode) const;
+    KeyPress typed(xkb_keycode_t keycode, std::string_view utf8) const;
+
+    xkb_context* context = nullptr;
+    xkb_keymap* keymap = nullptr;
+    xkb_state* state = nullptr;
+    xkb_compose_table* composeTable = nullptr;
+    xkb_compose_state* composeState = nullptr;
+};
+
+} // namespace platform::wayland

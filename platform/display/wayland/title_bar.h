@@ -1,0 +1,42 @@
+// The title bar we draw ourselves where the compositor draws none (GNOME offers no
+// xdg-decoration; sway draws none for a window set to `border csd`): a subsurface above the
+// client area with the title, moving the window when dragged and closing it from its button.
+// Our own rather than libdecor: libdecor takes over the toplevel's creation, its configure and
+// its surfaces, and brings plugins that load GTK; the form needs a bar, a title and a button.
+#pragma once
+
+#include "buffer_pool.h"
+#include "connection.h"
+
+#include <string>
+
+namespace platform::wayland {
+
+enum class TitleBarPart { Move, Close };
+
+class TitleBar {
+public:
+    static constexpr int height = 24; // logical pixels
+    // What a press at this point of a bar this wide does: the square at its right end closes.
+    static TitleBarPart partAt(Point point, int width);
+
+    explicit TitleBar(Connection& shared) : connection(shared), pool(shared.shm) {}
+    ~TitleBar() { hide(); }
+    TitleBar(const TitleBar&) = delete;
+    TitleBar& operator=(const TitleBar&) = delete;
+
+    wl_surface* handle() const { return surface; }
+    // Places the bar above the parent's client area; draw() gives it its pixels.
+    void show(wl_surface* parent);
+    void hide();
+    // `title` in the code page; width in logical pixels.
+    void draw(const std::string& title, int width, int scale, bool active);
+
+private:
+    Connection& connection;
+    BufferPool pool;
+    wl_surface* surface = nullptr;
+    wl_subsurface* subsurface = nullptr;
+};
+
+} // namespace platform::wayland

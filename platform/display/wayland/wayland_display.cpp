@@ -1,0 +1,379 @@
+// The Display operations over Wayland. Each top-level window is an xdg toplevel whose surface is
+// its client area; present() copies the painted surface into a buffer the compositor does not
+// hold and hands it over at the compositor's next frame. Start reading at nextEvent(): the
+// program sleeps in poll(2) there.
+#include "wayland_display.h"
+
+#include "display/startup_watchdog.h"
+#include "text/code_page.h"
+#include "wayland_backend.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <poll.h>
+
+namespace platform {
+
+std::unique_ptr<Display> openWaylandDisplay(std::string& error, bool& compositorFound) {
+    // Connecting answers at once whether anything listens; the round trips after it wait for
+    // the compositor, which may never answer.
+    const StartupWatchdog watchdog("the Wayland compositor \"" + wayland::socketName() + "\"");
+    auto connection = wayland::openConnection(error, compositorFound);
+    if (!connection) return nullptr;
+    return std::make_unique<wayland::WaylandDisplay>(std::move(connection));
+}
+
+} // namespace platform
+
+namespace platform::wayland {
+namespace {
+
+// As on X11: an owner that hangs must not hang us, and no owner can exhaust our memory.
+constexpr std::chrono::seconds pasteTimeout{2};
+constexpr std::size_t largestPasteBytes = 16 << 20;
+
+} // namespace
+
+int boundedSide(std::int64_t side) {
+    return static_cast<int>(std::clamp<std::int64_t>(side, 1, largestSurfaceSide));
+}
+
+WaylandDisplay::WaylandDisplay(std::unique_ptr<Connection> opened)
+    : connection(std::move(opened)), clipboard(*connection) {
+    connection->onOutputsChanged = [this] { updateScale(); };
+    if (connection->seat) {
+        wl_seat_add_listener(connection->seat, &seatListener, this);
+        clipboard.attach(connection->seat);
+        textInput = std::make_unique<TextInput>(*connection, [this](std::string text) {
+            // What the input method commits is typed by no key of its own.
+            queueKey({0, std::move(text), false}, EventKind::KeyDown, false);
+        });
+    }
+    // The seat's capabilities, the keymap and the outputs' scales come now, before the first
+    // window.
+    if (wl_display_roundtrip(connection->display) < 0) connection->fail();
+    updateScale();
+}
+
+WaylandDisplay::~WaylandDisplay() {
+    while (!windows.empty())
+        closeWindow(windows.back()->handle);
+    if (keyboardDevice) wl_keyboard_release(keyboardDevice);
+    if (pointerDevice) wl_pointer_release(pointerDevice);
+    if (cursorSurface) wl_surface_destroy(cursorSurface);
+    if (cursorTheme) wl_cursor_theme_destroy(cursorTheme);
+}
+
+WaylandDisplay::TopLevel* WaylandDisplay::find(HWND handle) {
+    for (auto& top : windows)
+        if (top->handle == handle) return top.get();
+    return nullptr;
+}
+
+WaylandDisplay::TopLevel* WaylandDisplay::find(wl_surface* surface) {
+    for (auto& top : windows)
+        if (surface && top->surface == surface) return top.get();
+    return nullptr;
+}
+
+WaylandDisplay::TopLevel* WaylandDisplay::find(xdg_surface* surface) {
+    for (auto& top : windows)
+        if (surface && top->shellSurface == surface) return top.get();
+    return nullptr;
+}
+
+WaylandDisplay::TopLevel* WaylandDisplay::find(xdg_toplevel* toplevel) {
+    for (auto& top : windows)
+        if (toplevel && top->toplevel == toplevel) return top.get();
+    return nullptr;
+}
+
+WaylandDisplay::TopLevel* WaylandDisplay::find(zxdg_toplevel_decoration_v1* decoration) {
+    for (auto& top : windows)
+        if (decoration && top->decoration == decoration) return top.get();
+    return nullptr;
+}
+
+WaylandDisplay::TopLevel* WaylandDisplay::findByTitleBar(wl_surface* surface) {
+    for (auto& top : windows)
+        if (surface && top->titleBar && top->titleBar->handle() == surface) return top.get();
+    return nullptr;
+}
+
+WaylandDisplay::TopLevel* WaylandDisplay::find(wl_callback* frame) {
+    for (auto& top : windows)
+        if (frame && top->frame == frame) return top.get();
+    return nullptr;
+}
+
+// ---- windows -------------------------------------------------------------------------------
+
+void WaylandDisplay::openWindow(HWND handle, const TopLevelWindow& description) {
+    if (!handle || find(handle)) return;
+    auto top = std::make_unique<TopLevel>(connection->shm);
+    top->handle = handle;
+    top->title = description.title;
+    top->width = boundedSide(description.clientWidth);
+    top->height = boundedSide(description.clientHeight);
+    top->resizable = description.resizable;
+    top->surface = wl_compositor_create_surface(connection->compositor);
+    wl_surface_add_listener(top->surface, &surfaceListener, this);
+    windows.push_back(std::move(top));
+    if (description.visible) map(*windows.back());
+    connection->flush();
+}
+
+// A toplevel is made anew each time the window is shown: an unmapped xdg surface must go
+// through its first configure again anyway.
+void WaylandDisplay::map(TopLevel& top) {
+    if (top.toplevel) return;
+    top.shellSurface = xdg_wm_base_get_xdg_surface(connection->shell, top.surface);
+    xdg_surface_add_listener(top.shellSurface, &shellSurfaceListener, this);
+    top.toplevel = xdg_surface_get_toplevel(top.shellSurface);
+    xdg_toplevel_add_listener(top.toplevel, &toplevelListener, this);
+    xdg_toplevel_set_title(top.toplevel, codepage::toUtf8(top.title).c_str());
+    xdg_toplevel_set_app_id(top.toplevel, VELMORA_APPLICATION_ID);
+    // Until the compositor says it draws them, the decorations are ours.
+    top.wantsOwnBar = true;
+    if (connection->decorationManager) {
+        top.decoration = zxdg_decoration_manager_v1_get_toplevel_decoration(
+            connection->decorationManager, top.toplevel);
+        zxdg_toplevel_decoration_v1_add_listener(top.decoration, &decorationListener, this);
+        zxdg_toplevel_decoration_v1_set_mode(top.decoration,
+                                             ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE);
+    }
+    setGeometry(top);
+    top.configured = false;
+    // The first commit carries no buffer: the compositor answers with the first configure.
+    wl_surface_commit(top.surface);
+}
+
+void WaylandDisplay::unmap(TopLevel& top) {
+    if (!top.toplevel) return;
+    if (top.activated) setFocus(top, false);
+    if (titleBarFocus == &top) titleBarFocus = nullptr;
+    top.titleBar.reset();
+    if (top.decoration) zxdg_toplevel_decoration_v1_destroy(top.decoration);
+    xdg_toplevel_destroy(top.toplevel);
+    xdg_surface_destroy(top.shellSurface);
+    top.decoration = nullptr;
+    top.toplevel = nullptr;
+    top.shellSurface = nullptr;
+    top.configured = false;
+    wl_surface_attach(top.surface, nullptr, 0, 0);
+    wl_surface_commit(top.surface);
+}
+
+void WaylandDisplay::closeWindow(HWND handle) {
+    const auto found = std::find_if(windows.begin(), windows.end(),
+                                    [handle](const auto& top) { return top->handle == handle; });
+    if (found == windows.end()) return;
+    const std::unique_ptr<TopLevel> top = std::move(*found);
+    windows.erase(found);
+    if (keyboardFocus == top.get()) {
+        forgetKeys();
+        keyboardFocus = nullptr;
+    }
+    if (pointerFocus == top.get()) pointerFocus = nullptr;
+    unmap(*top);
+    if (top->frame) wl_callback_destroy(top->frame);
+    wl_surface_destroy(top->surface);
+    connection->flush();
+}
+
+void WaylandDisplay::setTitle(HWND handle, const std::string& title) {
+    TopLevel* top = find(handle);
+    if (!top) return;
+    top->title = title;
+    if (top->toplevel) xdg_toplevel_set_title(top->toplevel, codepage::toUtf8(title).c_str());
+    if (top->titleBar) top->titleBar->draw(title, top->width, scale_, top->activated);
+    connection->flush();
+}
+
+void WaylandDisplay::setVisible(HWND handle, bool visible) {
+    TopLevel* top = find(handle);
+    if (!top) return;
+    if (visible)
+        map(*top);
+    else
+        unmap(*top);
+    connection->flush();
+}
+
+void WaylandDisplay::present(HWND handle, const PixelView& surface, const Rect& damage) {
+    TopLevel* top = find(handle);
+    if (!top || !top->toplevel) return;
+    if (!top->drawn) top->drawn = top->pool.acquire(surface.width, surface.height);
+    if (!top->drawn) {
+        // Every buffer is the compositor's: the whole picture again once one comes back.
+        top->owesPicture = true;
+        return;
+    }
+    top->drawn->draw(surface);
+    // A buffer must be a whole number of logical pixels; one painted at another scale (or cut
+    // at the largest surface) is shown at 1 until the window is painted anew.
+    const int scaled = std::max(1, surface.width / std::max(1, top->width));
+    top->drawnScale = surface.width % scaled == 0 && surface.height % scaled == 0 ? scaled : 1;
+    top->damage = top->damage.unite(damage);
+    commit(*top);
+}
+
+// Hands the drawn buffer over, unless the compositor has not shown the last one yet (its
+// frame callback is outstanding) or has not configured the window: then at its signal.
+void WaylandDisplay::commit(TopLevel& top) {
+    if (!top.drawn || !top.configured || top.frame) return;
+    wl_surface_attach(top.surface, top.drawn->handle(), 0, 0);
+    wl_surface_set_buffer_scale(top.surface, top.drawnScale);
+    wl_surface_damage_buffer(top.surface, top.damage.left, top.damage.top, top.damage.width(),
+                             top.damage.height());
+    top.frame = wl_surface_frame(top.surface);
+    wl_callback_add_listener(top.frame, &frameListener, this);
+    wl_surface_commit(top.surface);
+    top.drawn->hand();
+    top.drawn = nullptr;
+    top.damage = {};
+    connection->flush();
+}
+
+void WaylandDisplay::queueFor(const TopLevel& top, EventKind kind) {
+    DisplayEvent event;
+    event.kind = kind;
+    event.window = top.handle;
+    queue(std::move(event));
+}
+
+void WaylandDisplay::decorate(TopLevel& top) {
+    const bool ownBar = top.wantsOwnBar && connection->subcompositor;
+    if (ownBar && !top.titleBar) {
+        top.titleBar = std::make_unique<TitleBar>(*connection);
+        top.titleBar->show(top.surface);
+    } else if (!ownBar && top.titleBar) {
+        if (titleBarFocus == &top) titleBarFocus = nullptr;
+        top.titleBar.reset();
+    }
+    setGeometry(top);
+    if (top.titleBar) top.titleBar->draw(top.title, top.width, scale_, top.activated);
+    // The bar's place and the window's bounds take effect with the client area's commit.
+    if (top.configured) wl_surface_commit(top.surface);
+}
+
+void WaylandDisplay::setGeometry(TopLevel& top) {
+    const int bar = top.titleBar ? TitleBar::height : 0;
+    xdg_surface_set_window_geometry(top.shellSurface, 0, -bar, top.width, top.height + bar);
+    // A window the user cannot resize says so, and tiling compositors float it.
+    if (!top.resizable) {
+        xdg_toplevel_set_min_size(top.toplevel, top.width, top.height + bar);
+        xdg_toplevel_set_max_size(top.toplevel, top.width, top.height + bar);
+    }
+}
+
+void WaylandDisplay::updateScale() {
+    int largest = 0;
+    for (const auto& top : windows)
+        for (wl_output* output : top->outputs)
+            if (const Output* known = connection->find(output))
+                largest = std::max(largest, known->scale);
+    if (largest == 0)
+        for (const auto& output : connection->outputs)
+            largest = std::max(largest, output->scale);
+    largest = std::max(largest, 1);
+    if (largest == scale_) return;
+    scale_ = largest;
+    for (const auto& top : windows) {
+        top->drawn = nullptr; // painted at the old scale
+        top->damage = {};
+        queueFor(*top, EventKind::Exposed);
+        if (top->titleBar) top->titleBar->draw(top->title, top->width, scale_, top->activated);
+    }
+    showCursor();
+}
+
+// ---- events --------------------------------------------------------------------------------
+
+bool WaylandDisplay::waitForInput() {
+    std::vector<pollfd> files{{connection->descriptor(), POLLIN, 0}};
+    const int repeatTimer = keyRepeat.descriptor();
+    if (repeatTimer >= 0) files.push_back({repeatTimer, POLLIN, 0});
+    const std::size_t firstReader = files.size();
+    clipboard.addWaitingReaders(files);
+    const std::size_t firstWatched = files.size();
+    // A copy: a handler may stop watching its file, or start watching another.
+    const std::vector<WatchedFile> watched = watchedFiles().list();
+    for (const WatchedFile& file : watched)
+        files.push_back({file.descriptor, POLLIN, 0});
+    // libwayland reads only between prepare_read and read_events, so that no event read
+    // meanwhile waits unseen while we sleep.
+    while (wl_display_prepare_read(connection->display) != 0)
+        connection->dispatchPending();
+    connection->flush();
+    if (poll(files.data(), files.size(), -1) <= 0) {
+        wl_display_cancel_read(connection->display);
+        return false;
+    }
+    if (files[0].revents) {
+        if (wl_display_read_events(connection->display) < 0) connection->fail();
+    } else {
+        wl_display_cancel_read(connection->display);
+    }
+    connection->dispatchPending();
+    if (repeatTimer >= 0 && files[1].revents) {
+        const xkb_keycode_t key = keyRepeat.keycode();
+        for (std::uint64_t due = keyRepeat.takeExpirations(); due > 0; --due)
+            queueKey(keyboard.repeat(key), EventKind::KeyDown, true);
+    }
+    for (std::size_t i = firstReader; i < firstWatched; ++i)
+        if (files[i].revents) clipboard.serveReader(files[i].fd);
+    bool served = false;
+    for (std::size_t i = firstWatched; i < files.size(); ++i) {
+        if (!files[i].revents) continue;
+        watched[i - firstWatched].onReadable();
+        served = true;
+    }
+    return served;
+}
+
+bool WaylandDisplay::nextEvent(DisplayEvent& event, Wait wait) {
+    while (pending.empty()) {
+        connection->dispatchAvailable();
+        if (!pending.empty()) break;
+        if (wait == Wait::No) return false;
+        // What a watched file's handler did may have given the queue work.
+        if (waitForInput()) return false;
+    }
+    event = std::move(pending.front());
+    pending.pop_front();
+    return true;
+}
+
+bool WaylandDisplay::isKeyDown(int virtualKey) {
+    if (virtualKey == VK_LBUTTON) return buttonsDown & (1u << int(MouseButton::Left));
+    if (virtualKey == VK_RBUTTON) return buttonsDown & (1u << int(MouseButton::Right));
+    if (virtualKey == VK_MBUTTON) return buttonsDown & (1u << int(MouseButton::Middle));
+    return std::any_of(keysDown.begin(), keysDown.end(), [&](std::uint32_t keycode) {
+        return keyboard.virtualKeyOf(keycode) == virtualKey ||
+               keyboard.sidedVirtualKeyOf(keycode) == virtualKey;
+    });
+}
+
+void WaylandDisplay::setCursor(HWND handle, CursorShape shape) {
+    TopLevel* top = find(handle);
+    if (!top || top->cursor == shape) return;
+    top->cursor = shape;
+    if (top == pointerFocus) showCursor();
+}
+
+// ---- clipboard -----------------------------------------------------------------------------
+
+void WaylandDisplay::setClipboardText(const std::string& text) {
+    clipboard.own(text, lastSerial);
+}
+
+std::string WaylandDisplay::clipboardText(std::size_t maximumCharacters) {
+    if (clipboard.owned()) return clipboard.ownedText();
+    // A code page character takes at most four bytes of UTF-8.
+    const std::size_t keep =
+        maximumCharacters < largestPasteBytes / 4 ? maximumCharacters * 4 : largestPasteBytes;
+    return clipboard.paste(keep, std::chrono::steady_clock::now() + pasteTimeout);
+}
+
+} // namespace platform::wayland

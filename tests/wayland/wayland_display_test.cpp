@@ -1,0 +1,229 @@
+// The Wayland display's parts that read what a compositor sends, on their own: its keymap
+// (a keymap in xkb's text form, here one made as wtype makes its own, keys on arbitrary
+// codes), the keys it turns into virtual keys and text, the clipboard's bytes, and the
+// description of a failed connection; the repeat timer that must exist only while a key is
+// held; and where a press on our own title bar goes.
+#include "display/wayland/clipboard.h"
+#include "display/wayland/connection.h"
+#include "display/wayland/key_repeat.h"
+#include "display/wayland/keyboard.h"
+#include "display/wayland/title_bar.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+#include <windows.h>
+
+namespace {
+
+using platform::wayland::Keyboard;
+using platform::wayland::KeyPress;
+
+// Keycodes as xkb numbers them (the compositor's evdev code + 8).
+enum Key : xkb_keycode_t {
+    LetterA = 9,
+    LetterE,
+    DeadDiaeresis,
+    ShiftLeft,
+    ControlLeft,
+    Escape,
+    Return,
+    EAcute,
+    CapitalZ, // wtype puts the character it types on a key's first level, capitals too
+};
+
+const std::string keymap = R"(xkb_keymap {
+xkb_keycodes "test" {
+    minimum = 8;
+    maximum = 255;
+    <K9> = 9; <K10> = 10; <K11> = 11; <K12> = 12; <K13> = 13; <K14> = 14; <K15> = 15;
+    <K16> = 16; <K17> = 17;
+};
+xkb_types "test" { include "complete" };
+xkb_compatibility "test" { include "complete" };
+xkb_symbols "test" {
+    key <K9> { [ a, A ] };
+    key <K10> { [ e, E ] };
+    key <K11> { [ dead_diaeresis ] };
+    key <K12> { [ Shift_L ] };
+    key <K13> { [ Control_L ] };
+    key <K14> { [ Escape ] };
+    key <K15> { [ Return ] };
+    key <K16> { [ eacute ] };
+    key <K17> { [ Z ] };
+    modifier_map Shift { <K12> };
+    modifier_map Control { <K13> };
+};
+};
+)";
+
+// The real modifiers' bits in the compositor's masks, in xkb's fixed order.
+constexpr std::uint32_t shiftMask = 1u << 0;
+constexpr std::uint32_t controlMask = 1u << 2;
+
+struct PressCase {
+    const char* name;
+    std::vector<Key> before; // pressed first, through the compose table
+    std::uint32_t modifiers;
+    Key key;
+    int virtualKey;
+    std::string text; // in code page 1252, the one in use until the program chooses
+};
+
+TEST(WaylandKeyboard, KeysBecomeVirtualKeysAndTheTextTranslateMessageMakes) {
+    const PressCase cases[] = {
+        {"a letter", {}, 0, LetterA, 'A', "a"},
+        {"Shift gives the capital, the key stays", {}, shiftMask, LetterA, 'A', "A"},
+        {"Ctrl+letter its control code", {}, controlMask, LetterA, 'A', "\x01"},
+        {"a dead key types nothing", {}, 0, DeadDiaeresis, 0, ""},
+        {"... and the key after it the composed letter", {DeadDiaeresis}, 0, LetterE, 'E', "\xEB"},
+        {"a letter with no virtual key still types", {}, 0, EAcute, 0, "\xE9"},
+        {"a capital on the first level is its letter's key", {}, 0, CapitalZ, 'Z', "Z"},
+        {"Escape", {}, 0, Escape, VK_ESCAPE, "\x1B"},
+        {"Enter", {}, 0, Return, VK_RETURN, "\r"},
+        {"Ctrl+Enter types nothing", {}, controlMask, Return, VK_RETURN, ""},
+        {"Shift itself", {}, 0, ShiftLeft, VK_SHIFT, ""},
+    };
+    for (const PressCase& each : cases) {
+        SCOPED_TRACE(each.name);
+        Keyboard keyboard;
+        ASSERT_TRUE(keyboard.useKeymap(keymap));
+        for (const Key key : each.before)
+            keyboard.press(key);
+        keyboard.updateModifiers(each.modifiers, 0, 0, 0);
+        const KeyPress press = keyboard.press(each.key);
+        EXPECT_EQ(press.virtualKey, each.virtualKey);
+        EXPECT_EQ(press.text, each.text);
+    }
+}
+
+TEST(WaylandKeyboard, ModifiersAreKnownBySide) {
+    Keyboard keyboard;
+    ASSERT_TRUE(keyboard.useKeymap(keymap));
+    EXPECT_EQ(keyboard.sidedVirtualKeyOf(ShiftLeft), VK_LSHIFT);
+    EXPECT_EQ(keyboard.sidedVirtualKeyOf(ControlLeft), VK_LCONTROL);
+    EXPECT_EQ(keyboard.sidedVirtualKeyOf(LetterA), 0);
+}
+
+TEST(WaylandKeyboard, ARepeatTypesAgainWithoutTheComposeTable) {
+    Keyboard keyboard;
+    ASSERT_TRUE(keyboard.useKeymap(keymap));
+    EXPECT_TRUE(keyboard.repeats(LetterA));
+    EXPECT_EQ(keyboard.repeat(LetterA).text, "a");
+    keyboard.press(DeadDiaeresis);
+    EXPECT_EQ(keyboard.repeat(LetterE).text, "e");
+}
+
+TEST(WaylandKeyboard, AKeymapThatIsNoneIsRefusedAndTheOneBeforeStays) {
+    const std::string withTerminator = keymap + '\0';
+    const struct {
+        const char* name;
+        std::string text;
+        bool taken;
+    } cases[] = {
+        {"as compositors send it, NUL-terminated", withTerminator, true},
+        {"without the NUL", keymap, true},
+        {"empty", "", false},
+        {"only a NUL", std::string(1, '\0'), false},
+        {"cut in half", keymap.substr(0, keymap.size() / 2), false},
+        {"not a keymap", "xkb_keymap { this is not one }", false},
+        {"text after a NUL is not read", std::string("\0", 1) + keymap, false},
+        {"bytes of every value", std::string("\xFF\x01\x80\x7F{};\"", 9), false},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        Keyboard keyboard;
+        EXPECT_EQ(keyboard.useKeymap(each.text), each.taken);
+        EXPECT_EQ(keyboard.hasKeymap(), each.taken);
+        // A keymap refused after a good one leaves the good one in use.
+        Keyboard used;
+        ASSERT_TRUE(used.useKeymap(keymap));
+        used.useKeymap(each.text);
+        EXPECT_EQ(used.press(LetterA).text, "a");
+    }
+}
+
+TEST(WaylandKeyboard, WithoutAKeymapKeysAreNothing) {
+    Keyboard keyboard;
+    const KeyPress press = keyboard.press(LetterA);
+    EXPECT_EQ(press.virtualKey, 0);
+    EXPECT_EQ(press.text, "");
+    EXPECT_FALSE(keyboard.repeats(LetterA));
+}
+
+TEST(WaylandClipboard, PastedBytesBecomeCodePageText) {
+    const struct {
+        const char* name;
+        std::string utf8;
+        bool cutShort;
+        std::string expected;
+    } cases[] = {
+        {"UTF-8", "Zo\xC3\xAB", false, "Zo\xEB"},
+        {"a character the code page lacks", "\xE2\x82\xAC \xE4\xB8\xAD", false, "\x80 ?"},
+        {"malformed bytes", "a\xC3(b\xFF", false, "a?(b?"},
+        {"cut inside a character: the part is dropped", "Zo\xC3", true, "Zo"},
+        {"a whole text ending in the same bytes is malformed", "Zo\xC3", false, "Zo?"},
+        {"line ends stay for the edit box's rules", "a\r\nb\n", false, "a\r\nb\n"},
+        {"empty", "", false, ""},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        EXPECT_EQ(platform::wayland::codePageTextOfPaste(each.utf8, each.cutShort), each.expected);
+    }
+}
+
+TEST(WaylandConnection, AFailureIsDescribedInOneLine) {
+    using platform::wayland::describeFailure;
+    EXPECT_EQ(describeFailure(EPROTO, "xdg_surface", 12, 3),
+              "the Wayland compositor reported a protocol error: xdg_surface@12, code 3");
+    EXPECT_EQ(describeFailure(EPROTO, nullptr, 0, 0),
+              "the Wayland compositor reported a protocol error: unknown interface@0, code 0");
+    EXPECT_EQ(describeFailure(EPIPE, nullptr, 0, 0),
+              "the Wayland compositor closed the connection");
+    EXPECT_EQ(describeFailure(ECONNRESET, nullptr, 0, 0),
+              "the Wayland compositor closed the connection");
+    EXPECT_EQ(describeFailure(ENOMEM, nullptr, 0, 0),
+              "lost the Wayland compositor: Cannot allocate memory");
+}
+
+TEST(WaylandTitleBar, ItsRightEndClosesAndTheRestMoves) {
+    using platform::wayland::TitleBar;
+    using platform::wayland::TitleBarPart;
+    constexpr int width = 469;
+    constexpr int side = TitleBar::height;
+    const struct {
+        platform::Point point;
+        TitleBarPart part;
+    } cases[] = {
+        {{0, 0}, TitleBarPart::Move},
+        {{width - side - 1, side / 2}, TitleBarPart::Move},
+        {{width - side, 0}, TitleBarPart::Close},
+        {{width - 1, side - 1}, TitleBarPart::Close},
+        {{width, side / 2}, TitleBarPart::Move}, // past the end: no button there
+        {{width - 1, side}, TitleBarPart::Move}, // below the bar
+    };
+    for (const auto& each : cases)
+        EXPECT_EQ(TitleBar::partAt(each.point, width), each.part)
+            << each.point.x << "," << each.point.y;
+}
+
+TEST(WaylandKeyRepeat, ATimerRunsOnlyWhileARepeatingKeyIsHeld) {
+    platform::wayland::KeyRepeat repeat;
+    EXPECT_EQ(repeat.descriptor(), -1);
+    repeat.start(LetterA);
+    EXPECT_GE(repeat.descriptor(), 0);
+    EXPECT_EQ(repeat.keycode(), LetterA);
+    repeat.release(LetterE); // another key's release
+    EXPECT_GE(repeat.descriptor(), 0);
+    repeat.release(LetterA);
+    EXPECT_EQ(repeat.descriptor(), -1);
+    repeat.start(LetterA);
+    repeat.setRate(0, 600); // the compositor turns repeat off
+    EXPECT_EQ(repeat.descriptor(), -1);
+    repeat.start(LetterA);
+    EXPECT_EQ(repeat.descriptor(), -1);
+}
+
+} // namespace
