@@ -1,6 +1,7 @@
 // The one place where X events become DisplayEvents: a table of handlers indexed by event
 // type, as st and dwm keep theirs. An event type without a handler, or an event for a window
 // that is not ours, is dropped.
+#include "display/typed_text.h"
 #include "x11_backend.h"
 
 #include <utility>
@@ -77,8 +78,8 @@ void X11Display::onKeyPress(XEvent& native) {
     event.kind = EventKind::KeyDown;
     event.window = top->handle;
     event.virtualKey = key.keycode == 0 ? composingKey : virtualKeyOf(key);
-    event.text =
-        typedText(event.virtualKey, key.state, InputMethod::typedBy(top->inputContext, key));
+    event.text = typedText(event.virtualKey, (key.state & ControlMask) != 0,
+                           InputMethod::typedBy(top->inputContext, key));
     // The state is from before this press, so Alt's own press carries no Mod1 yet.
     event.alt = (key.state & Mod1Mask) != 0 || event.virtualKey == VK_MENU;
     event.repeat = key.keycode != 0 && keysDown.test(key.keycode);

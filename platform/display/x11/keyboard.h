@@ -1,14 +1,12 @@
-// X keys as the platform's virtual keys: which virtual key a key event stands for, the text
-// it types in code page 1252, and the physical state of a virtual key read from the
-// server's keymap, whichever window has the focus.
+// X keys as the platform's virtual keys: which virtual key a key event stands for, whether it
+// may type text, and the physical state of a virtual key read from the server's keymap,
+// whichever window has the focus.
 #pragma once
 
 #include "xlib.h"
 
 #include <array>
 #include <cstdint>
-#include <string>
-#include <string_view>
 
 namespace platform::x11 {
 
@@ -19,11 +17,6 @@ int virtualKeyOf(const XKeyEvent& event);
 // The function keys (Escape, Tab, Return, Backspace, Delete, the cursor keys, F1-F35 and the
 // like) never do: they type what they type whether an input method is open or not.
 bool mayTypeText(const XKeyEvent& event);
-
-// The typed characters, kept as the platform's TranslateMessage would make them: Backspace,
-// Tab, Enter and Escape give their control character, Ctrl+letter its control code, and no
-// other control character (X's DEL for the Delete key, say) gets through.
-std::string typedText(int virtualKey, unsigned int modifiers, std::string_view codePageText);
 
 class KeyState {
 public:
