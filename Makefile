@@ -6,7 +6,7 @@
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 
-.PHONY: run test program build windows sanitize clean install installable uninstall deb
+.PHONY: run test program build windows web sanitize clean install installable uninstall deb
 
 run: program
 	./build/velmora
@@ -35,6 +35,15 @@ windows:
 	@scripts/install-deps test
 	cmake --preset windows
 	cmake --build --preset windows -j $(JOBS)
+
+# The page in build/web/ (index.html, velmora.js, velmora.wasm, the font): serve that folder
+# from any static web server. pixman, FreeType and Cairo are built for it from Debian's sources
+# once, and again only when their inputs change (scripts/build-web-deps).
+web:
+	@scripts/install-deps web
+	scripts/build-web-deps
+	cmake --preset web
+	cmake --build --preset web -j $(JOBS)
 
 # The program and velmora-score with the files installed beside them: icons, manual pages (no
 # tests needed).

@@ -1,0 +1,20 @@
+// The page's start-up code: the page's display, the system classes, then WinMain as the
+// platform's runtime calls it. When WinMain returns, the page says the program has ended.
+#include "controls/system_classes.h"
+#include "display/display.h"
+#include "display/web/page_bridge.h"
+#include "display/web/web_display.h"
+#include "resources/module.h"
+#include "runtime/termination.h"
+
+#include <windows.h>
+
+int main() {
+    platform::installAbnormalTermination();
+    platform::useDisplay(platform::openWebDisplay());
+    platform::registerSystemClasses();
+    char commandLine[] = "";
+    const int exitCode = WinMain(platform::mainModule(), nullptr, commandLine, SW_SHOWDEFAULT);
+    velmora_page_ended(exitCode);
+    return exitCode;
+}
