@@ -1,5 +1,7 @@
-// The page's start-up code: the page's display, the system classes, then WinMain as the
-// platform's runtime calls it. When WinMain returns, the page says the program has ended.
+// The page's start-up code: the page's display and the window tree's mirror on it, the system
+// classes, then WinMain as the platform's runtime calls it. When WinMain returns, the page says the
+// program has ended.
+#include "a11y/page_mirror.h"
 #include "controls/system_classes.h"
 #include "display/display.h"
 #include "display/web/page_bridge.h"
@@ -12,6 +14,7 @@
 int main() {
     platform::installAbnormalTermination();
     platform::useDisplay(platform::openWebDisplay());
+    platform::a11y::mirrorOnPage();
     platform::registerSystemClasses();
     char commandLine[] = "";
     const int exitCode = WinMain(platform::mainModule(), nullptr, commandLine, SW_SHOWDEFAULT);

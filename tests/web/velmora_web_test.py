@@ -1,11 +1,11 @@
 """The page in headless Chromium: build/web served on 127.0.0.1, driven through the DevTools
 protocol as a person would use it (keys, the mouse, the clipboard), and read back from the
-canvas, which must equal the headless display's picture of the same state pixel for pixel.
+canvas, which must equal the headless display's picture of the same state pixel for pixel, and
+from the browser's accessibility tree, where the program mirrors its window tree.
 
     velmora_web_test.py PAGE_FOLDER HEADLESS_PICTURES_PROGRAM
 """
 import base64
-import contextlib
 import os
 import subprocess
 import sys
@@ -13,7 +13,8 @@ import tempfile
 import unittest
 
 from devtools_pipe import headless_chromium, open_page
-from velmora_testing import read_until, wait_for
+from static_server import served
+from velmora_testing import wait_for
 
 PAGE, PICTURES_PROGRAM = sys.argv[1], sys.argv[2]
 TITLE = "Velmora 2 - Quillbrook Development"
@@ -21,23 +22,6 @@ HEART = (238, 33)  # the heart button, in the client area's logical pixels
 BAR_ROW = 75
 BAR_INNER_WIDTH = 459
 SECONDS = 60  # generous: the machine is shared and a first WebAssembly compile is slow
-
-
-@contextlib.contextmanager
-def served(folder):
-    """python3 -m http.server on 127.0.0.1, on a port the system picks; answers the URL."""
-    server = subprocess.Popen(
-        [sys.executable, "-u", "-m", "http.server", "0", "--bind", "127.0.0.1",
-         "--directory", folder], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
-    try:
-        line = read_until(server.stdout.fileno(), lambda out: b")" in out,
-                          "the web server's port", SECONDS)
-        port = int(line.split(b" port ")[1].split()[0])
-        yield f"http://127.0.0.1:{port}/"
-    finally:
-        server.terminate()
-        server.wait()
-        server.stdout.close()
 
 
 def read_ppm(path):
@@ -49,10 +33,10 @@ def read_ppm(path):
 
 
 def headless_pictures():
-    folder = tempfile.mkdtemp(prefix="velmora-pictures-")
-    subprocess.run([PICTURES_PROGRAM, folder], check=True, timeout=300)
-    return {name: read_ppm(os.path.join(folder, name + ".ppm"))
-            for name in ("start", "scored", "pasted")}
+    with tempfile.TemporaryDirectory(prefix="velmora-pictures-") as folder:
+        subprocess.run([PICTURES_PROGRAM, folder], check=True, timeout=300)
+        return {name: read_ppm(os.path.join(folder, name + ".ppm"))
+                for name in ("start", "scored", "pasted")}
 
 
 class Canvas:
@@ -150,6 +134,15 @@ def click(page, x, y):
                   {"type": kind, "button": "left", "clickCount": 1, **at})
 
 
+def accessible(page):
+    """(role, name, value) of every node of the page's accessibility tree that is not ignored."""
+    page.send("Accessibility.enable")
+    nodes = page.send("Accessibility.getFullAXTree")["nodes"]
+    return {(node.get("role", {}).get("value", ""), node.get("name", {}).get("value", ""),
+             str(node.get("value", {}).get("value", ""))) for node in nodes
+            if not node.get("ignored")}
+
+
 def started(browser, url):
     page = open_page(browser, url)
     wait_for(lambda: page.evaluate("document.title") == TITLE, "the window's title as the "
@@ -186,6 +179,13 @@ class VelmoraPage(unittest.TestCase):
                      evidence=lambda: differences(canvas, self.pictures["scored"]))
             self.assertEqual(canvas.filled(), round(BAR_INNER_WIDTH * 0.78),
                              "Zoë and Anna fill exactly 78% of the bar")
+            # The browser's own accessibility tree, as a screen reader reads the page.
+            expected = {("textbox", "Your Name", "Zoë"), ("textbox", "Partner's name", "Anna"),
+                        ("progressbar", "", "78")}
+            wait_for(lambda: expected <= accessible(page), "the boxes named by their captions "
+                     "and the bar's value in the accessibility tree", SECONDS,
+                     evidence=lambda: accessible(page))
+            self.assertIn("button", {role for role, _, _ in accessible(page)})
 
             # Back to the first box (Tab selects all of it), copy; on to the second, paste;
             # then the heart, clicked.

@@ -166,6 +166,9 @@ mergeInto(LibraryManager.library, {
       }
     }
     VelmoraPage.context.putImageData(image, left, top);
+    // For bench/web: the time from navigation to the first frame.
+    if (!performance.getEntriesByName('velmora-first-frame').length)
+      performance.mark('velmora-first-frame');
   },
 
   velmora_page_next_event__deps: ['$VelmoraPage'],
@@ -211,9 +214,34 @@ mergeInto(LibraryManager.library, {
     });
   },
 
+  velmora_page_mirror_begin: function() {
+    document.getElementById('velmora-accessible').replaceChildren();
+  },
+
+  velmora_page_mirror_node: function(id, parent, role, name, value) {
+    const root = document.getElementById('velmora-accessible');
+    const parentElement =
+        parent ? root.querySelector('[data-window="' + parent + '"]') : root;
+    const element = document.createElement('div');
+    element.dataset.window = String(id);
+    element.setAttribute('role', UTF8ToString(role));
+    const label = UTF8ToString(name);
+    if (label) element.setAttribute('aria-label', label);
+    const text = UTF8ToString(value);
+    if (element.getAttribute('role') === 'progressbar') {
+      element.setAttribute('aria-valuemin', '0');
+      element.setAttribute('aria-valuemax', '100');
+      element.setAttribute('aria-valuenow', text);
+    } else if (element.getAttribute('role') === 'textbox') {
+      element.textContent = text;
+    }
+    (parentElement || root).appendChild(element);
+  },
+
   velmora_page_ended__deps: ['$VelmoraPage'],
   velmora_page_ended: function(exitCode) {
     VelmoraPage.canvas.hidden = true;
+    document.getElementById('velmora-accessible').replaceChildren();
     const ended = document.getElementById('velmora-ended');
     ended.querySelector('output').textContent = String(exitCode);
     ended.hidden = false;
