@@ -10,6 +10,19 @@ function(velmora_add_test name)
     add_test(NAME ${name} COMMAND ${name})
 endfunction()
 
+# velmora_companion_build(VARIABLE NAME): where this build makes one of the builds it runs
+# beside itself (the Windows program, the 32-bit tests, the page): builds under build/ share
+# build/NAME, as the presets and `make` make it; any other build tree makes its own copy.
+function(velmora_companion_build variable name)
+    set(presets_build ${CMAKE_SOURCE_DIR}/build)
+    cmake_path(IS_PREFIX presets_build ${CMAKE_BINARY_DIR} NORMALIZE inside_presets_build)
+    if(inside_presets_build)
+        set(${variable} ${presets_build}/${name} PARENT_SCOPE)
+    else()
+        set(${variable} ${CMAKE_BINARY_DIR}/${name} PARENT_SCOPE)
+    endif()
+endfunction()
+
 # Tests that run Windows programs under Wine share one private prefix a test run, made by the
 # wine_prefix fixture (tests/wine), and take turns in it: one Wine server serves the prefix, and
 # it keeps the key state of windows that are gone until it ends.

@@ -2,7 +2,10 @@
 """The page's figures beside the floor (floor_canvas.cpp, built the same way): the size of each
 file served, plain and gzipped (level 9, as a static server would send it), and the time from
 navigation to the first frame on the canvas in headless Chromium, median of RUNS fresh tabs
-each (a fresh browser profile, so nothing is cached between the two pages' runs either).
+each (a fresh browser profile, so nothing is cached between the two pages' runs either); for
+Velmora also a key press: "a" then Backspace into the first box, 100 times, dispatched on the
+canvas by the page's own script, each handled, painted and presented before dispatchEvent
+returns (the program wakes from Asyncify's sleep inside the event handler).
 
     bench/web/run.py [WEB_BUILD] [RUNS]   (default: build, 10; run `make web` first)
 """
@@ -31,16 +34,30 @@ def sizes(folder):
     return rows
 
 
-def first_frame_milliseconds(folder, runs):
-    times = []
+KEY_PRESSES = """(() => {
+    const canvas = document.getElementById('velmora');
+    const start = performance.now();
+    for (let i = 0; i < 100; ++i)
+        for (const [key, code] of [['a', 'KeyA'], ['Backspace', 'Backspace']])
+            for (const kind of ['keydown', 'keyup'])
+                canvas.dispatchEvent(new KeyboardEvent(kind, {key, code, bubbles: true}));
+    return (performance.now() - start) / 200;
+})()"""
+
+
+def page_figures(folder, runs, with_keys):
+    """Medians of navigation to first frame and, with_keys, of one key press (ms)."""
+    first_frames, key_presses = [], []
     with served(folder) as url:
         for _ in range(runs):
             with headless_chromium() as browser:
                 page = open_page(browser, url)
-                times.append(wait_for(lambda: page.evaluate(
+                first_frames.append(wait_for(lambda: page.evaluate(
                     "(performance.getEntriesByName('velmora-first-frame')[0] || {}).startTime"),
                     "the first frame", 60))
-    return statistics.median(times)
+                if with_keys:
+                    key_presses.append(page.evaluate(KEY_PRESSES))
+    return statistics.median(first_frames), key_presses and statistics.median(key_presses)
 
 
 def main():
@@ -55,8 +72,10 @@ def main():
             print(f"  {file:16} {plain:>9} bytes  {packed:>9} gzipped")
         print(f"  {'total':16} {sum(r[1] for r in rows):>9} bytes  "
               f"{sum(r[2] for r in rows):>9} gzipped")
-        print(f"  navigation to first frame: {first_frame_milliseconds(folder, runs):.0f} ms "
-              f"(median of {runs})")
+        first_frame, key_press = page_figures(folder, runs, name == "velmora")
+        print(f"  navigation to first frame: {first_frame:.0f} ms (median of {runs})")
+        if key_press:
+            print(f"  a key press, handled and painted: {key_press:.2f} ms (median of {runs})")
 
 
 if __name__ == "__main__":

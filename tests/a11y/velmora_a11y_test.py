@@ -9,7 +9,7 @@ import subprocess
 import sys
 import time
 
-from velmora_testing import add_keys_to_layout, private_x_server, wait_for
+from velmora_testing import add_keys_to_layout, private_x_server, stop, wait_for
 
 VELMORA = sys.argv[1]
 TITLE = "Velmora 2 - Quillbrook Development"
@@ -249,12 +249,7 @@ finally:
     # Asked to end, the launcher takes its bus daemon with it.
     for process in processes:
         if process.poll() is None:
-            process.terminate()
-            try:
-                process.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                process.kill()
-                process.wait()
+            stop(process, 5)
     servers.close()
 
 if failures:

@@ -35,6 +35,16 @@ def wait_for(condition, what, seconds, interval=0.02, evidence=None):
         time.sleep(interval)
 
 
+def stop(process, seconds):
+    """Asks a process to end (SIGTERM), and kills it if it has not within `seconds`."""
+    process.terminate()
+    try:
+        process.wait(timeout=seconds)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+
+
 def read_until(descriptor, done, what, seconds, output=b""):
     """Reads from a descriptor (a pseudo-terminal's master end, a pipe) onto `output` until
     done(output) holds, and answers all of it. Raises WaitedInVain naming `what` when it does

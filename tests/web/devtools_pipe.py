@@ -11,7 +11,7 @@ import subprocess
 import tempfile
 import time
 
-from velmora_testing import WaitedInVain
+from velmora_testing import WaitedInVain, stop
 
 
 class DevToolsError(AssertionError):
@@ -98,7 +98,7 @@ def headless_chromium(extra_arguments=()):
                  *extra_arguments, "about:blank"]
     process = subprocess.Popen(arguments, preexec_fn=on_descriptors_3_and_4, pass_fds=(3, 4),
                                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                               stderr=subprocess.PIPE)
+                               stderr=subprocess.DEVNULL)
     os.close(to_browser_read)
     os.close(from_browser_write)
     try:
@@ -106,13 +106,7 @@ def headless_chromium(extra_arguments=()):
     finally:
         os.close(to_browser_write)
         os.close(from_browser_read)
-        process.terminate()
-        try:
-            process.wait(timeout=20)
-        except subprocess.TimeoutExpired:
-            process.kill()
-            process.wait()
-        process.stderr.close()
+        stop(process, 20)
         shutil.rmtree(profile, ignore_errors=True)
 
 

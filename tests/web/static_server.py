@@ -4,7 +4,7 @@ import contextlib
 import subprocess
 import sys
 
-from velmora_testing import read_until
+from velmora_testing import read_until, stop
 
 
 @contextlib.contextmanager
@@ -19,6 +19,5 @@ def served(folder, seconds=60):
         port = int(line.split(b" port ")[1].split()[0])
         yield f"http://127.0.0.1:{port}/"
     finally:
-        server.terminate()
-        server.wait()
+        stop(server, 20)
         server.stdout.close()
