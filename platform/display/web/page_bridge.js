@@ -7,6 +7,7 @@ mergeInto(LibraryManager.library, {
   $VelmoraPage: {
     queue: [],
     wake: null,
+    ended: false,
     // Sets are made in listen(): the library's objects are copied into velmora.js as text.
     keysDown: null,
     canvas: null,
@@ -50,6 +51,8 @@ mergeInto(LibraryManager.library, {
     },
 
     push: function(event) {
+      // An ended program reads nothing more: its page keeps no queue growing.
+      if (VelmoraPage.ended) return;
       VelmoraPage.queue.push(event);
       const wake = VelmoraPage.wake;
       if (wake) {
@@ -240,6 +243,8 @@ mergeInto(LibraryManager.library, {
 
   velmora_page_ended__deps: ['$VelmoraPage'],
   velmora_page_ended: function(exitCode) {
+    VelmoraPage.ended = true;
+    VelmoraPage.queue.length = 0;
     VelmoraPage.canvas.hidden = true;
     document.getElementById('velmora-accessible').replaceChildren();
     const ended = document.getElementById('velmora-ended');
