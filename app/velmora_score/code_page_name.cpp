@@ -1,8 +1,8 @@
-// Conversion of one name to code page 1252, with the common all-ASCII case kept in place:
+// Conversion of one name to the ANSI code page, with the common all-ASCII case kept in place:
 // ASCII is the same in UTF-8 and in the code page, so millions of such names cost no copy.
 #include "code_page_name.h"
 
-#include "text/code_page_1252.h"
+#include "text/code_page.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // A name that arrives as UTF-8 (a command-line argument or a field of an input line),
-// turned into the code page 1252 bytes the window would hold had it been typed.
+// turned into the ANSI code page bytes the window would hold had it been typed.
 #pragma once
 
 #include <optional>

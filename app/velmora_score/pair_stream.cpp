@@ -36,8 +36,10 @@ ExitCode scorePairStream(int input, int output) {
             continue;
         }
         anyLineFailed = true;
-        // Flushed first so that, with both streams sent to one place, each message follows
-        // the scores of the lines before it.
+        // An empty line in its place keeps output line N the answer to input line N. Flushed
+        // first so that, with both streams sent to one place, each message follows the
+        // scores of the lines before it.
+        scores.append("\n");
         if (!scores.flush()) break;
         reportProblem("line " + std::to_string(lineNumber) + ": " +
                       std::string(describeLineProblem(result.problem)));

@@ -6,7 +6,7 @@
 #include "controls/button_kind.h"
 #include "core/window.h"
 #include "display/display.h"
-#include "text/code_page_1252.h"
+#include "text/code_page.h"
 
 #include <algorithm>
 #include <cctype>

@@ -8,7 +8,7 @@
 #include "atspi_call.h"
 #include "controls/edit_contents.h"
 #include "core/window.h"
-#include "text/code_page_1252.h"
+#include "text/code_page.h"
 
 #include <algorithm>
 #include <commctrl.h>

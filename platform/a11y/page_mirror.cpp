@@ -5,7 +5,7 @@
 #include "core/accessibility_events.h"
 #include "core/first_idle.h"
 #include "display/web/page_bridge.h"
-#include "text/code_page_1252.h"
+#include "text/code_page.h"
 
 #include <commctrl.h>
 #include <string>

@@ -1,5 +1,5 @@
 // What an edit box holds, for a reader that is not its window procedure (the accessibility
-// bus): the text in code page 1252, the caret and the selection, as byte offsets.
+// bus): the text in the ANSI code page, the caret and the selection, as byte offsets.
 #pragma once
 
 #include <cstddef>

@@ -1,6 +1,8 @@
-// The single-line edit box's text operations. Positions are byte indices into the code page
-// 1252 text, from 0 to its size; every operation leaves them inside that range.
+// The single-line edit box's text operations. Positions are byte indices into the ANSI code
+// page text, from 0 to its size; every operation leaves them inside that range.
 #include "controls/edit_model.h"
+
+#include "text/code_page.h"
 
 #include <algorithm>
 
@@ -14,16 +16,23 @@ bool isControlCharacter(unsigned char byte) {
 
 enum class CharacterClass { Space, Word, Other };
 
-// Letters of code page 1252 beyond ASCII: the accented Latin letters from 0xC0 (without the
-// two signs × and ÷) and Š, Œ, Ž, š, œ, ž, Ÿ.
+// Word characters beyond ASCII are the letters of the scripts the ANSI code pages hold:
+// Latin from U+00C0 (without the signs x and the division sign), Greek and Cyrillic.
+bool isLetterBeyondAscii(char32_t character) {
+    const bool latin =
+        character >= 0xC0 && character <= 0x24F && character != 0xD7 && character != 0xF7;
+    const bool greek = (character >= 0x388 && character <= 0x3CE) || character == 0x386;
+    const bool cyrillic = character >= 0x400 && character <= 0x4FF;
+    return latin || greek || cyrillic;
+}
+
 CharacterClass classOf(unsigned char byte) {
-    if (byte == ' ' || byte == 0xA0) return CharacterClass::Space;
+    const char32_t character = codepage::toUnicode(byte);
+    if (character == ' ' || character == 0xA0) return CharacterClass::Space;
     const bool asciiWord = (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') ||
                            (byte >= 'a' && byte <= 'z') || byte == '_';
-    const bool latinLetter = (byte >= 0xC0 && byte != 0xD7 && byte != 0xF7) || byte == 0x8A ||
-                             byte == 0x8C || byte == 0x8E || byte == 0x9A || byte == 0x9C ||
-                             byte == 0x9E || byte == 0x9F;
-    return asciiWord || latinLetter ? CharacterClass::Word : CharacterClass::Other;
+    return asciiWord || isLetterBeyondAscii(character) ? CharacterClass::Word
+                                                       : CharacterClass::Other;
 }
 
 } // namespace

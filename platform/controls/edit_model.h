@@ -1,4 +1,4 @@
-// What a single-line edit box knows, without any window: its text in code page 1252 bytes,
+// What a single-line edit box knows, without any window: its text in ANSI code page bytes,
 // the caret, the selection anchor, the text limit and the horizontal scroll. The "Edit"
 // window procedure turns messages into these operations and paints from the result.
 #pragma once

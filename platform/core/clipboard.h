@@ -1,4 +1,4 @@
-// The clipboard as the controls see it: text in code page 1252, kept by whichever display the
+// The clipboard as the controls see it: text in the ANSI code page, kept by whichever display the
 // layer uses. The controls go through here, so that only the core knows the display.
 #pragma once
 

@@ -7,6 +7,7 @@
 #include "layer_state.h"
 #include "message_queue.h"
 #include "paint.h"
+#include "terminal_interrupt.h"
 
 #include <cstdlib>
 
@@ -168,7 +169,7 @@ void deliver(const DisplayEvent& arrived) {
     const HWND window = event.window ? event.window : firstTopLevel();
     switch (event.kind) {
     case EventKind::KeyDown:
-    case EventKind::KeyUp: queueKey(event); break;
+    case EventKind::KeyUp: queueKey(withTerminalInterrupt(event)); break;
     case EventKind::MouseMove:
     case EventKind::ButtonDown:
     case EventKind::ButtonUp: queueMouse(event, window); break;

@@ -1,6 +1,8 @@
-// The small system services: system colours, the stock cursor, the common-controls and
-// component-runtime start-up calls, and the notification area, which our displays do not have.
+// The small system services: system colours, the stock cursor, the ANSI code page, the
+// common-controls and component-runtime start-up calls, and the notification area, which our
+// displays do not have.
 #include "layer_state.h"
+#include "text/code_page.h"
 
 #include <commctrl.h>
 #include <objbase.h>
@@ -28,6 +30,10 @@ HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR name) {
 }
 
 // The progress bar class exists from the start here, so there is nothing left to set up.
+UINT WINAPI GetACP(void) {
+    return platform::codepage::activeCodePage();
+}
+
 void WINAPI InitCommonControls(void) {}
 
 // The layer has one thread of windows, so "once per thread" is once per layer.

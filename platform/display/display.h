@@ -36,7 +36,7 @@ struct DisplayEvent {
     EventKind kind = EventKind::KeyDown;
     HWND window = nullptr; // the top-level window the event belongs to
     int virtualKey = 0;    // platform virtual-key code
-    std::string text;      // KeyDown: the characters this press produced, in code page 1252
+    std::string text;      // KeyDown: the characters this press produced, in the ANSI code page
     bool alt = false;      // Alt was held: the key becomes WM_SYSKEYDOWN / WM_SYSKEYUP
     bool repeat = false;   // KeyDown: auto-repeat of a key already down
     Point position;        // mouse: client coordinates of the top-level window, unscaled
@@ -52,7 +52,7 @@ struct TopLevelWindow {
     // The position that leaves it to the desktop where the window goes.
     static constexpr Point desktopChooses{-1, -1};
 
-    std::string title; // code page 1252
+    std::string title; // ANSI code page
     Point position;    // screen position of the client area, or desktopChooses
     int clientWidth = 0;
     int clientHeight = 0;
@@ -107,7 +107,7 @@ public:
     // without a screen of its own answers 0,0.
     virtual Point clientOriginOnScreen(HWND) { return {}; }
 
-    // Clipboard text in code page 1252. The caller needs no more than maximumCharacters of
+    // Clipboard text in the ANSI code page. The caller needs no more than maximumCharacters of
     // it: a backend may stop reading a larger clipboard once it has at least that many.
     virtual void setClipboardText(const std::string& text) = 0;
     virtual std::string clipboardText(std::size_t maximumCharacters = std::string::npos) = 0;

@@ -13,7 +13,7 @@
 
 namespace platform {
 
-// One line of code page 1252 text in the control font: its line box's top-left, and what of
+// One line of ANSI code page text in the control font: its line box's top-left, and what of
 // it may show. Characters sit exactly where controlFont().caretOffsets() says.
 struct TextLine {
     std::string_view text;

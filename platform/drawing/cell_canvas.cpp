@@ -2,7 +2,7 @@
 #include "drawing/cell_canvas.h"
 
 #include "drawing/control_font.h"
-#include "text/code_page_1252.h"
+#include "text/code_page.h"
 
 #include <algorithm>
 

@@ -12,12 +12,17 @@ namespace platform {
 
 // A cell's look. `marked` is shown in reverse video only where there is no colour, so that
 // what colour alone tells (a selection) stays visible; `reversed` always is (the focus).
+// `shade` other than Coloured leaves the colours to the terminal: its own, or its dim ones (the
+// terminal's words around a window, not the window's cells).
+enum class Shade { Coloured, TerminalDefault, TerminalDim };
+
 struct Cell {
     char32_t glyph = U' ';
     COLORREF foreground = RGB(0, 0, 0);
     COLORREF background = RGB(255, 255, 255);
     bool marked = false;
     bool reversed = false;
+    Shade shade = Shade::Coloured;
     friend bool operator==(const Cell&, const Cell&) = default;
 };
 

@@ -1,12 +1,12 @@
 // Looks up the control font's glyph and advance of each code page byte once, when first
-// needed, and measures code page 1252 text with them. The font file is opened straight from
+// needed, and measures ANSI code page text with them. The font file is opened straight from
 // where fonts-dejavu-core puts it: asking fontconfig costs its whole configuration, about 5 ms
 // and 400 KB before the first frame. Only when the file is not there does fontconfig, through
 // Cairo, find the font.
 #include "drawing/control_font.h"
 
 #include "drawing/cell_grid.h"
-#include "text/code_page_1252.h"
+#include "text/code_page.h"
 
 #include <cairo-ft.h>
 #include <cmath>
@@ -92,6 +92,10 @@ ControlFont::ControlFont(TextLayout layout)
 }
 
 const ControlFont::Glyph& ControlFont::glyphOf(unsigned char byte) const {
+    if (measuring_ && glyphsCodePage_ != codepage::activeCodePage()) {
+        glyphs_ = {};
+        glyphsCodePage_ = codepage::activeCodePage();
+    }
     Glyph& entry = glyphs_[byte];
     if (entry.looked) return entry;
     entry.looked = true;

@@ -49,6 +49,8 @@ private:
     };
     // A byte's glyph is looked up when first asked for: loading all 256 took a millisecond
     // and a third of the font file before the first frame, for the few that the form shows.
+    // The bytes' meaning follows the ANSI code page, so measured glyphs are forgotten when
+    // it changes (only tests change it once windows exist).
     const Glyph& glyphOf(unsigned char byte) const;
 
     cairo_font_face_t* face_;
@@ -56,6 +58,7 @@ private:
     cairo_scaled_font_t* measuring_; // at the logical size, unscaled
     FontMetrics metrics_;
     mutable std::array<Glyph, 256> glyphs_{};
+    mutable unsigned glyphsCodePage_ = 0;
 };
 
 // Made on first use and kept for the life of the process.

@@ -504,6 +504,7 @@ BOOL WINAPI EndPaint(HWND window, const PAINTSTRUCT* paint);
 int WINAPI FillRect(HDC deviceContext, const RECT* rect, HBRUSH brush);
 DWORD WINAPI GetSysColor(int index);
 int WINAPI GetSystemMetrics(int index);
+UINT WINAPI GetACP(void);
 
 HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR name);
 HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR name);

@@ -1,5 +1,6 @@
-// The Linux program's start-up code: choose a display (X11, or the terminal), then call WinMain the
-// way the platform's runtime does and end the process with its result. An exception that nothing
+// The Linux program's start-up code: answer --help and --version, take the ANSI code page from
+// the locale, choose a display (X11, or the terminal), then call WinMain the way the platform's
+// runtime does and end the process with its result. An exception that nothing
 // catches ends the process as the platform's runtime does: no unwinding, the runtime's
 // message on standard error, exit code 3.
 #include "a11y/accessibility.h"
@@ -9,11 +10,15 @@
 #include "display/terminal/terminal_session.h"
 #include "display/x11/x11_display.h"
 #include "resources/module.h"
+#include "runtime/command_line.h"
 #include "runtime/termination.h"
+#include "text/code_page.h"
+#include "text/locale_code_page.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unistd.h>
@@ -45,6 +50,10 @@ std::unique_ptr<platform::Display> chooseDisplay(std::string& error) {
     const char* forced = std::getenv("VELMORA_DISPLAY");
     if (isSet(forced)) {
         const std::string_view name = forced;
+        if (name == "x11" && !isSet(std::getenv("DISPLAY"))) {
+            error = "VELMORA_DISPLAY is x11, but DISPLAY is not set: no X display to open";
+            return nullptr;
+        }
         if (name == "x11") return openX11(error);
         if (name == "terminal") return openTerminal(error);
         error = "VELMORA_DISPLAY is \"" + std::string(name) + "\"; it must be x11 or terminal";
@@ -59,7 +68,17 @@ std::unique_ptr<platform::Display> chooseDisplay(std::string& error) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // argv[0] is the program's name, when the caller gave one at all.
+    const std::span<char* const> all(argv, static_cast<std::size_t>(argc));
+    if (const auto answered = platform::answerCommandLine(all.empty() ? all : all.subspan(1)))
+        return *answered;
     platform::installAbnormalTermination();
+    const auto codePage = platform::codepage::codePageOfEnvironment();
+    if (!codePage.problem.empty()) {
+        std::fprintf(stderr, "velmora: %s\n", codePage.problem.c_str());
+        return 1;
+    }
+    platform::codepage::useCodePage(codePage.codePage);
     std::string error;
     auto display = chooseDisplay(error);
     if (!display) {
@@ -68,9 +87,7 @@ int main(int argc, char** argv) {
     }
     platform::useDisplay(std::move(display));
     platform::registerSystemClasses();
-    // The platform hands WinMain the command line after the program name.
-    std::string commandLine;
-    for (int i = 1; i < argc; ++i)
-        commandLine += (i > 1 ? " " : "") + std::string(argv[i]);
-    return WinMain(platform::mainModule(), nullptr, commandLine.data(), SW_SHOWDEFAULT);
+    // Every argument was an option answered above, so WinMain's command line is empty.
+    char commandLine[] = "";
+    return WinMain(platform::mainModule(), nullptr, commandLine, SW_SHOWDEFAULT);
 }

@@ -8,11 +8,17 @@
 #include "display/web/web_display.h"
 #include "resources/module.h"
 #include "runtime/termination.h"
+#include "text/code_page.h"
+#include "text/locale_code_page.h"
 
 #include <windows.h>
 
 int main() {
     platform::installAbnormalTermination();
+    // The page's language stands for the system locale: it chooses the ANSI code page.
+    char language[64] = "";
+    velmora_page_language(language, sizeof language);
+    platform::codepage::useCodePage(platform::codepage::codePageOfLocale(language));
     platform::useDisplay(platform::openWebDisplay());
     platform::a11y::mirrorOnPage();
     platform::registerSystemClasses();

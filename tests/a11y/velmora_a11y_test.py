@@ -9,7 +9,8 @@ import subprocess
 import sys
 import time
 
-from velmora_testing import add_keys_to_layout, private_x_server, stop, wait_for
+from velmora_testing import (add_keys_to_layout, end_processes, private_x_server,
+                             start_accessibility_bus, wait_for)
 
 VELMORA = sys.argv[1]
 TITLE = "Velmora 2 - Quillbrook Development"
@@ -69,17 +70,9 @@ def run_without_accessibility(environment, what):
 
 servers = contextlib.ExitStack()
 os.environ["DISPLAY"] = servers.enter_context(private_x_server())
-# GSettings in memory: turning accessibility on and off here must not reach the user's settings.
-launcher = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately", "--a11y=1"],
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                            env=dict(os.environ, GSETTINGS_BACKEND="memory"))
+launcher = start_accessibility_bus(DEADLINE)
 processes = [launcher]
 try:
-    # The launcher is up once it owns its name on the session bus.
-    wait_for(lambda: b"true" in subprocess.run(
-        ["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
-         "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner", "string:org.a11y.Bus"],
-        capture_output=True).stdout, "the accessibility bus launcher", DEADLINE, interval=0.05)
     add_keys_to_layout(os.environ["DISPLAY"], ["ediaeresis"])
 
     import pyatspi  # only now: it connects to the accessibility bus when imported
@@ -247,9 +240,7 @@ try:
     end_with_escape(joined, "after the accessibility bus went away")
 finally:
     # Asked to end, the launcher takes its bus daemon with it.
-    for process in processes:
-        if process.poll() is None:
-            stop(process, 5)
+    end_processes(processes)
     servers.close()
 
 if failures:

@@ -6,6 +6,7 @@
 #include "drawing/theme.h"
 
 #include "controls/progress_model.h"
+#include "text/code_page.h"
 
 #include <gtest/gtest.h>
 
@@ -268,6 +269,32 @@ TEST(Text, EachGlyphStartsOnAWholePixel) {
     for (int y = 0; y < 20; ++y)
         for (int x = 4; x < 20; ++x)
             ASSERT_EQ(afterI.at(x, y), alone.at(x, y)) << x << "," << y;
+}
+
+// Every character of every ANSI code page the layer knows has a glyph in the control font
+// and leaves ink where it is drawn; only the blanks (no-break space, soft hyphen) have none.
+TEST(ControlFont, DrawsEveryCharacterOfEveryCodePage) {
+    for (const unsigned codePage : codepage::knownCodePages()) {
+        codepage::useCodePage(codePage);
+        for (int value = 0x21; value < 0x100; ++value) {
+            const auto byte = static_cast<unsigned char>(value);
+            const char32_t character = codepage::toUnicode(byte);
+            const bool unassigned = (character >= 0x7F && character < 0xA0) || character == 0xFFFD;
+            if (unassigned || character == 0xA0 || character == 0xAD) continue;
+            EXPECT_NE(controlFont().glyph(byte), 0u) << codePage << " byte " << value;
+            Surface surface(20, 20, 1);
+            const std::uint32_t blank = surface.at(0, 0);
+            surface.canvasFor({0, 0, 20, 20})
+                .drawText({std::string(1, static_cast<char>(byte)), {2, 2}, {0, 0, 20, 20}},
+                          theme::text);
+            int ink = 0;
+            for (int y = 0; y < 20; ++y)
+                for (int x = 0; x < 20; ++x)
+                    ink += surface.at(x, y) != blank;
+            EXPECT_GT(ink, 0) << codePage << " byte " << value;
+        }
+    }
+    codepage::useCodePage(1252);
 }
 
 } // namespace

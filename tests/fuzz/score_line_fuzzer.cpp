@@ -3,7 +3,7 @@
 // conversion both ways. Checks what the conversion promises, not only that nothing crashes.
 #include "line_reader.h"
 #include "pair_line.h"
-#include "text/code_page_1252.h"
+#include "text/code_page.h"
 
 #include <cstdint>
 #include <cstdlib>

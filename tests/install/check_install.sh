@@ -59,13 +59,16 @@ for page in velmora velmora-score; do
   grep -q "^NAME" "$work/$page.txt" || fail "$page(1) has no NAME section"
 done
 
-# velmora-score(1), read as words from its synopsis on, is --help without its two labels.
+# Each page, read as words from its synopsis on, is its command's --help without the labels
+# and headings that become the page's own.
 words() { tr -s ' \t\n' '\n\n\n' | grep -v '^$'; }
-MANWIDTH=80 man -E ascii -l "$share/man/man1/velmora-score.1.gz" | col -b |
-  sed -n '/^SYNOPSIS$/,$p' | sed '$d' | grep -v '^[A-Z][A-Z ]*$' | words >"$work/manual-words"
-"$root$prefix/bin/velmora-score" --help | sed -e '1s/^Usage: //' -e 's/^Exit status: //' |
-  words >"$work/help-words"
-diff -u "$work/help-words" "$work/manual-words" || fail "velmora-score(1) differs from --help"
+for page in velmora velmora-score; do
+  MANWIDTH=80 man -E UTF-8 -l "$share/man/man1/$page.1.gz" | LC_ALL=C.UTF-8 col -b |
+    sed -n '/^SYNOPSIS$/,$p' | sed '$d' | grep -v '^[A-Z][A-Z ]*$' | words >"$work/manual-words"
+  "$root$prefix/bin/$page" --help | sed -e '1s/^Usage: //' -e 's/^Exit status: //' |
+    grep -v '^[A-Z][A-Z ]*$' | words >"$work/help-words"
+  diff -u "$work/help-words" "$work/manual-words" || fail "$page(1) differs from --help"
+done
 
 DESTDIR=$root cmake -DMANIFEST="$manifest" -P "$uninstall_script" >/dev/null
 left=$(cd "$root" && find . -type f -o -type l)

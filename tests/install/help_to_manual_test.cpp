@@ -40,6 +40,12 @@ TEST(HelpToManual, EachShapeOfTheHelpBecomesItsSection) {
         {"Lines:\n  - first item\n    goes on;\n  - second.\n",
          ".SH DESCRIPTION\n.PP\nLines:\n.IP \\- 2\nfirst item\ngoes on;\n.IP \\- 2\nsecond.\n"},
         {"Exit status: 0 fine;\n1 not.\n", ".SH \"EXIT STATUS\"\n0 fine;\n1 not.\n"},
+        {"SEE ALSO\ntool-y(1)\n", ".SH \"SEE ALSO\"\n.PP\ntool\\-y(1)\n"},
+        {"Text.\n\nEXAMPLES\n    tool-x a\n    tool-x -\n\nLast.\n",
+         ".SH DESCRIPTION\n.PP\nText.\n.SH \"EXAMPLES\"\n.PP\n.RS 4\n.nf\ntool\\-x a\ntool\\-x "
+         "\\-\n"
+         ".fi\n.RE\n.PP\nLast.\n"},
+        {"OPTIONS\n  - -h: help.\n", ".SH \"OPTIONS\"\n.PP\n.IP \\- 2\n\\-h: help.\n"},
         {"Usage: tool-x\n\n\n\nText.\n\nExit status: 0 fine.\n",
          ".SH SYNOPSIS\n.nf\ntool\\-x\n.fi\n.SH DESCRIPTION\n.PP\nText.\n"
          ".SH \"EXIT STATUS\"\n0 fine.\n"},

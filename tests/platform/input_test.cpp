@@ -1,7 +1,9 @@
 // Input: keys go to the focused window and become characters through TranslateMessage,
 // clicks go to the child under the pointer in its own coordinates, and key state follows
 // the display.
+#include "core/input.h"
 #include "recording.h"
+#include "text/code_page.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +32,24 @@ TEST_F(LayerTest, TypedTextBecomesCharactersForTheFocusedWindow) {
                                                            {WM_KEYUP, 'A'},   {WM_KEYDOWN, 0},
                                                            {WM_CHAR, 0xEB},   {WM_KEYUP, 0}};
     EXPECT_EQ(seen, expected);
+}
+
+// WM_CHAR carries the ANSI code page's byte, and GetACP names that code page.
+TEST_F(LayerTest, TypedCharactersAreBytesOfTheCodePageThatGetAcpAnswers) {
+    EXPECT_EQ(GetACP(), 1252u);
+    platform::codepage::useCodePage(1251);
+    EXPECT_EQ(GetACP(), 1251u);
+    HWND window = createTopLevel();
+    SetFocus(window);
+    platform::DisplayEvent press;
+    press.kind = platform::EventKind::KeyDown;
+    press.text = platform::codepage::fromUtf8("\xD0\x9D"); // Cyrillic capital En
+    platform::deliver(press);
+    std::vector<WPARAM> characters;
+    for (const Recorded& entry : pumpAll())
+        if (entry.message == WM_CHAR) characters.push_back(entry.wParam);
+    platform::codepage::useCodePage(1252);
+    EXPECT_EQ(characters, std::vector<WPARAM>{0xCD});
 }
 
 TEST_F(LayerTest, ClicksGoToTheChildUnderThePointerInItsCoordinates) {

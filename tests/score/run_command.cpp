@@ -79,7 +79,8 @@ void closeIfOpen(int descriptor) {
 
 // Only async-signal-safe calls between fork and exec.
 [[noreturn]] void execCommand(const CommandRun& run, const Pipes& pipes, const char* inputPath,
-                              const char* outputPath, const char* errorsPath, char* const* argv) {
+                              const char* outputPath, const char* errorsPath, char* const* argv,
+                              char* const* environment) {
     const int input = pipes.childInput >= 0 ? pipes.childInput : ::open(inputPath, O_RDONLY);
     const int output =
         pipes.childOutput >= 0 ? pipes.childOutput : ::open(outputPath, O_WRONLY | O_TRUNC);
@@ -93,7 +94,7 @@ void closeIfOpen(int descriptor) {
     // The command starts with SIGPIPE as a shell gives it, whatever this process does with it.
     ::signal(SIGPIPE, SIG_DFL);
     if (run.closeOutput) ::close(STDOUT_FILENO);
-    ::execv(argv[0], argv);
+    ::execve(argv[0], argv, environment);
     ::_exit(127);
 }
 
@@ -146,12 +147,19 @@ CommandResult runVelmoraScore(const CommandRun& run) {
     const std::string& inputPath = run.inputPath.empty() ? input.path() : run.inputPath;
     const std::string& outputPath = run.outputPath.empty() ? output.path() : run.outputPath;
 
+    std::vector<std::string> settings = {"LANG=" + run.locale};
+    if (!run.codePage.empty()) settings.push_back("VELMORA_CODE_PAGE=" + run.codePage);
+    std::vector<char*> environment;
+    for (auto& setting : settings)
+        environment.push_back(setting.data());
+    environment.push_back(nullptr);
+
     const Pipes pipes = makePipes(run);
     const pid_t child = ::fork();
     if (child < 0) throw std::runtime_error("cannot fork");
     if (child == 0)
         execCommand(run, pipes, inputPath.c_str(), outputPath.c_str(), errors.path().c_str(),
-                    argv.data());
+                    argv.data(), environment.data());
     closeIfOpen(pipes.childInput);
     closeIfOpen(pipes.childOutput);
     const std::string piped =

@@ -16,6 +16,10 @@ struct CommandRun {
     // Standard input and output non-blocking pipes: the input arrives in two parts with a
     // pause between, and the output is read only after a pause, so both sides meet EAGAIN.
     bool nonBlockingPipes = false;
+    // The environment's locale and code page: LANG, and VELMORA_CODE_PAGE when not empty.
+    // LC_ALL and LC_CTYPE are always unset, so the test's own locale never decides.
+    std::string locale = "C.UTF-8";
+    std::string codePage = "";
 };
 
 struct CommandResult {

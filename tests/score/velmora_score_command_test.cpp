@@ -1,18 +1,21 @@
 // The built velmora-score, run as a process: it agrees with the score table, reads pairs
 // from standard input by the documented line rules, and fails loudly on bad usage, bad
 // input and output that cannot be written.
+#include "code_page_names.h"
 #include "run_command.h"
 #include "score_examples.h"
-#include "text/code_page_1252.h"
+#include "text/code_page.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
+#include <map>
 
 namespace {
 
-const std::string usage = "; usage: velmora-score NAME PARTNER | - | --help | --version\n";
+const std::string usage =
+    "; usage: velmora-score [--code-page N] [--] NAME PARTNER | - | --help | --version\n";
 
 TEST(VelmoraScoreCommand, AgreesWithTheScoreTableForUtf8Arguments) {
     for (const auto& example : scoreExamples()) {
@@ -62,21 +65,22 @@ TEST(VelmoraScoreCommand, ScoresStandardInputLineByLine) {
         {"no input at all", "", "", "", 0},
         {"two empty names", "\t\n", "0\n", "", 0},
         {"invalid UTF-8 on line 3; the lines after it are still scored",
-         "Alice\tBob\nRomeo\tJuliet\nZo\xEB\tAnna\nJohn Smith\tJane Doe\n", "1\n47\n18\n",
+         "Alice\tBob\nRomeo\tJuliet\nZo\xEB\tAnna\nJohn Smith\tJane Doe\n", "1\n47\n\n18\n",
          "velmora-score: line 3: not valid UTF-8\n", 2},
-        {"every kind of bad line, each reported", "\nAlice Bob\na\tb\tc\r\nAlice\tBob\n", "1\n",
+        {"every kind of bad line, each reported", "\nAlice Bob\na\tb\tc\r\nAlice\tBob\n",
+         "\n\n\n1\n",
          "velmora-score: line 1: empty line, expected NAME<TAB>PARTNER\n"
          "velmora-score: line 2: no tab between the two names\n"
          "velmora-score: line 3: more than one tab\n",
          2},
         {"many lines", manyLines, manyScores, "", 0},
-        {"a line too long to hold is skipped up to its LF", tooLong + "Alice\tBob\n", "1\n",
+        {"a line too long to hold is skipped up to its LF", tooLong + "Alice\tBob\n", "\n1\n",
          "velmora-score: line 1: longer than 1 MiB\n", 2},
         {"a line of exactly 1 MiB, with LF and with CR LF", longest + "\n" + longest + "\r\n",
          "8\n8\n", "", 0},
         {"a line of exactly 1 MiB as the last line, with a CR", longest + "\r", "8\n", "", 0},
         {"a line of 1 MiB and one byte, with LF and with CR LF",
-         longestPlusOne + "\n" + longestPlusOne + "\r\nAlice\tBob\n", "1\n",
+         longestPlusOne + "\n" + longestPlusOne + "\r\nAlice\tBob\n", "\n\n1\n",
          "velmora-score: line 1: longer than 1 MiB\nvelmora-score: line 2: longer than 1 MiB\n", 2},
     };
     for (const auto& test : cases) {
@@ -91,7 +95,7 @@ TEST(VelmoraScoreCommand, PutsEachLineMessageAfterTheScoresOfTheLinesBeforeIt) {
     const auto result = runVelmoraScore({.arguments = {"-"},
                                          .input = "Alice\tBob\nAlice Bob\nRomeo\tJuliet\n",
                                          .errorsIntoOutput = true});
-    EXPECT_EQ(result.output, "1\nvelmora-score: line 2: no tab between the two names\n47\n");
+    EXPECT_EQ(result.output, "1\n\nvelmora-score: line 2: no tab between the two names\n47\n");
     EXPECT_EQ(result.exitCode, 2);
 }
 
@@ -106,6 +110,13 @@ TEST(VelmoraScoreCommand, RejectsWrongUsageAndInvalidArgumentsWithExitCode2) {
         {{"Alice"}, "velmora-score: missing PARTNER" + usage},
         {{"Alice", "Bob", "Carol"}, "velmora-score: too many arguments" + usage},
         {{"-x"}, "velmora-score: unknown option -x" + usage},
+        {{"--code-page"}, "velmora-score: --code-page needs a number" + usage},
+        {{"--code-page", "874", "a", "b"},
+         "velmora-score: code page 874 is not one of 1250, 1251, 1252, 1253, 1254, 1257" + usage},
+        {{"--code-page=x", "a", "b"},
+         "velmora-score: code page x is not one of 1250, 1251, 1252, 1253, 1254, 1257" + usage},
+        {{"--", "Alice"}, "velmora-score: missing PARTNER" + usage},
+        {{"--", "a", "b", "c"}, "velmora-score: too many arguments" + usage},
         {{"Zo\xEB", "Anna"}, "velmora-score: NAME is not valid UTF-8\n"},
         {{"Anna", "\xC3"}, "velmora-score: PARTNER is not valid UTF-8\n"},
     };
@@ -119,7 +130,9 @@ TEST(VelmoraScoreCommand, RejectsWrongUsageAndInvalidArgumentsWithExitCode2) {
 
 TEST(VelmoraScoreCommand, AnswersHelpAndVersionOnStandardOutput) {
     const auto help = runVelmoraScore({.arguments = {"--help"}});
-    EXPECT_TRUE(help.output.starts_with("Usage: velmora-score NAME PARTNER\n")) << help.output;
+    EXPECT_TRUE(help.output.starts_with("Usage: velmora-score [--code-page N] [--] NAME PARTNER\n"))
+        << help.output;
+    EXPECT_EQ(runVelmoraScore({.arguments = {"-h"}}).output, help.output);
     // Exactly the file that velmora-score(1) is made from.
     std::ifstream helpFile(VELMORA_SCORE_HELP_FILE, std::ios::binary);
     EXPECT_EQ(help.output, std::string(std::istreambuf_iterator<char>(helpFile), {}));
@@ -129,6 +142,70 @@ TEST(VelmoraScoreCommand, AnswersHelpAndVersionOnStandardOutput) {
     const auto version = runVelmoraScore({.arguments = {"--version"}});
     EXPECT_EQ(version.output, "2.0.0.0\n");
     EXPECT_EQ(version.exitCode, 0);
+}
+
+struct OptionCase {
+    const char* why;
+    std::vector<std::string> arguments;
+    std::string output;
+};
+
+TEST(VelmoraScoreCommand, TakesOptionsBeforeTheNames) {
+    const OptionCase cases[] = {
+        {"-- ends the options", {"--", "Alice", "Bob"}, "1\n"},
+        {"after --, a name may look like an option", {"--", "--help", "Bob"}, "66\n"},
+        {"two arguments are names even without --", {"--help", "Bob"}, "66\n"},
+        {"--code-page, then --", {"--code-page", "1250", "--", "\xC5\x81ukasz", "Anna"}, "87\n"},
+        {"--code-page=N", {"--code-page=1250", "\xC5\x81ukasz", "Anna"}, "87\n"},
+        {"the last --code-page counts",
+         {"--code-page", "1251", "--code-page", "1250", "\xC5\x81ukasz", "Anna"},
+         "87\n"},
+        {"--code-page with the input lines", {"--code-page", "1250", "-"}, "87\n"},
+    };
+    for (const auto& test : cases) {
+        const auto result =
+            runVelmoraScore({.arguments = test.arguments, .input = "\xC5\x81ukasz\tAnna\n"});
+        EXPECT_EQ(result.output, test.output) << test.why;
+        EXPECT_EQ(result.errors, "") << test.why;
+        EXPECT_EQ(result.exitCode, 0) << test.why;
+    }
+}
+
+// Each name scored as the bytes of its code page, whichever way that code page is chosen; in
+// 1252, which cannot hold these letters, they count as '?'.
+TEST(VelmoraScoreCommand, ScoresNamesInTheCodePageOfTheLocaleOrTheOneAskedFor) {
+    const std::map<unsigned, std::string> locales = {{1250, "pl_PL.UTF-8"},
+                                                     {1251, "ru_RU.UTF-8"},
+                                                     {1253, "el_GR.UTF-8"},
+                                                     {1254, "tr_TR.UTF-8"},
+                                                     {1257, "lt_LT.UTF-8"}};
+    for (const auto& name : codePageNames()) {
+        const std::string expected = std::to_string(expectedScore(name.bytes, "Anna")) + "\n";
+        const std::string number = std::to_string(name.codePage);
+        const CommandRun runs[] = {
+            {.arguments = {name.utf8, "Anna"}, .locale = locales.at(name.codePage)},
+            {.arguments = {"--code-page", number, name.utf8, "Anna"}},
+            {.arguments = {name.utf8, "Anna"}, .codePage = number},
+            {.arguments = {"-"},
+             .input = std::string(name.utf8) + "\tAnna\n",
+             .locale = locales.at(name.codePage)},
+        };
+        for (const auto& run : runs) {
+            const auto result = runVelmoraScore(run);
+            EXPECT_EQ(result.output, expected) << name.utf8 << " in " << number;
+            EXPECT_EQ(result.exitCode, 0) << name.utf8;
+        }
+        const auto western = runVelmoraScore({.arguments = {name.utf8, "Anna"}, .locale = "C"});
+        EXPECT_NE(western.output, expected) << name.utf8 << " in 1252";
+    }
+}
+
+TEST(VelmoraScoreCommand, RefusesACodePageVariableThatNamesNone) {
+    const auto result = runVelmoraScore({.arguments = {"Alice", "Bob"}, .codePage = "1255"});
+    EXPECT_EQ(result.errors, "velmora-score: VELMORA_CODE_PAGE is \"1255\"; it must be one of "
+                             "1250, 1251, 1252, 1253, 1254, 1257\n");
+    EXPECT_EQ(result.output, "");
+    EXPECT_EQ(result.exitCode, 2);
 }
 
 // Input that comes in pieces and output that is read late, on non-blocking descriptors: the

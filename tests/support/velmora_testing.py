@@ -1,5 +1,6 @@
 """What the Python tests share: waiting with a deadline, a private X server, reading a program's
-output up to what is awaited, and a keyboard layout with the keys the tests type. CTest puts
+output up to what is awaited, a keyboard layout with the keys the tests type, and the desktop's
+accessibility bus inside the session bus that dbus-run-session gives a test. CTest puts
 this folder on PYTHONPATH; tests/support/with-xvfb serves shell scripts with the same server.
 The C++ tests have the same helpers in this folder (wait_until.h, xvfb_server.h,
 keyboard_layout.h).
@@ -33,16 +34,6 @@ def wait_for(condition, what, seconds, interval=0.02, evidence=None):
             message = f"waited {seconds} s in vain for {what}"
             raise WaitedInVain(message + (f"; {evidence()}" if evidence else ""))
         time.sleep(interval)
-
-
-def stop(process, seconds):
-    """Asks a process to end (SIGTERM), and kills it if it has not within `seconds`."""
-    process.terminate()
-    try:
-        process.wait(timeout=seconds)
-    except subprocess.TimeoutExpired:
-        process.kill()
-        process.wait()
 
 
 def read_until(descriptor, done, what, seconds, output=b""):
@@ -133,3 +124,33 @@ def add_keys_to_layout(display_name, keysym_names):
         x.XChangeKeyboardMapping(display, keycode, 1, ctypes.byref(ctypes.c_ulong(keysym)), 1)
     x.XSync(display, 0)
     x.XCloseDisplay(display)
+
+
+def start_accessibility_bus(seconds):
+    """Debian's AT-SPI bus launcher with accessibility on, its GSettings in memory so that
+    turning accessibility on and off never reaches the user's settings; answers the launcher's
+    process once it owns its name on the session bus."""
+    launcher = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately", "--a11y=1"],
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                env=dict(os.environ, GSETTINGS_BACKEND="memory"))
+    try:
+        wait_for(lambda: b"true" in subprocess.run(
+            ["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+             "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner", "string:org.a11y.Bus"],
+            capture_output=True).stdout, "the accessibility bus launcher", seconds, interval=0.05)
+    except WaitedInVain:
+        end_processes([launcher])
+        raise
+    return launcher
+
+
+def end_processes(processes):
+    """Asks each process still running to end, and kills one that does not within 5 s."""
+    for process in processes:
+        if process.poll() is None:
+            process.terminate()
+            try:
+                process.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                process.wait()

@@ -34,14 +34,18 @@ class Pane:
         # Job control on (set -m), as in an interactive shell: the program gets a process group
         # of its own, so Ctrl+Z stops it; a line typed while it is stopped brings it back (fg).
         # The shell's own SIGINT handler keeps it alive when the program dies of SIGINT.
+        # A UTF-8 locale that every Debian system has, unless a test says otherwise; the
+        # caller's own locale never decides.
         wrapper = (f"stty -g > {self.file('before')}; set -m; trap : INT; "
-                   f"env -u DISPLAY {settings} {PROGRAM}; status=$?; "
+                   f"env -u DISPLAY -u LC_ALL -u LC_CTYPE -u VELMORA_CODE_PAGE LANG=C.UTF-8 "
+                   f"{settings} {PROGRAM}; status=$?; "
                    f"while [ $status -eq 148 ]; do stty -g > {self.file('stopped')}; read line; "
                    f"fg > /dev/null; status=$?; done; echo $status > {self.file('status')}; "
                    f"stty -g > {self.file('after')}; exec sleep 600")
         self.tmux("-f", "/dev/null", "new-session", "-d", "-x", str(width), "-y", str(height),
                   "sh", "-c", wrapper)
-        self.wait_for(lambda: "\u2665" in self.text() or self.ended(), "the form")
+        self.wait_for(lambda: any(heart in self.text() for heart in ("\u2665", "| *  |", "needs"))
+                      or self.ended(), "the form")
 
     def tmux(self, *arguments):
         return subprocess.run(["tmux", "-L", self.socket, *arguments], check=True,
@@ -246,19 +250,72 @@ class TerminalProgram(unittest.TestCase):
         self.assertIn("[Zo\u00eb ", pane.lines()[2])
         self.assertEqual(bar_eighths(pane.lines()[5]), (64, 0))
 
-    def test_a_small_terminal_shows_what_fits_without_garbling(self):
-        pane = self.start(width=40, height=10)
-        lines = pane.lines()
-        self.assertTrue(all(len(line) <= 40 for line in lines))
-        self.assertTrue(lines[1].startswith(" \u250cYour Name\u2500"), lines[1])
-        self.assertTrue(lines[2].startswith(" \u2502["), lines[2])
-        self.assertTrue(lines[3].startswith(" \u2514\u2500"), lines[3])
-        self.assertEqual(lines[6:], ["", "", "", ""], "nothing wrapped or scrolled")
+    def test_a_terminal_smaller_than_the_form_says_the_size_it_needs_until_it_is_large_enough(self):
+        pane = self.start(width=40, height=5)
+        self.assertEqual(pane.lines()[:2], ["Velmora needs 67 x 6; this terminal is",
+                                            "40 x 5."])
+        self.assertNotIn("\u2665", pane.text())
+        pane.tmux("resize-window", "-x", "66", "-y", "24")
+        pane.wait_for(lambda: "66 x 24" in pane.text(), "the new size in the message")
+        pane.tmux("resize-window", "-x", "67", "-y", "6")
+        pane.wait_for(lambda: "\u2665" in pane.text(), "the form")
+        self.assertNotIn("Tab:", pane.text(), "no room for the key line")
         pane.keys("Zo\u00eb", "Tab", "Anna", "Tab", "Space")
-        # The bar runs past the right edge: cut there, not wrapped onto the rows below.
-        pane.wait_for(lambda: pane.lines()[5] == " [" + FULL_BLOCK * 38, "the cut bar")
-        self.assertEqual(pane.lines()[6:], ["", "", "", ""])
-        self.assertTrue(pane.lines()[2].startswith(" \u2502[Zo\u00eb "))
+        pane.wait_for(lambda: self.scored(pane, 78), "78% on the bar")
+
+    def test_the_key_line_under_the_form_is_dim(self):
+        pane = self.start()
+        self.assertEqual(pane.lines()[6], "")
+        self.assertEqual(pane.lines()[7], " Tab: next   Enter on the heart: score   Esc: quit")
+        dim_line = pane.coloured().splitlines()[7]
+        self.assertIn("\x1b[2mTab: next", dim_line)
+
+    def test_ctrl_c_with_nothing_selected_ends_with_0_as_escape_does(self):
+        for focus_keys in ([], ["Zo", "Tab", "Tab"]):  # the empty first box; the heart
+            with self.subTest(focus_keys=focus_keys):
+                pane = self.start()
+                if focus_keys:
+                    pane.keys(*focus_keys)
+                pane.keys("C-c")
+                self.assertEqual(pane.status(), 0)
+                self.assertTrue(pane.settings_kept())
+
+    def test_ctrl_c_with_a_selection_copies_and_goes_on(self):
+        pane = self.start()
+        pane.tmux("set-option", "-g", "set-clipboard", "on")
+        pane.keys("Romeo", "C-a", "C-c")
+        pane.wait_for(lambda: self.buffer(pane) == "Romeo", "the copied text in tmux's buffer")
+        pane.keys("End", "s")
+        pane.wait_for(lambda: "[Romeos " in pane.text(), "typing after the copy")
+        self.assertFalse(pane.ended())
+
+    def test_a_dumb_terminal_is_told_in_one_line_and_exit_1(self):
+        pane = self.start(environment={"TERM": "dumb"})
+        self.assertEqual(pane.status(), 1)
+        words = pane.text().split()  # the line wraps at the pane's edge
+        self.assertEqual(words[:14], "velmora: the terminal (TERM=dumb) cannot move its cursor, "
+                         "so it cannot show the form".split())
+        self.assertNotIn("\u2665", pane.text())
+
+    def test_under_an_ascii_locale_frames_and_bar_are_ascii_and_text_is_ascii(self):
+        pane = self.start(environment={"LANG": "C"})
+        lines = pane.lines()
+        self.assertTrue(lines[1].startswith(" +Your Name------"), lines[1])
+        self.assertIn("| *  |", lines[2])
+        pane.keys("aaaaa", "Tab", "B", "Tab", "Space")
+        pane.wait_for(lambda: pane.lines()[5] == " [" + "#" * 63 + " ]", "99% in ASCII")
+        self.assertTrue(all(ord(character) < 128 for character in pane.text()))
+
+    def test_polish_and_russian_names_reach_the_boxes_and_score_in_their_code_page(self):
+        for name, code_page in (("\u0141ukasz", 1250), ("\u041d\u0430\u0442\u0430\u0448\u0430", 1251)):
+            with self.subTest(code_page=code_page):
+                # The score from the published code page table (Python's codec), not from velmora.
+                total = sum(b - 256 if b >= 128 else b for b in (name + "anna").encode(f"cp{code_page}"))
+                percent = total * 53 % 100
+                pane = self.start(environment={"VELMORA_CODE_PAGE": str(code_page)})
+                pane.keys(name, "Tab", "Anna", "Tab", "Space")
+                pane.wait_for(lambda: self.scored(pane, percent), f"{percent}% on the bar")
+                self.assertIn(f"[{name} ", pane.lines()[2])
 
     def test_without_colour_the_focus_and_bar_still_show(self):
         pane = self.start(environment={"NO_COLOR": "1"})
@@ -277,7 +334,9 @@ class KittyTerminal(unittest.TestCase):
         self.pid, self.master = pty.fork()
         if self.pid == 0:
             fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", 24, 80, 0, 0))
-            environment = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
+            environment = {k: v for k, v in os.environ.items()
+                           if k not in ("DISPLAY", "LC_ALL", "LC_CTYPE", "VELMORA_CODE_PAGE")}
+            environment["LANG"] = "C.UTF-8"
             os.execve(PROGRAM, [PROGRAM], environment)
         self.output = b""
 
@@ -322,7 +381,8 @@ class KittyTerminal(unittest.TestCase):
 
 class DisplayChoice(unittest.TestCase):
     def run_program(self, environment, stdin=subprocess.DEVNULL):
-        settings = {key: value for key, value in os.environ.items() if key != "DISPLAY"}
+        settings = {key: value for key, value in os.environ.items()
+                    if key not in ("DISPLAY", "VELMORA_CODE_PAGE")}
         settings.update(environment)
         return subprocess.run([PROGRAM], env=settings, stdin=stdin, capture_output=True,
                               text=True, timeout=20)
@@ -338,6 +398,38 @@ class DisplayChoice(unittest.TestCase):
         self.assertEqual(result.returncode, 1)
         self.assertEqual(result.stderr,
                          'velmora: VELMORA_DISPLAY is "wayland"; it must be x11 or terminal\n')
+
+    def test_help_and_version_answer_before_any_display_and_other_arguments_exit_2(self):
+        for arguments in (["--help"], ["-h"], ["--version"]):
+            result = subprocess.run([PROGRAM, *arguments], capture_output=True, text=True,
+                                    timeout=20, env={"VELMORA_DISPLAY": "wayland"})
+            self.assertEqual(result.returncode, 0, arguments)
+            self.assertEqual(result.stderr, "", arguments)
+            if arguments == ["--version"]:
+                self.assertEqual(result.stdout, "velmora 2.0.0.0\n")
+            else:
+                self.assertTrue(result.stdout.startswith("Usage: velmora\n"), result.stdout)
+                self.assertIn("\nSEE ALSO\n", result.stdout)
+        for argument, what in (("-x", "unknown option"), ("--helpx", "unknown option"),
+                               ("Alice", "unexpected argument")):
+            result = subprocess.run([PROGRAM, argument], capture_output=True, text=True,
+                                    timeout=20)
+            self.assertEqual(result.returncode, 2, argument)
+            self.assertEqual(result.stdout, "")
+            self.assertEqual(result.stderr, f"velmora: {what} '{argument}'; velmora takes no "
+                             "arguments but --help and --version\n")
+
+    def test_x11_without_display_names_what_is_missing(self):
+        result = self.run_program({"VELMORA_DISPLAY": "x11"})
+        self.assertEqual(result.returncode, 1)
+        self.assertEqual(result.stderr, "velmora: VELMORA_DISPLAY is x11, but DISPLAY is not "
+                         "set: no X display to open\n")
+
+    def test_a_code_page_variable_that_names_none_is_one_line_and_exit_1(self):
+        result = self.run_program({"VELMORA_CODE_PAGE": "1255"})
+        self.assertEqual(result.returncode, 1)
+        self.assertEqual(result.stderr, 'velmora: VELMORA_CODE_PAGE is "1255"; it must be one '
+                         "of 1250, 1251, 1252, 1253, 1254, 1257\n")
 
     def test_a_forced_terminal_without_one_is_one_line_and_exit_1(self):
         result = self.run_program({"VELMORA_DISPLAY": "terminal"})

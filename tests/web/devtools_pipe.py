@@ -11,7 +11,7 @@ import subprocess
 import tempfile
 import time
 
-from velmora_testing import WaitedInVain, stop
+from velmora_testing import WaitedInVain, end_processes
 
 
 class DevToolsError(AssertionError):
@@ -106,7 +106,7 @@ def headless_chromium(extra_arguments=()):
     finally:
         os.close(to_browser_write)
         os.close(from_browser_read)
-        stop(process, 20)
+        end_processes([process])
         shutil.rmtree(profile, ignore_errors=True)
 
 

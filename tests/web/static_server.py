@@ -4,7 +4,7 @@ import contextlib
 import subprocess
 import sys
 
-from velmora_testing import read_until, stop
+from velmora_testing import end_processes, read_until
 
 
 @contextlib.contextmanager
@@ -19,5 +19,5 @@ def served(folder, seconds=60):
         port = int(line.split(b" port ")[1].split()[0])
         yield f"http://127.0.0.1:{port}/"
     finally:
-        stop(server, 20)
+        end_processes([server])
         server.stdout.close()

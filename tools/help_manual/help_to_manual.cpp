@@ -1,6 +1,7 @@
 // The help text is read as paragraphs separated by empty lines; each becomes one section's
-// worth of roff. Text lines are escaped so that roff prints them as written: a backslash,
-// a minus sign and a line that starts with a control character mean something else to it.
+// worth of roff, or a paragraph of the section its heading opened. Text lines are escaped so that
+// roff prints them as written: a backslash, a minus sign and a line that starts with a control
+// character mean something else to it.
 #include "help_to_manual.h"
 
 #include <algorithm>
@@ -14,6 +15,7 @@ namespace {
 constexpr std::string_view usagePrefix = "Usage: ";
 constexpr std::string_view exitStatusPrefix = "Exit status: ";
 constexpr std::string_view listItemPrefix = "  - ";
+constexpr std::string_view exampleIndent = "    ";
 
 using Paragraph = std::vector<std::string_view>;
 
@@ -92,6 +94,30 @@ std::string bodyParagraph(const Paragraph& paragraph) {
     return roff;
 }
 
+// A section heading is a line of capitals alone at the start of a paragraph ("SEE ALSO"), as
+// the page's own headings are written.
+bool isHeading(std::string_view line) {
+    const bool hasLetter = std::any_of(line.begin(), line.end(), [](char c) {
+        return std::isupper(static_cast<unsigned char>(c));
+    });
+    return hasLetter && std::all_of(line.begin(), line.end(), [](char c) {
+               return std::isupper(static_cast<unsigned char>(c)) || c == ' ';
+           });
+}
+
+// A paragraph whose every line is indented by four spaces is shown as written: commands.
+bool isExample(const Paragraph& paragraph) {
+    return std::all_of(paragraph.begin(), paragraph.end(),
+                       [](std::string_view line) { return line.starts_with(exampleIndent); });
+}
+
+std::string exampleParagraph(const Paragraph& paragraph) {
+    std::string roff = ".PP\n.RS 4\n.nf\n";
+    for (std::string_view line : paragraph)
+        roff += roffText(line.substr(exampleIndent.size()));
+    return roff + ".fi\n.RE\n";
+}
+
 } // namespace
 
 std::string helpToManual(std::string_view help, const ManualTitle& title) {
@@ -103,8 +129,16 @@ std::string helpToManual(std::string_view help, const ManualTitle& title) {
     roff += ".nh\n.SH NAME\n" +
             roffText(std::string(title.command) + " - " + std::string(title.summary));
     bool descriptionStarted = false;
-    for (const Paragraph& paragraph : paragraphsOf(help)) {
-        if (paragraph.front().starts_with(usagePrefix)) {
+    for (Paragraph paragraph : paragraphsOf(help)) {
+        if (isHeading(paragraph.front())) {
+            roff += ".SH \"" + std::string(paragraph.front()) + "\"\n";
+            descriptionStarted = true;
+            paragraph.erase(paragraph.begin());
+            if (paragraph.empty()) continue;
+        }
+        if (isExample(paragraph)) {
+            roff += exampleParagraph(paragraph);
+        } else if (paragraph.front().starts_with(usagePrefix)) {
             roff += synopsis(paragraph);
         } else if (paragraph.front().starts_with(exitStatusPrefix)) {
             roff += ".SH \"EXIT STATUS\"\n";

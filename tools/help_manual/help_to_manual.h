@@ -1,6 +1,8 @@
 // Turns a command's --help text into a manual page in the man macros: the synopsis from its
 // "Usage:" lines, the description from its paragraphs and "  - " list items, the exit status
-// from its "Exit status:" paragraph. Every word of the help text reaches the page unchanged.
+// from its "Exit status:" paragraph; a line of capitals ("SEE ALSO") opens a section of that
+// name, and lines indented by four spaces are examples, shown as written. Every word of the
+// help text reaches the page unchanged.
 #pragma once
 
 #include <string>

@@ -77,24 +77,6 @@ std::string colourParameters(ColourMode mode, COLORREF color, bool background) {
     return {};
 }
 
-void appendUtf8(std::string& out, char32_t character) {
-    if (character < 0x80) {
-        out += static_cast<char>(character);
-    } else if (character < 0x800) {
-        out += static_cast<char>(0xC0 | character >> 6);
-        out += static_cast<char>(0x80 | (character & 0x3F));
-    } else if (character < 0x10000) {
-        out += static_cast<char>(0xE0 | character >> 12);
-        out += static_cast<char>(0x80 | (character >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (character & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | character >> 18);
-        out += static_cast<char>(0x80 | (character >> 12 & 0x3F));
-        out += static_cast<char>(0x80 | (character >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (character & 0x3F));
-    }
-}
-
 bool set(const char* value) {
     return value && *value;
 }
@@ -134,12 +116,16 @@ void FrameWriter::moveTo(std::string& out, int column, int row) {
 void FrameWriter::setLook(std::string& out, const Cell& cell) {
     const bool reverse = cell.reversed || (mode_ == ColourMode::None && cell.marked);
     if (lookKnown_ && look_.foreground == cell.foreground && look_.background == cell.background &&
-        (look_.reversed || (mode_ == ColourMode::None && look_.marked)) == reverse)
+        (look_.reversed || (mode_ == ColourMode::None && look_.marked)) == reverse &&
+        look_.shade == cell.shade)
         return;
     std::string parameters = "0";
     if (reverse) parameters += ";7";
-    parameters += colourParameters(mode_, cell.foreground, false);
-    parameters += colourParameters(mode_, cell.background, true);
+    if (cell.shade == Shade::TerminalDim) parameters += ";2";
+    if (cell.shade == Shade::Coloured) {
+        parameters += colourParameters(mode_, cell.foreground, false);
+        parameters += colourParameters(mode_, cell.background, true);
+    }
     out += "\x1b[" + parameters + "m";
     look_ = cell;
     lookKnown_ = true;
@@ -161,7 +147,7 @@ std::string FrameWriter::frame(const CellGrid& grid) {
             if (shown.known && shown.cell == cell) continue;
             moveTo(out, column, row);
             setLook(out, cell);
-            appendUtf8(out, cell.glyph);
+            charset_.append(out, cell.glyph);
             shown = {cell, true};
             // Autowrap is off: at the last column the cursor stays where it is.
             cursorColumn_ = column + 1 < columns_ ? column + 1 : -1;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "drawing/cell_grid.h"
+#include "terminal_charset.h"
 
 #include <string>
 #include <vector>
@@ -19,7 +20,11 @@ ColourMode colourModeFrom(const char* noColor, const char* colorTerm, const char
 
 class FrameWriter {
 public:
-    explicit FrameWriter(ColourMode mode) : mode_(mode) {}
+    explicit FrameWriter(ColourMode mode, std::string_view codeset = "UTF-8")
+        : mode_(mode), charset_(codeset) {}
+
+    // The terminal's character set, which the cells go out in.
+    TerminalCharset& charset() { return charset_; }
 
     // The terminal's size changed, or what it shows is unknown (after a resume): the next
     // frame clears it and writes every cell.
@@ -39,6 +44,7 @@ private:
     void setLook(std::string& out, const Cell& cell);
 
     ColourMode mode_;
+    TerminalCharset charset_;
     int columns_ = 0;
     int rows_ = 0;
     std::vector<Shown> shown_;

@@ -1,7 +1,7 @@
 // The terminal's input encodings, decoded; see input_decoder.h. Start reading at feed().
 #include "input_decoder.h"
 
-#include "text/code_page_1252.h"
+#include "text/code_page.h"
 
 #include <algorithm>
 #include <charconv>

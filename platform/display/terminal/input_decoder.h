@@ -1,7 +1,7 @@
 // Bytes from a terminal become key, mouse and paste events here, and only here: the legacy
 // xterm/VT encodings, the kitty keyboard protocol, SGR mouse reports (1006) and bracketed
 // paste (2004). Reads may split a sequence anywhere; garbage and over-long sequences are
-// dropped without harm. Text comes out in code page 1252.
+// dropped without harm. Text comes out in the ANSI code page.
 #pragma once
 
 #include <cstddef>
@@ -32,7 +32,7 @@ enum class Button { Left, Middle, Right, None };
 struct InputEvent {
     InputKind kind = InputKind::Key;
     int virtualKey = 0;
-    std::string text; // Key: what the press types; Paste: what was pasted (code page 1252)
+    std::string text; // Key: what the press types; Paste: what was pasted (ANSI code page)
     Modifiers modifiers;
     KeyAction action = KeyAction::Press;
     MouseAction mouseAction = MouseAction::Press;

@@ -7,8 +7,9 @@
 #include "drawing/control_font.h"
 #include "frame_writer.h"
 #include "input_decoder.h"
+#include "screen_layout.h"
 #include "terminal_session.h"
-#include "text/code_page_1252.h"
+#include "text/code_page.h"
 
 #include <cerrno>
 #include <chrono>
@@ -65,8 +66,8 @@ std::string printableUtf8(std::string_view codePageText) {
 
 class TerminalDisplay final : public Display {
 public:
-    TerminalDisplay(int input, int output, ColourMode colours)
-        : input_(input), output_(output), writer_(colours) {
+    TerminalDisplay(int input, int output, ColourMode colours, std::string_view codeset)
+        : input_(input), output_(output), writer_(colours, codeset) {
         readSize();
     }
     ~TerminalDisplay() override { leaveSession(); }
@@ -106,7 +107,7 @@ public:
     void present(HWND window, const CellGrid& grid) override {
         if (window != shown_) return;
         lastGrid_ = grid;
-        send(writer_.frame(grid));
+        send(writer_.frame(screenFor(grid, columns_, rows_)));
     }
 
     bool nextEvent(DisplayEvent& event, Wait wait) override;
@@ -134,6 +135,8 @@ private:
 
     int input_;
     int output_;
+    int columns_ = 0;
+    int rows_ = 0;
     FrameWriter writer_;
     InputDecoder decoder_;
     std::map<HWND, TopLevelWindow> windows_;
@@ -157,18 +160,20 @@ void TerminalDisplay::send(std::string_view bytes) {
 }
 
 void TerminalDisplay::showTitle() {
-    send("\x1b]2;" + printableUtf8(windows_[shown_].title) + "\a");
+    send("\x1b]2;" + writer_.charset().fromUtf8(printableUtf8(windows_[shown_].title)) + "\a");
 }
 
 void TerminalDisplay::readSize() {
     winsize size{};
     if (ioctl(output_, TIOCGWINSZ, &size) != 0 || size.ws_col == 0) size = {24, 80, 0, 0};
-    writer_.resize(size.ws_col, size.ws_row);
+    columns_ = size.ws_col;
+    rows_ = size.ws_row;
+    writer_.resize(columns_, rows_);
 }
 
 void TerminalDisplay::redraw() {
     writer_.forget();
-    send(writer_.frame(lastGrid_ ? *lastGrid_ : CellGrid(0, 0)));
+    send(writer_.frame(lastGrid_ ? screenFor(*lastGrid_, columns_, rows_) : CellGrid(0, 0)));
 }
 
 // ---- input ---------------------------------------------------------------------------------
@@ -204,7 +209,8 @@ void TerminalDisplay::readInput(int timeout) {
         char buffer[4096];
         const ssize_t count = read(input_, buffer, sizeof buffer);
         if (count > 0) {
-            decoder_.feed({buffer, static_cast<std::size_t>(count)}, decoded);
+            decoder_.feed(writer_.charset().toUtf8({buffer, static_cast<std::size_t>(count)}),
+                          decoded);
             if (decoder_.escapeWaits()) escapeSince_ = Clock::now();
         } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
             // The terminal is gone: nobody can answer any more, so the window is closed.
@@ -327,11 +333,20 @@ std::unique_ptr<Display> openTerminalDisplay(std::string& error) {
         error = "standard input and output are not a terminal";
         return nullptr;
     }
+    // A terminal that cannot place its cursor (TERM=dumb: an editor's shell buffer, a serial
+    // log) would show the form as a heap of escape sequences; a line-by-line form would be a
+    // different program, which velmora-score already is for scripts.
+    const char* term = std::getenv("TERM");
+    if (!term || !*term || std::string_view(term) == "dumb") {
+        error = std::string("the terminal (TERM=") + (term ? term : "") +
+                ") cannot move its cursor, so it cannot show the form";
+        return nullptr;
+    }
     const ColourMode colours =
         colourModeFrom(std::getenv("NO_COLOR"), std::getenv("COLORTERM"), std::getenv("TERM"));
     if (!enterSession(STDIN_FILENO, STDOUT_FILENO, error)) return nullptr;
     setTextLayout(TextLayout::Cells);
-    return std::make_unique<TerminalDisplay>(STDIN_FILENO, STDOUT_FILENO, colours);
+    return std::make_unique<TerminalDisplay>(STDIN_FILENO, STDOUT_FILENO, colours, localeCodeset());
 }
 
 } // namespace platform

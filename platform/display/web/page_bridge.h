@@ -39,6 +39,9 @@ extern "C" {
 void velmora_page_show(int width, int height);
 // The page's title (UTF-8).
 void velmora_page_set_title(const char* title);
+// The page's language as a POSIX locale name ("pl_PL" for navigator.language "pl-PL"), into
+// a buffer of `size` bytes.
+void velmora_page_language(char* buffer, int size);
 // Integer device pixels per CSS pixel, at least 1.
 int velmora_page_scale();
 // Copies the damaged rectangle of 0xAARRGGBB pixels onto the canvas.

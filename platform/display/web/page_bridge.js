@@ -141,6 +141,10 @@ mergeInto(LibraryManager.library, {
     document.title = UTF8ToString(title);
   },
 
+  velmora_page_language: function(buffer, size) {
+    stringToUTF8((navigator.language || 'C').replace('-', '_'), buffer, size);
+  },
+
   velmora_page_scale: function() {
     return Math.max(1, Math.round(window.devicePixelRatio || 1));
   },

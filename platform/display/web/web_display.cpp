@@ -3,7 +3,7 @@
 
 #include "display/typed_text.h"
 #include "page_bridge.h"
-#include "text/code_page_1252.h"
+#include "text/code_page.h"
 
 #include <cstdlib>
 

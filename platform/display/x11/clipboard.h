@@ -45,7 +45,7 @@ public:
     std::optional<IncomingText> receive(const XSelectionEvent& reply, std::size_t keep) const;
     bool isNextPart(const XEvent& event) const;
     void receivePart(IncomingText& incoming) const;
-    // The text in code page 1252; a character cut in two where the kept bytes end is left out.
+    // The text in the ANSI code page; a character cut in two where the kept bytes end is left out.
     std::string codePageText(const IncomingText& incoming) const;
 
 private:
@@ -72,7 +72,7 @@ private:
 
     const Connection& connection;
     bool holding = false; // until the server tells us another client took the selection
-    std::string text;     // code page 1252
+    std::string text;     // ANSI code page
     std::vector<OutgoingTransfer> outgoing;
 };
 

@@ -1,10 +1,10 @@
 // Opening the input method needs a locale that Xlib supports: the environment's, or
 // C.UTF-8 when that is the bare C locale, whose compose table would know no dead keys.
-// Only LC_CTYPE is set; the layer's text stays in code page 1252 whatever the locale.
+// Only LC_CTYPE is set; the layer's text is in the ANSI code page, converted from UTF-8.
 #include "input_method.h"
 
 #include "latin1.h"
-#include "text/code_page_1252.h"
+#include "text/code_page.h"
 
 #include <clocale>
 #include <cstring>

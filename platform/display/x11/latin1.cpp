@@ -1,8 +1,8 @@
-// Latin-1 is Unicode's first 256 characters, so both directions go through code page 1252's
-// Unicode mapping one byte at a time.
+// Latin-1 is Unicode's first 256 characters, so both directions go through the ANSI code
+// page's Unicode mapping one byte at a time.
 #include "latin1.h"
 
-#include "text/code_page_1252.h"
+#include "text/code_page.h"
 
 namespace platform::x11 {
 

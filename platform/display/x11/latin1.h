@@ -1,5 +1,5 @@
 // ISO 8859-1, the encoding of X's STRING type (WM_NAME, the clipboard's plain-text target),
-// to and from code page 1252, which agrees with it everywhere but 0x80-0x9F.
+// to and from the ANSI code page.
 #pragma once
 
 #include <string>

@@ -4,7 +4,7 @@
 #include "window_properties.h"
 
 #include "latin1.h"
-#include "text/code_page_1252.h"
+#include "text/code_page.h"
 
 #include <cctype>
 #include <cerrno>
