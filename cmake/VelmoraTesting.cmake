@@ -23,6 +23,31 @@ function(velmora_companion_build variable name)
     endif()
 endfunction()
 
+# velmora_add_companion_target(NAME PRESET preset DIRECTORY dir WHAT text [TARGETS ...]): a
+# target of the default build that configures DIRECTORY with the preset once and builds it (or
+# only TARGETS there) every time: the companion tree knows best whether anything changed. With
+# TARGETS the tree is configured again first, as building named targets does not, and a
+# target named may be new to it.
+function(velmora_add_companion_target name)
+    cmake_parse_arguments(PARSE_ARGV 1 companion "" "PRESET;DIRECTORY;WHAT" "TARGETS")
+    add_custom_command(OUTPUT ${companion_DIRECTORY}/CMakeCache.txt
+        COMMAND ${CMAKE_COMMAND} --preset ${companion_PRESET} -B ${companion_DIRECTORY}
+        WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
+        COMMENT "Configuring ${companion_WHAT} in ${companion_DIRECTORY}"
+        VERBATIM)
+    if(companion_TARGETS)
+        set(steps COMMAND ${CMAKE_COMMAND} -S ${CMAKE_SOURCE_DIR} -B ${companion_DIRECTORY}
+                  COMMAND ${CMAKE_COMMAND} --build ${companion_DIRECTORY}
+                          --target ${companion_TARGETS})
+    else()
+        set(steps COMMAND ${CMAKE_COMMAND} --build ${companion_DIRECTORY})
+    endif()
+    add_custom_target(${name} ALL ${steps}
+        DEPENDS ${companion_DIRECTORY}/CMakeCache.txt
+        COMMENT "Building ${companion_WHAT}"
+        VERBATIM)
+endfunction()
+
 # Tests that run Windows programs under Wine share one private prefix a test run, made by the
 # wine_prefix fixture (tests/wine), and take turns in it: one Wine server serves the prefix, and
 # it keeps the key state of windows that are gone until it ends.
