@@ -10,10 +10,11 @@ VERSION := $(shell cat VERSION)
 
 # Every group of tests that needs more than the build dependencies (cmake/VelmoraTestGroups.cmake):
 # `make test` installs what they need, so none is ever left out there.
-TEST_GROUPS := $(foreach group,XSERVER TMUX DBUS VALGRIND FUZZER WINDOWS WINE PACKAGING,\
+TEST_GROUPS := $(foreach group,XSERVER TMUX DBUS VALGRIND FUZZER WINDOWS WINE PACKAGING \
+                 WAYLAND POINTERS32 BROWSER,\
                  -DVELMORA_TEST_$(group)=ON)
 
-.PHONY: run test program build windows sanitize clean install installable uninstall deb dist
+.PHONY: run test program build windows sanitize clean install installable uninstall deb dist web
 
 run: program
 	./build/velmora
@@ -42,6 +43,15 @@ windows:
 	@scripts/install-deps test
 	cmake --preset windows
 	cmake --build --preset windows -j $(JOBS)
+
+# The page in build/web/ (index.html, velmora.js, velmora.wasm, the font): serve that folder
+# from any static web server. pixman, FreeType and Cairo are built for it from Debian's sources
+# once, and again only when their inputs change (scripts/build-web-deps).
+web:
+	@scripts/install-deps web
+	scripts/build-web-deps
+	cmake --preset web
+	cmake --build --preset web -j $(JOBS)
 
 # The program and velmora-score with the files installed beside them: icons, manual pages (no
 # tests needed).

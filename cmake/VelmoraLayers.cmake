@@ -31,8 +31,9 @@ endfunction()
 # provides (WinMain).
 function(velmora_add_link_check name)
     cmake_parse_arguments(PARSE_ARGV 1 check "" "" "SOURCES;DEPENDS;LIBRARIES")
-    # The fuzz build's sanitizer runtimes are linked into programs only, never shared libraries.
-    if(VELMORA_FUZZ_BUILD)
+    # The fuzz build's sanitizer runtimes are linked into programs only, never shared libraries;
+    # the browser build has no shared libraries at all.
+    if(VELMORA_FUZZ_BUILD OR EMSCRIPTEN)
         return()
     endif()
     set(declared)

@@ -5,13 +5,20 @@
 # dependencies (the compiler, Cairo, X11's libraries, GoogleTest, Google Benchmark, Python).
 
 # velmora_test_group(OPTION "WHAT" NEEDS...): each need a program on the PATH (or among the
-# helpers in /usr/libexec), python3:MODULE for a module of Debian's Python, or an earlier
-# group's option.
+# helpers in /usr/libexec), python3:MODULE for a module of Debian's Python, file:PATH for a
+# file that must exist (a library of another architecture), or an earlier group's option.
 function(velmora_test_group option what)
     set(missing)
     foreach(need IN LISTS ARGN)
         if(need MATCHES "^VELMORA_TEST_")
             set(found ${need})
+        elseif(need MATCHES "^file:(.+)$")
+            string(MAKE_C_IDENTIFIER "VELMORA_FILE_${CMAKE_MATCH_1}" found)
+            if(EXISTS ${CMAKE_MATCH_1})
+                set(${found} ON)
+            else()
+                set(${found} OFF)
+            endif()
         elseif(need MATCHES "^python3:(.+)$")
             set(module ${CMAKE_MATCH_1})
             string(MAKE_C_IDENTIFIER "VELMORA_PYTHON_HAS_${module}" found)
@@ -74,3 +81,15 @@ velmora_test_group(VELMORA_TEST_PACKAGING "checks of the install, the Debian pac
                    desktop-file-validate appstreamcli man col lintian hardening-check
                    dpkg-buildflags dpkg-shlibdeps)
 
+# sway refuses to run as root: the test starts it under another user id with setpriv.
+velmora_test_group(VELMORA_TEST_WAYLAND "whole-program tests on a headless Wayland compositor"
+                   sway swaymsg wtype grim wl-copy wl-paste setpriv)
+# The headless tests again with 32-bit pointers: GCC's multilib and the i386 libraries.
+velmora_test_group(VELMORA_TEST_POINTERS32 "headless tests built with 32-bit pointers"
+                   file:/usr/lib/gcc/x86_64-linux-gnu/12/32/libstdc++.so
+                   file:/usr/lib/i386-linux-gnu/libcairo.so file:/usr/lib/i386-linux-gnu/libgtest.a
+                   file:/usr/lib/i386-linux-gnu/libwayland-client.so)
+# The page: emscripten builds it (and Debian's sources of its libraries, fetched with
+# apt-get source), headless Chromium runs it.
+velmora_test_group(VELMORA_TEST_BROWSER "page built for WebAssembly and its browser test"
+                   emcc chromium apt-get dpkg-source patch)

@@ -17,8 +17,10 @@ namespace platform::a11y {
 namespace {
 
 bool sameClassName(std::string_view a, std::string_view b) {
-    return std::ranges::equal(
-        a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
+    // std::equal rather than std::ranges::equal, which the browser build's C++ library lacks.
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
+        return std::tolower(x) == std::tolower(y);
+    });
 }
 
 bool encloses(const Rect& outer, const Rect& inner) {

@@ -173,7 +173,7 @@ Placement placementFor(DWORD style, int x, int y, int width, int height) {
 }
 
 // Makes the window and puts it in the tree: last among its parent's children, or among the
-// top-level windows. No message is sent yet.
+// top-level windows. No message is sent yet. Null when no handle is left.
 HWND placeWindow(WindowClass& windowClass, const CREATESTRUCTA& creation, bool placedByDesktop) {
     auto created = std::make_unique<Window>();
     created->windowClass = &windowClass;
@@ -188,8 +188,9 @@ HWND placeWindow(WindowClass& windowClass, const CREATESTRUCTA& creation, bool p
     }
     created->rect = {creation.x, creation.y, creation.x + std::max(creation.cx, 0),
                      creation.y + std::max(creation.cy, 0)};
-    ++windowClass.windowCount;
     const HWND handle = windowTable().add(std::move(created));
+    if (!handle) return nullptr; // every handle is taken
+    ++windowClass.windowCount;
     findWindow(handle)->handle = handle;
     if (Window* parent = findWindow(creation.hwndParent))
         parent->children.push_back(handle);
@@ -315,7 +316,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
                            placement.y, placement.x,      static_cast<LONG>(style),
                            windowName,  className,        exStyle};
     const HWND handle = placeWindow(*windowClass, creation, placement.placedByDesktop);
-    if (!sendCreationMessages(handle, creation)) return nullptr;
+    if (!handle || !sendCreationMessages(handle, creation)) return nullptr;
     showNewWindow(handle, style);
     return findWindow(handle) ? handle : nullptr;
 }

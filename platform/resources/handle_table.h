@@ -1,26 +1,43 @@
-// Generation-checked handles. A handle packs a slot index and the slot's generation, so a
+// Generation-checked handles. A handle packs a slot number and the slot's generation, so a
 // handle kept after its object is gone, or one made up, finds nothing instead of another
 // object or freed memory.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 namespace platform {
 
-template <typename Object, typename Handle>
+// A handle is pointer-sized: the slot number plus one (so no handle is null) in its low
+// `slotBits`, the generation in the bits above. With 32-bit pointers (the Windows program's,
+// WebAssembly's) that is 16 bits each, as USER handles have on Windows: at most 65535 objects
+// at once, and a generation comes back after 65536 reuses of one slot.
+template <typename Object, typename Handle, unsigned slotBits = sizeof(std::uintptr_t) * 4>
 class HandleTable {
+    static_assert(slotBits > 0 && slotBits < sizeof(std::uintptr_t) * 8);
+    static constexpr std::uintptr_t slotMask = (std::uintptr_t{1} << slotBits) - 1;
+    static constexpr unsigned generationBits = sizeof(std::uintptr_t) * 8 - slotBits;
+    static constexpr std::uint32_t generationMask =
+        generationBits >= 32 ? 0xFFFFFFFFu : (std::uint32_t{1} << generationBits) - 1;
+
 public:
-    // Takes ownership of the object and answers its new, never null, handle.
+    // Every slot number but 0 (which would make the null handle) holds an object.
+    static constexpr std::size_t capacity = slotMask;
+
+    // Takes ownership of the object and answers its new handle, or null when all `capacity`
+    // slots are taken (the object is then freed).
     Handle add(std::unique_ptr<Object> object) {
         std::uint32_t index;
         if (!freeSlots.empty()) {
             index = freeSlots.back();
             freeSlots.pop_back();
-        } else {
+        } else if (slots.size() < capacity) {
             index = static_cast<std::uint32_t>(slots.size());
             slots.push_back({});
+        } else {
+            return nullptr;
         }
         slots[index].object = std::move(object);
         return encode(index, slots[index].generation);
@@ -28,9 +45,10 @@ public:
 
     Object* find(Handle handle) const {
         const auto value = reinterpret_cast<std::uintptr_t>(handle);
-        const auto index = static_cast<std::uint32_t>(value & 0xFFFFFFFFu) - 1;
-        const auto generation = static_cast<std::uint32_t>(value >> 32);
-        if (value == 0 || index >= slots.size()) return nullptr;
+        if (value == 0) return nullptr;
+        const auto index = static_cast<std::uint32_t>((value & slotMask) - 1);
+        const auto generation = static_cast<std::uint32_t>(value >> slotBits);
+        if (index >= slots.size()) return nullptr;
         const Slot& slot = slots[index];
         return slot.generation == generation ? slot.object.get() : nullptr;
     }
@@ -39,9 +57,9 @@ public:
     void remove(Handle handle) {
         if (!find(handle)) return;
         const auto index =
-            static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(handle) & 0xFFFFFFFFu) - 1;
+            static_cast<std::uint32_t>((reinterpret_cast<std::uintptr_t>(handle) & slotMask) - 1);
         slots[index].object.reset();
-        ++slots[index].generation;
+        slots[index].generation = (slots[index].generation + 1) & generationMask;
         freeSlots.push_back(index);
     }
 
@@ -57,8 +75,8 @@ private:
     };
 
     static Handle encode(std::uint32_t index, std::uint32_t generation) {
-        const std::uint64_t value = (std::uint64_t{generation} << 32) | (index + 1u);
-        return reinterpret_cast<Handle>(static_cast<std::uintptr_t>(value));
+        const std::uintptr_t value = (std::uintptr_t{generation} << slotBits) | (index + 1u);
+        return reinterpret_cast<Handle>(value);
     }
 
     std::vector<Slot> slots;

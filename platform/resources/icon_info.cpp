@@ -33,7 +33,11 @@ BOOL WINAPI GetIconInfo(HICON icon, PICONINFO information) {
     information->yHotspot = static_cast<DWORD>(image->height / 2);
     information->hbmColor = makeBitmap(image->width, image->height, 32);
     information->hbmMask = makeBitmap(image->width, image->height, 1);
-    return TRUE;
+    if (information->hbmColor && information->hbmMask) return TRUE;
+    // No handle left for both: the caller gets neither.
+    bitmapTable().remove(information->hbmColor);
+    information->hbmColor = information->hbmMask = nullptr;
+    return FALSE;
 }
 
 int WINAPI GetObjectA(HGDIOBJ object, int size, LPVOID buffer) {

@@ -37,7 +37,7 @@ for directory in "${path_directories[@]}"; do
   for program in "$directory"/*; do
     name=${program##*/}
     case $name in
-      X | Xorg | Xvfb | Xwayland | xdotool | xclip | wine* | dbus-*) continue ;;
+      X | Xorg | Xvfb | Xwayland | xdotool | xclip | wine* | dbus-* | sway* | wtype) continue ;;
     esac
     [ -x "$program" ] && [ ! -e "$work/path/$name" ] && ln -s "$program" "$work/path/$name"
   done
@@ -46,14 +46,16 @@ bare_run() {
   env -u DISPLAY -u WAYLAND_DISPLAY -u DBUS_SESSION_BUS_ADDRESS PATH="$work/path" "$@"
 }
 
-# The Windows program and the fuzzers are the upstream's checks, not a distribution's; the
-# install and package checks are this one; valgrind's run is the release build's.
+# The Windows program, the fuzzers, the 32-bit build and the page are the upstream's checks,
+# not a distribution's; the install and package checks are this one; valgrind's run is the
+# release build's.
 bare_run "$source_copy/scripts/packager-build" "$source_copy" "$build" -DBUILD_TESTING=ON \
   -DVELMORA_TEST_WINDOWS=OFF -DVELMORA_TEST_FUZZER=OFF -DVELMORA_TEST_PACKAGING=OFF \
-  -DVELMORA_TEST_VALGRIND=OFF >"$work/configure.log" 2>&1 ||
+  -DVELMORA_TEST_VALGRIND=OFF -DVELMORA_TEST_POINTERS32=OFF -DVELMORA_TEST_BROWSER=OFF \
+  >"$work/configure.log" 2>&1 ||
   { cat "$work/configure.log"; fail "the packager's configure"; }
 # Each group that the bare PATH leaves out says so in one line.
-for group in XSERVER DBUS WINE; do
+for group in XSERVER DBUS WINE WAYLAND; do
   [ "$(grep -c "Left out: .*(VELMORA_TEST_$group; lacking " "$work/configure.log")" = 1 ] ||
     { cat "$work/configure.log"; fail "no one line says that VELMORA_TEST_$group is left out"; }
 done

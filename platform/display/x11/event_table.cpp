@@ -1,6 +1,7 @@
 // The one place where X events become DisplayEvents: a table of handlers indexed by event
 // type, as st and dwm keep theirs. An event type without a handler, or an event for a window
 // that is not ours, is dropped.
+#include "display/typed_text.h"
 #include "x11_backend.h"
 
 #include "display/keysym_keys.h"

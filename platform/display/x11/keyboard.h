@@ -1,14 +1,12 @@
-// X keys as the platform's virtual keys: which virtual key a key event stands for, the text
-// it types in the ANSI code page, and the physical state of a virtual key read from the
-// server's keymap, whichever window has the focus.
+// X keys as the platform's virtual keys: which virtual key a key event stands for, whether it
+// may type text, and the physical state of a virtual key read from the server's keymap,
+// whichever window has the focus.
 #pragma once
 
 #include "xlib.h"
 
 #include <array>
 #include <cstdint>
-#include <string>
-#include <string_view>
 
 namespace platform::x11 {
 

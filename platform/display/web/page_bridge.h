@@ -1,0 +1,68 @@
+// What the C++ display and the page's script (page_bridge.js) say to each other. The script
+// owns the <canvas>, the DOM events and the clipboard; the display calls these functions,
+// which the script provides, and reads each input event from a PageEvent it fills.
+#pragma once
+
+#include <cstdint>
+
+namespace platform::web {
+
+// The kinds of input the page hands over. The numbers are the script's too.
+enum class PageEventKind : std::int32_t {
+    KeyDown = 1,
+    KeyUp = 2,
+    MouseMove = 3,
+    ButtonDown = 4,
+    ButtonUp = 5,
+    FocusGained = 6,
+    FocusLost = 7,
+};
+
+// Filled by the script; the layout is the script's too (32-bit words, then the text).
+struct PageEvent {
+    std::int32_t kind = 0;
+    std::int32_t virtualKey = 0;
+    std::int32_t x = 0; // CSS pixels from the canvas's top left corner: logical pixels
+    std::int32_t y = 0;
+    std::int32_t button = 0; // DOM numbering: 0 left, 1 middle, 2 right
+    std::int32_t flags = 0;  // pageAlt | pageControl | pageRepeat
+    char text[32] = {};      // the key's characters, UTF-8, NUL-terminated
+};
+constexpr std::int32_t pageAlt = 1;
+constexpr std::int32_t pageControl = 2;
+constexpr std::int32_t pageRepeat = 4;
+
+} // namespace platform::web
+
+extern "C" {
+// Sizes the canvas for a client area of width x height logical pixels and shows it.
+void velmora_page_show(int width, int height);
+// The page's title (UTF-8).
+void velmora_page_set_title(const char* title);
+// The page's language as a POSIX locale name ("pl_PL" for navigator.language "pl-PL"), into
+// a buffer of `size` bytes.
+void velmora_page_language(char* buffer, int size);
+// Integer device pixels per CSS pixel, at least 1.
+int velmora_page_scale();
+// Copies the damaged rectangle of 0xAARRGGBB pixels onto the canvas.
+void velmora_page_present(const std::uint32_t* pixels, int width, int height, int stride, int left,
+                          int top, int right, int bottom);
+// Takes the oldest queued input event into *event: 1, or 0 when there is none.
+int velmora_page_next_event(platform::web::PageEvent* event);
+// Returns once an input event is queued; the page runs meanwhile (an Asyncify import).
+void velmora_page_wait_event();
+int velmora_page_key_down(int virtualKey);
+// Writes text (UTF-8) to the system clipboard.
+void velmora_page_write_clipboard(const char* text);
+// The clipboard's text (UTF-8), read through navigator.clipboard, which the page waits for
+// (an Asyncify import): a malloc'd string the caller frees, or null when it cannot be read.
+char* velmora_page_read_clipboard();
+// The window tree's mirror (platform/a11y/page_mirror.cpp): begin empties it, and each node
+// is added under its parent (0: the mirror's root), parents first; role is ARIA's, name and
+// value are UTF-8.
+void velmora_page_mirror_begin();
+void velmora_page_mirror_node(int id, int parent, const char* role, const char* name,
+                              const char* value);
+// The program has ended with this exit code: the page says so and offers to start it again.
+void velmora_page_ended(int exitCode);
+}

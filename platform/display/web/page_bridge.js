@@ -1,0 +1,260 @@
+// The page's side of the web display (page_bridge.h): the <canvas> Velmora draws into, the DOM
+// events it turns into queued input, the clipboard, the title and the end of the program.
+// Linked into velmora.js with --js-library; index.html provides the elements it uses.
+
+mergeInto(LibraryManager.library, {
+  $VelmoraPage__postset: 'VelmoraPage.listen();',
+  $VelmoraPage: {
+    queue: [],
+    wake: null,
+    ended: false,
+    // Sets are made in listen(): the library's objects are copied into velmora.js as text.
+    keysDown: null,
+    canvas: null,
+    context: null,
+    width: 0,
+    height: 0,
+
+    // Virtual keys by KeyboardEvent.code; letters and digits are computed.
+    namedKeys: {
+      Backspace: 8, Tab: 9, Enter: 13, NumpadEnter: 13, ShiftLeft: 16, ShiftRight: 16,
+      ControlLeft: 17, ControlRight: 17, AltLeft: 18, AltRight: 18, Pause: 19, CapsLock: 20,
+      Escape: 27, Space: 32, PageUp: 33, PageDown: 34, End: 35, Home: 36, ArrowLeft: 37,
+      ArrowUp: 38, ArrowRight: 39, ArrowDown: 40, Insert: 45, Delete: 46, MetaLeft: 91,
+      MetaRight: 92, ContextMenu: 93, NumpadMultiply: 106, NumpadAdd: 107,
+      NumpadSubtract: 109, NumpadDecimal: 110, NumpadDivide: 111, Semicolon: 186, Equal: 187,
+      Comma: 188, Minus: 189, Period: 190, Slash: 191, Backquote: 192, BracketLeft: 219,
+      Backslash: 220, BracketRight: 221, Quote: 222, IntlBackslash: 226,
+    },
+    // Keys the page keeps from the browser while the canvas has the focus: they are the
+    // program's (moving the focus, editing), not the browser's (scrolling, going back).
+    programKeyList: [8, 9, 13, 27, 32, 33, 34, 35, 36, 37, 38, 39, 40, 45, 46],
+    programKeys: null,
+
+    virtualKeyOf: function(event) {
+      const code = event.code || '';
+      if (code in VelmoraPage.namedKeys) return VelmoraPage.namedKeys[code];
+      let match = /^Key([A-Z])$/.exec(code) || /^Digit([0-9])$/.exec(code);
+      if (match) return match[1].charCodeAt(0);
+      if ((match = /^Numpad([0-9])$/.exec(code))) return 96 + Number(match[1]);
+      if ((match = /^F([0-9]+)$/.exec(code)) && Number(match[1]) <= 24) return 111 + Number(match[1]);
+      // No physical key named (a synthetic event, a key of another layout): the character's.
+      const key = event.key || '';
+      if (/^[a-zA-Z0-9]$/.test(key)) return key.toUpperCase().charCodeAt(0);
+      return 0;
+    },
+
+    // The characters the key types: its key when that is one character.
+    textOf: function(event) {
+      const key = event.key || '';
+      return Array.from(key).length === 1 ? key : '';
+    },
+
+    push: function(event) {
+      // An ended program reads nothing more: its page keeps no queue growing.
+      if (VelmoraPage.ended) return;
+      VelmoraPage.queue.push(event);
+      const wake = VelmoraPage.wake;
+      if (wake) {
+        VelmoraPage.wake = null;
+        wake();
+      }
+    },
+
+    flagsOf: function(event, repeat) {
+      return (event.altKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (repeat ? 4 : 0);
+    },
+
+    position: function(event) {
+      const box = VelmoraPage.canvas.getBoundingClientRect();
+      return {x: Math.floor(event.clientX - box.left), y: Math.floor(event.clientY - box.top)};
+    },
+
+    onKey: function(event, down) {
+      const virtualKey = VelmoraPage.virtualKeyOf(event);
+      if (virtualKey === 0 && !VelmoraPage.textOf(event)) return;
+      const repeat = down && VelmoraPage.keysDown.has(virtualKey);
+      if (down) VelmoraPage.keysDown.add(virtualKey);
+      else VelmoraPage.keysDown.delete(virtualKey);
+      const typesText = !event.ctrlKey && !event.metaKey && VelmoraPage.textOf(event) !== '';
+      const editingShortcut = event.ctrlKey && /^[ACVXZ]$/.test(String.fromCharCode(virtualKey));
+      if (VelmoraPage.programKeys.has(virtualKey) || typesText || editingShortcut)
+        event.preventDefault();
+      VelmoraPage.push({kind: down ? 1 : 2, virtualKey: virtualKey, x: 0, y: 0, button: 0,
+                        flags: VelmoraPage.flagsOf(event, repeat),
+                        text: down ? VelmoraPage.textOf(event) : ''});
+    },
+
+    onMouse: function(event, kind) {
+      const at = VelmoraPage.position(event);
+      VelmoraPage.push({kind: kind, virtualKey: 0, x: at.x, y: at.y, button: event.button,
+                        flags: VelmoraPage.flagsOf(event, false), text: ''});
+    },
+
+    // A page that loses the focus never hears the releases: every key still down is let go.
+    releaseAll: function() {
+      for (const virtualKey of VelmoraPage.keysDown)
+        VelmoraPage.push({kind: 2, virtualKey: virtualKey, x: 0, y: 0, button: 0, flags: 0,
+                          text: ''});
+      VelmoraPage.keysDown.clear();
+    },
+
+    listen: function() {
+      VelmoraPage.keysDown = new Set();
+      VelmoraPage.programKeys = new Set(VelmoraPage.programKeyList);
+      const canvas = document.getElementById('velmora');
+      VelmoraPage.canvas = canvas;
+      VelmoraPage.context = canvas.getContext('2d');
+      canvas.addEventListener('keydown', (event) => VelmoraPage.onKey(event, true));
+      canvas.addEventListener('keyup', (event) => VelmoraPage.onKey(event, false));
+      canvas.addEventListener('focus', () => VelmoraPage.push(
+          {kind: 6, virtualKey: 0, x: 0, y: 0, button: 0, flags: 0, text: ''}));
+      canvas.addEventListener('blur', () => {
+        VelmoraPage.releaseAll();
+        VelmoraPage.push({kind: 7, virtualKey: 0, x: 0, y: 0, button: 0, flags: 0, text: ''});
+      });
+      canvas.addEventListener('mousedown', (event) => {
+        canvas.focus();
+        event.preventDefault();
+        VelmoraPage.onMouse(event, 4);
+      });
+      // Moves and releases outside the canvas still belong to a press that began on it.
+      window.addEventListener('mousemove', (event) => VelmoraPage.onMouse(event, 3));
+      window.addEventListener('mouseup', (event) => VelmoraPage.onMouse(event, 5));
+      canvas.addEventListener('contextmenu', (event) => event.preventDefault());
+      window.addEventListener('blur', () => VelmoraPage.releaseAll());
+    },
+  },
+
+  velmora_page_show__deps: ['$VelmoraPage'],
+  velmora_page_show: function(width, height) {
+    const canvas = VelmoraPage.canvas;
+    VelmoraPage.width = width;
+    VelmoraPage.height = height;
+    canvas.style.width = width + 'px';
+    canvas.style.height = height + 'px';
+    canvas.hidden = false;
+    canvas.focus();
+  },
+
+  velmora_page_set_title: function(title) {
+    document.title = UTF8ToString(title);
+  },
+
+  velmora_page_language: function(buffer, size) {
+    stringToUTF8((navigator.language || 'C').replace('-', '_'), buffer, size);
+  },
+
+  velmora_page_scale: function() {
+    return Math.max(1, Math.round(window.devicePixelRatio || 1));
+  },
+
+  velmora_page_present__deps: ['$VelmoraPage'],
+  velmora_page_present: function(pixels, width, height, stride, left, top, right, bottom) {
+    const canvas = VelmoraPage.canvas;
+    if (canvas.width !== width || canvas.height !== height) {
+      canvas.width = width;
+      canvas.height = height;
+    }
+    const columns = right - left;
+    const rows = bottom - top;
+    const image = VelmoraPage.context.createImageData(columns, rows);
+    const out = image.data;
+    // Cairo's ARGB32 words are B, G, R, A in memory; the window's surface is opaque, so its
+    // premultiplied colours are the canvas's straight ones.
+    for (let row = 0; row < rows; ++row) {
+      let from = pixels + (top + row) * stride + left * 4;
+      let to = row * columns * 4;
+      for (let column = 0; column < columns; ++column, from += 4, to += 4) {
+        out[to] = HEAPU8[from + 2];
+        out[to + 1] = HEAPU8[from + 1];
+        out[to + 2] = HEAPU8[from];
+        out[to + 3] = HEAPU8[from + 3];
+      }
+    }
+    VelmoraPage.context.putImageData(image, left, top);
+    // For bench/web: the time from navigation to the first frame.
+    if (!performance.getEntriesByName('velmora-first-frame').length)
+      performance.mark('velmora-first-frame');
+  },
+
+  velmora_page_next_event__deps: ['$VelmoraPage'],
+  velmora_page_next_event: function(event) {
+    const next = VelmoraPage.queue.shift();
+    if (!next) return 0;
+    HEAP32[(event >> 2) + 0] = next.kind;
+    HEAP32[(event >> 2) + 1] = next.virtualKey;
+    HEAP32[(event >> 2) + 2] = next.x;
+    HEAP32[(event >> 2) + 3] = next.y;
+    HEAP32[(event >> 2) + 4] = next.button;
+    HEAP32[(event >> 2) + 5] = next.flags;
+    stringToUTF8(next.text, event + 24, 32);
+    return 1;
+  },
+
+  velmora_page_wait_event__deps: ['$VelmoraPage'],
+  velmora_page_wait_event: function() {
+    Asyncify.handleSleep((wakeUp) => {
+      if (VelmoraPage.queue.length) wakeUp();
+      else VelmoraPage.wake = wakeUp;
+    });
+  },
+
+  velmora_page_key_down__deps: ['$VelmoraPage'],
+  velmora_page_key_down: function(virtualKey) {
+    return VelmoraPage.keysDown.has(virtualKey) ? 1 : 0;
+  },
+
+  velmora_page_write_clipboard: function(text) {
+    const value = UTF8ToString(text);
+    if (navigator.clipboard) navigator.clipboard.writeText(value).catch(() => {});
+  },
+
+  velmora_page_read_clipboard: function() {
+    return Asyncify.handleSleep((wakeUp) => {
+      if (!navigator.clipboard) {
+        wakeUp(0);
+        return;
+      }
+      navigator.clipboard.readText().then(
+          (text) => wakeUp(allocateUTF8(text)), () => wakeUp(0));
+    });
+  },
+
+  velmora_page_mirror_begin: function() {
+    document.getElementById('velmora-accessible').replaceChildren();
+  },
+
+  velmora_page_mirror_node: function(id, parent, role, name, value) {
+    const root = document.getElementById('velmora-accessible');
+    const parentElement =
+        parent ? root.querySelector('[data-window="' + parent + '"]') : root;
+    const element = document.createElement('div');
+    element.dataset.window = String(id);
+    element.setAttribute('role', UTF8ToString(role));
+    const label = UTF8ToString(name);
+    if (label) element.setAttribute('aria-label', label);
+    const text = UTF8ToString(value);
+    if (element.getAttribute('role') === 'progressbar') {
+      element.setAttribute('aria-valuemin', '0');
+      element.setAttribute('aria-valuemax', '100');
+      element.setAttribute('aria-valuenow', text);
+    } else if (element.getAttribute('role') === 'textbox') {
+      element.textContent = text;
+    }
+    (parentElement || root).appendChild(element);
+  },
+
+  velmora_page_ended__deps: ['$VelmoraPage'],
+  velmora_page_ended: function(exitCode) {
+    VelmoraPage.ended = true;
+    VelmoraPage.queue.length = 0;
+    VelmoraPage.canvas.hidden = true;
+    document.getElementById('velmora-accessible').replaceChildren();
+    const ended = document.getElementById('velmora-ended');
+    ended.querySelector('output').textContent = String(exitCode);
+    ended.hidden = false;
+    document.title = 'Velmora has ended';
+    ended.querySelector('button').focus();
+  },
+});

@@ -1,0 +1,121 @@
+// The page's display; see web_display.h.
+#include "web_display.h"
+
+#include "display/typed_text.h"
+#include "page_bridge.h"
+#include "text/code_page.h"
+
+#include <cstdlib>
+
+namespace platform {
+namespace {
+
+MouseButton buttonOf(int domButton) {
+    switch (domButton) {
+    case 1: return MouseButton::Middle;
+    case 2: return MouseButton::Right;
+    default: return MouseButton::Left;
+    }
+}
+
+// The browser names the key pressed with Ctrl held by its own character ("c"); the platform
+// types the letter's control code.
+std::string codePageTextOf(const web::PageEvent& page) {
+    const bool control = (page.flags & web::pageControl) != 0;
+    if (control && page.virtualKey >= 'A' && page.virtualKey <= 'Z')
+        return std::string(1, static_cast<char>(page.virtualKey - 'A' + 1));
+    return codepage::fromUtf8(page.text);
+}
+
+DisplayEvent translate(const web::PageEvent& page, HWND window) {
+    DisplayEvent event;
+    event.window = window;
+    event.virtualKey = page.virtualKey;
+    event.alt = (page.flags & web::pageAlt) != 0;
+    event.position = {page.x, page.y};
+    event.button = buttonOf(page.button);
+    switch (static_cast<web::PageEventKind>(page.kind)) {
+    case web::PageEventKind::KeyDown:
+        event.kind = EventKind::KeyDown;
+        event.repeat = (page.flags & web::pageRepeat) != 0;
+        event.text =
+            typedText(page.virtualKey, (page.flags & web::pageControl) != 0, codePageTextOf(page));
+        break;
+    case web::PageEventKind::KeyUp: event.kind = EventKind::KeyUp; break;
+    case web::PageEventKind::MouseMove: event.kind = EventKind::MouseMove; break;
+    case web::PageEventKind::ButtonDown: event.kind = EventKind::ButtonDown; break;
+    case web::PageEventKind::ButtonUp: event.kind = EventKind::ButtonUp; break;
+    case web::PageEventKind::FocusGained: event.kind = EventKind::FocusGained; break;
+    case web::PageEventKind::FocusLost: event.kind = EventKind::FocusLost; break;
+    }
+    return event;
+}
+
+} // namespace
+
+void WebDisplay::openWindow(HWND window, const TopLevelWindow& description) {
+    if (shownWindow) return;
+    shownWindow = window;
+    shownDescription = description;
+    velmora_page_set_title(codepage::toUtf8(description.title).c_str());
+    if (description.visible) velmora_page_show(description.clientWidth, description.clientHeight);
+}
+
+void WebDisplay::closeWindow(HWND window) {
+    if (window == shownWindow) shownWindow = nullptr;
+}
+
+void WebDisplay::setTitle(HWND window, const std::string& title) {
+    if (window == shownWindow) velmora_page_set_title(codepage::toUtf8(title).c_str());
+}
+
+void WebDisplay::setVisible(HWND window, bool visible) {
+    if (window != shownWindow || !visible) return;
+    velmora_page_show(shownDescription.clientWidth, shownDescription.clientHeight);
+}
+
+int WebDisplay::scale() const {
+    return velmora_page_scale();
+}
+
+void WebDisplay::present(HWND window, const PixelView& surface, const Rect& damage) {
+    if (window != shownWindow) return;
+    const Rect area = damage.intersect({0, 0, surface.width, surface.height});
+    if (area.empty()) return;
+    velmora_page_present(surface.pixels, surface.width, surface.height, surface.stride, area.left,
+                         area.top, area.right, area.bottom);
+}
+
+bool WebDisplay::nextEvent(DisplayEvent& event, Wait wait) {
+    web::PageEvent page;
+    while (!velmora_page_next_event(&page)) {
+        if (wait == Wait::No) return false;
+        velmora_page_wait_event();
+    }
+    if (!shownWindow) return false;
+    event = translate(page, shownWindow);
+    return true;
+}
+
+bool WebDisplay::isKeyDown(int virtualKey) {
+    return velmora_page_key_down(virtualKey) != 0;
+}
+
+void WebDisplay::setClipboardText(const std::string& text) {
+    velmora_page_write_clipboard(codepage::toUtf8(text).c_str());
+}
+
+std::string WebDisplay::clipboardText(std::size_t maximumCharacters) {
+    char* utf8 = velmora_page_read_clipboard();
+    if (!utf8) return {};
+    std::string text = codepage::fromUtf8(utf8);
+    std::free(utf8);
+    if (text.size() > maximumCharacters) text.resize(maximumCharacters);
+    return text;
+}
+
+std::unique_ptr<Display> openWebDisplay() {
+    return std::make_unique<WebDisplay>();
+}
+
+} // namespace platform

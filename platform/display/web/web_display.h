@@ -1,0 +1,34 @@
+// The page's display: Velmora's one top-level window drawn into a <canvas> at the page's
+// device-pixel scale, its input taken from the DOM events the page's script queues. While the
+// program waits for input, it is suspended (Asyncify) and the page runs on.
+#pragma once
+
+#include "display/display.h"
+
+#include <memory>
+
+namespace platform {
+
+class WebDisplay final : public Display {
+public:
+    void openWindow(HWND window, const TopLevelWindow& description) override;
+    void closeWindow(HWND window) override;
+    void setTitle(HWND window, const std::string& title) override;
+    void setIcons(HWND, const IconImage*, const IconImage*) override {}
+    void setVisible(HWND window, bool visible) override;
+    int scale() const override;
+    void present(HWND window, const PixelView& surface, const Rect& damage) override;
+    bool nextEvent(DisplayEvent& event, Wait wait) override;
+    bool isKeyDown(int virtualKey) override;
+    void setClipboardText(const std::string& text) override;
+    std::string clipboardText(std::size_t maximumCharacters = std::string::npos) override;
+
+private:
+    // The page shows one window: the first top-level window opened, until it closes.
+    HWND shownWindow = nullptr;
+    TopLevelWindow shownDescription;
+};
+
+std::unique_ptr<Display> openWebDisplay();
+
+} // namespace platform

@@ -1,0 +1,243 @@
+"""The page in headless Chromium: build/web served on 127.0.0.1, driven through the DevTools
+protocol as a person would use it (keys, the mouse, the clipboard), and read back from the
+canvas, which must equal the headless display's picture of the same state pixel for pixel, and
+from the browser's accessibility tree, where the program mirrors its window tree.
+
+    velmora_web_test.py PAGE_FOLDER HEADLESS_PICTURES_PROGRAM
+"""
+import base64
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+from devtools_pipe import headless_chromium, open_page
+from static_server import served
+from velmora_testing import wait_for
+
+PAGE, PICTURES_PROGRAM = sys.argv[1], sys.argv[2]
+TITLE = "Velmora 2 - Quillbrook Development"
+HEART = (238, 33)  # the heart button, in the client area's logical pixels
+BAR_ROW = 75
+BAR_INNER_WIDTH = 459
+SECONDS = 60  # generous: the machine is shared and a first WebAssembly compile is slow
+
+
+def read_ppm(path):
+    with open(path, "rb") as file:
+        data = file.read()
+    magic, width, height, maximum, pixels = data.split(maxsplit=4)
+    assert magic == b"P6" and maximum == b"255"
+    return int(width), int(height), pixels
+
+
+def headless_pictures():
+    with tempfile.TemporaryDirectory(prefix="velmora-pictures-") as folder:
+        subprocess.run([PICTURES_PROGRAM, folder], check=True, timeout=300)
+        return {name: read_ppm(os.path.join(folder, name + ".ppm"))
+                for name in ("start", "scored", "pasted")}
+
+
+class Canvas:
+    """What the canvas shows, read with getImageData: width, height and RGB bytes."""
+
+    def __init__(self, page):
+        self.page = page
+
+    def size(self):
+        return self.page.evaluate(
+            "[document.getElementById('velmora').width, document.getElementById('velmora').height]")
+
+    def rgb(self):
+        encoded = self.page.evaluate("""(() => {
+            const canvas = document.getElementById('velmora');
+            const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+            let rgb = '';
+            for (let i = 0; i < data.length; i += 4)
+                rgb += String.fromCharCode(data[i], data[i + 1], data[i + 2]);
+            return btoa(rgb);
+        })()""")
+        return base64.b64decode(encoded)
+
+    def shows(self, picture):
+        width, height, pixels = picture
+        return self.size() == [width, height] and self.rgb() == pixels
+
+    def filled(self, scale=1):
+        """How many pixels of the bar's row are the fill's green."""
+        width = self.size()[0]
+        row = self.rgb()[BAR_ROW * scale * width * 3:(BAR_ROW * scale + 1) * width * 3]
+        return sum(1 for x in range(width)
+                   if row[3 * x + 1] > row[3 * x] + 40 and row[3 * x + 1] > row[3 * x + 2] + 40)
+
+
+def differences(canvas, picture):
+    width, height, expected = picture
+    actual = canvas.rgb()
+    if canvas.size() != [width, height]:
+        return f"canvas {canvas.size()}, headless {width}x{height}"
+    wrong = [i // 3 for i in range(0, len(expected), 3) if actual[i:i + 3] != expected[i:i + 3]]
+    if not wrong:
+        return "none"
+    first = wrong[0]
+    return (f"{len(wrong)} pixels differ, the first at {first % width},{first // width}: canvas "
+            f"{actual[3 * first:3 * first + 3].hex()}, headless {expected[3 * first:3 * first + 3].hex()}")
+
+
+class Keyboard:
+    def __init__(self, page):
+        self.page = page
+
+    def key(self, kind, key, code="", virtual_key=0, text="", modifiers=0):
+        parameters = {"type": kind, "key": key, "code": code,
+                      "windowsVirtualKeyCode": virtual_key, "modifiers": modifiers}
+        if text:
+            parameters["text"] = text
+        self.page.send("Input.dispatchKeyEvent", parameters)
+
+    def press(self, key, code="", virtual_key=0, text="", modifiers=0):
+        self.key("keyDown" if text else "rawKeyDown", key, code, virtual_key, text, modifiers)
+        self.key("keyUp", key, code, virtual_key, "", modifiers)
+
+    def type(self, characters):
+        for character in characters:
+            if character.isascii() and character.isalpha():
+                self.press(character, "Key" + character.upper(), ord(character.upper()),
+                           character, 8 if character.isupper() else 0)
+            else:  # a character of no key on this layout arrives as its key alone
+                self.press(character, text=character)
+
+    def with_modifier(self, modifier, key, code, virtual_key):
+        names = {"Shift": ("ShiftLeft", 16, 8), "Control": ("ControlLeft", 17, 2)}
+        modifier_code, modifier_key, flag = names[modifier]
+        self.key("rawKeyDown", modifier, modifier_code, modifier_key, modifiers=flag)
+        self.key("rawKeyDown", key, code, virtual_key, modifiers=flag)
+        self.key("keyUp", key, code, virtual_key, modifiers=flag)
+        self.key("keyUp", modifier, modifier_code, modifier_key)
+
+    def tab(self):
+        self.press("Tab", "Tab", 9)
+
+    def space(self):
+        self.press(" ", "Space", 32, " ")
+
+
+def click(page, x, y):
+    origin = page.evaluate(
+        "(() => { const r = document.getElementById('velmora').getBoundingClientRect();"
+        " return [r.left, r.top]; })()")
+    at = {"x": origin[0] + x + 0.5, "y": origin[1] + y + 0.5}
+    page.send("Input.dispatchMouseEvent", {"type": "mouseMoved", **at})
+    for kind in ("mousePressed", "mouseReleased"):
+        page.send("Input.dispatchMouseEvent",
+                  {"type": kind, "button": "left", "clickCount": 1, **at})
+
+
+def accessible(page):
+    """(role, name, value) of every node of the page's accessibility tree that is not ignored."""
+    page.send("Accessibility.enable")
+    nodes = page.send("Accessibility.getFullAXTree")["nodes"]
+    return {(node.get("role", {}).get("value", ""), node.get("name", {}).get("value", ""),
+             str(node.get("value", {}).get("value", ""))) for node in nodes
+            if not node.get("ignored")}
+
+
+def started(browser, url):
+    page = open_page(browser, url)
+    wait_for(lambda: page.evaluate("document.title") == TITLE, "the window's title as the "
+             "page's", SECONDS, evidence=lambda: page.evaluate("document.title"))
+    return page
+
+
+class VelmoraPage(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.pictures = headless_pictures()
+
+    def test_typing_tab_space_click_copy_paste_and_escape(self):
+        with served(PAGE) as url, headless_chromium() as browser:
+            browser.send("Browser.grantPermissions", {
+                "origin": url.rstrip("/"),
+                "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
+            page = started(browser, url)
+            canvas = Canvas(page)
+            keyboard = Keyboard(page)
+            self.assertEqual(page.evaluate("document.activeElement.id"), "velmora",
+                             "the canvas has the focus")
+            wait_for(lambda: canvas.shows(self.pictures["start"]), "the form's first frame",
+                     SECONDS, evidence=lambda: differences(canvas, self.pictures["start"]))
+
+            # "Zoë" into the first box, Tab, "Anna" into the second, Tab to the heart, Space.
+            keyboard.type("Zoë")
+            keyboard.tab()
+            keyboard.type("Anna")
+            keyboard.tab()
+            keyboard.space()
+            wait_for(lambda: canvas.shows(self.pictures["scored"]),
+                     "the canvas to equal the headless picture after scoring", SECONDS,
+                     evidence=lambda: differences(canvas, self.pictures["scored"]))
+            self.assertEqual(canvas.filled(), round(BAR_INNER_WIDTH * 0.78),
+                             "Zoë and Anna fill exactly 78% of the bar")
+            # The browser's own accessibility tree, as a screen reader reads the page.
+            expected = {("textbox", "Your Name", "Zoë"), ("textbox", "Partner's name", "Anna"),
+                        ("progressbar", "", "78")}
+            wait_for(lambda: expected <= accessible(page), "the boxes named by their captions "
+                     "and the bar's value in the accessibility tree", SECONDS,
+                     evidence=lambda: accessible(page))
+            self.assertIn("button", {role for role, _, _ in accessible(page)})
+
+            # Back to the first box (Tab selects all of it), copy; on to the second, paste;
+            # then the heart, clicked.
+            page.evaluate("navigator.clipboard.writeText('before')", await_promise=True)
+            keyboard.with_modifier("Shift", "Tab", "Tab", 9)
+            keyboard.with_modifier("Shift", "Tab", "Tab", 9)
+            keyboard.with_modifier("Control", "c", "KeyC", 67)
+            wait_for(lambda: page.evaluate("navigator.clipboard.readText()", await_promise=True)
+                     == "Zoë", "the first box's text on the clipboard", SECONDS)
+            keyboard.tab()
+            keyboard.with_modifier("Control", "v", "KeyV", 86)
+            click(page, *HEART)
+            wait_for(lambda: canvas.shows(self.pictures["pasted"]),
+                     "the canvas to equal the headless picture after pasting and clicking",
+                     SECONDS, evidence=lambda: differences(canvas, self.pictures["pasted"]))
+
+            keyboard.press("Escape", "Escape", 27)
+            wait_for(lambda: page.evaluate("document.title") == "Velmora has ended",
+                     "the page to say Velmora has ended", SECONDS)
+            self.assertTrue(page.evaluate(
+                "!document.getElementById('velmora-ended').hidden &&"
+                " document.getElementById('velmora').hidden"))
+            self.assertIn("Velmora has ended", page.evaluate(
+                "document.getElementById('velmora-ended').innerText"))
+
+    def test_scale_2_draws_every_device_pixel(self):
+        with served(PAGE) as url, headless_chromium(["--force-device-scale-factor=2"]) as browser:
+            page = started(browser, url)
+            canvas = Canvas(page)
+            width, height, _ = self.pictures["start"]
+            wait_for(lambda: canvas.size() == [2 * width, 2 * height],
+                     "a canvas of twice the window's size in device pixels", SECONDS,
+                     evidence=canvas.size)
+            self.assertEqual(page.evaluate(
+                "getComputedStyle(document.getElementById('velmora')).width"), f"{width}px")
+            # Drawn at scale 2, not enlarged: text and edges have detail inside 2x2 blocks.
+            wait_for(lambda: self.detailed_blocks(canvas) > 200,
+                     "2x2 blocks of unequal pixels (text drawn at scale 2)", SECONDS,
+                     evidence=lambda: self.detailed_blocks(canvas))
+
+    @staticmethod
+    def detailed_blocks(canvas):
+        width, height = canvas.size()
+        rgb = canvas.rgb()
+
+        def pixel(x, y):
+            return rgb[3 * (y * width + x):3 * (y * width + x) + 3]
+
+        return sum(1 for y in range(0, height - 1, 2) for x in range(0, width - 1, 2)
+                   if len({pixel(x, y), pixel(x + 1, y), pixel(x, y + 1),
+                           pixel(x + 1, y + 1)}) > 1)
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1], verbosity=2)
