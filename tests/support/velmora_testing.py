@@ -21,8 +21,10 @@ import time
 
 # The one way the tests start an X server; the C++ tests' xvfb_server.cpp starts the same one.
 # Without -noreset the server resets whenever its last client leaves, dropping the keys added
-# to its layout, and a client connecting meanwhile is refused.
-XVFB_ARGUMENTS = ["-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"]
+# to its layout, and a client connecting meanwhile is refused. -r turns auto-repeat off: on a
+# loaded machine a typing tool can be held up between a press and its release for longer than
+# the repeat delay, and the server would type the letter again.
+XVFB_ARGUMENTS = ["-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset", "-r"]
 
 
 class WaitedInVain(AssertionError):

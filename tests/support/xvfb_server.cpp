@@ -20,8 +20,10 @@ XvfbServer::XvfbServer() {
     int readyPipe[2];
     if (pipe(readyPipe) != 0) throw std::runtime_error("pipe failed");
     const std::string writeEnd = std::to_string(readyPipe[1]);
-    std::vector<std::string> arguments = {"Xvfb",         "-displayfd", writeEnd, "-screen", "0",
-                                          "1280x1024x24", "-nolisten",  "tcp",    "-noreset"};
+    // The server velmora_testing.py starts, with the same arguments for the same reasons
+    // (-r: no auto-repeat).
+    std::vector<std::string> arguments = {"Xvfb",         "-displayfd", writeEnd, "-screen",  "0",
+                                          "1280x1024x24", "-nolisten",  "tcp",    "-noreset", "-r"};
     std::vector<char*> argv;
     for (auto& argument : arguments)
         argv.push_back(argument.data());

@@ -280,7 +280,10 @@ class WindowsProgramTest(unittest.TestCase):
             if run:
                 self.velmora = Velmora(self.environment)
                 self.addCleanup(self.velmora.close)
-            self.velmora.state()  # its form is up and answering
+            # A letter first: once it is in the box, the keyboard reaches Velmora (Wine has
+            # taken in the focus), and nothing but the tap can end it.
+            self.velmora.type("a")
+            self.velmora.state_when(lambda s: s[1][0] == "a", "a letter typed before the tap")
             other.tap_at_once("Escape")
             self.assertEqual(self.velmora.exit_code(), 0, f"run {run + 1}")
 
