@@ -32,7 +32,10 @@ std::vector<std::string> wrapped(std::string_view text, int width) {
         text.remove_prefix(std::min(end + 1, text.size()));
         if (!lines.back().empty() && lines.back().size() + 1 + word.size() > limit)
             lines.emplace_back();
-        lines.back() += (lines.back().empty() ? "" : " ") + std::string(word);
+        // Appended in two steps: GCC 12 at -O3 warns wrongly (-Wrestrict, its bug 105651) on
+        // a literal + std::string.
+        if (!lines.back().empty()) lines.back() += ' ';
+        lines.back() += word;
     }
     return lines;
 }
