@@ -3,6 +3,7 @@
 // after the client has its answer.
 #include "accessible_tree.h"
 #include "atspi_call.h"
+#include "member_table.h"
 
 #include <commctrl.h>
 
@@ -11,34 +12,45 @@ namespace {
 
 constexpr const char* clickAction = "click";
 
+void getActions(Call& call) {
+    call.reply().array("(sss)", [](MessageWriter& list) {
+        list.structure([](MessageWriter& action) {
+            action.string(clickAction);
+            action.string("");
+            action.string("");
+        });
+    });
+}
+
+// The calls below name the action by its index; the one action is 0.
+bool namesTheAction(const Call& call) {
+    return call.arguments().int32() == 0;
+}
+
+void getName(Call& call) {
+    call.reply().string(namesTheAction(call) ? clickAction : "");
+}
+
+void doAction(Call& call) {
+    const HWND button = call.target.window;
+    const bool done =
+        namesTheAction(call) && IsWindowEnabled(button) && PostMessageA(button, BM_CLICK, 0, 0);
+    call.reply().boolean(done);
+}
+
+constexpr Method<Call> actionMethods[] = {
+    {"GetActions", getActions},
+    {"GetName", getName},
+    {"GetLocalizedName", getName},
+    {"GetDescription", [](Call& call) { call.reply().string(""); }},
+    {"GetKeyBinding", [](Call& call) { call.reply().string(""); }},
+    {"DoAction", doAction},
+};
+
 } // namespace
 
 bool answerAction(Call& call) {
-    const std::string_view member = call.member();
-    if (member == "GetActions") {
-        call.reply().array("(sss)", [](MessageWriter& list) {
-            list.structure([](MessageWriter& action) {
-                action.string(clickAction);
-                action.string("");
-                action.string("");
-            });
-        });
-        return true;
-    }
-    const auto index = call.arguments().int32();
-    const bool known = index == 0;
-    if (member == "GetName" || member == "GetLocalizedName") {
-        call.reply().string(known ? clickAction : "");
-    } else if (member == "GetDescription" || member == "GetKeyBinding") {
-        call.reply().string("");
-    } else if (member == "DoAction") {
-        const HWND button = call.target.window;
-        const bool done = known && IsWindowEnabled(button) && PostMessageA(button, BM_CLICK, 0, 0);
-        call.reply().boolean(done);
-    } else {
-        return false;
-    }
-    return true;
+    return answerFrom<Call>(actionMethods, call.member(), call);
 }
 
 std::optional<Property> actionProperty(const Target&, std::string_view name) {

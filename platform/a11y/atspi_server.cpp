@@ -7,6 +7,7 @@
 #include "atspi_call.h"
 #include "core/window.h"
 #include "display/display.h"
+#include "member_table.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -122,49 +123,67 @@ int indexInParent(const Target& target) {
     return found == siblings.end() ? -1 : static_cast<int>(found - siblings.begin());
 }
 
-bool answerAccessible(Call& call) {
-    const Target& target = call.target;
-    const std::string_view member = call.member();
-    if (member == "GetChildAtIndex") {
-        const auto index = call.arguments().int32();
-        if (!index) return call.fail(invalidArgs, "an index is needed");
-        const std::vector<HWND> children = childrenOf(target);
-        // Out of range gets the null reference, as toolkits answer.
-        const bool inRange = *index >= 0 && static_cast<std::size_t>(*index) < children.size();
-        call.reply().reference(inRange ? call.reference(children[static_cast<std::size_t>(*index)])
-                                       : call.nullReference());
-    } else if (member == "GetChildren") {
-        const std::vector<HWND> children = childrenOf(target);
-        call.reply().array("(so)", [&](MessageWriter& list) {
-            for (HWND child : children)
-                list.reference(call.reference(child));
-        });
-    } else if (member == "GetIndexInParent") {
-        call.reply().int32(indexInParent(target));
-    } else if (member == "GetRelationSet") {
-        MessageWriter out = call.reply();
-        writeRelations(call, out);
-    } else if (member == "GetRole") {
-        call.reply().uint32(static_cast<std::uint32_t>(roleOfTarget(target)));
-    } else if (member == "GetRoleName" || member == "GetLocalizedRoleName") {
-        call.reply().string(roleName(roleOfTarget(target)));
-    } else if (member == "GetState") {
-        MessageWriter out = call.reply();
-        writeStates(target, out);
-    } else if (member == "GetAttributes") {
-        call.reply().array("{ss}", [](MessageWriter&) {});
-    } else if (member == "GetApplication") {
-        call.reply().reference(call.reference(nullptr));
-    } else if (member == "GetInterfaces") {
-        call.reply().array("s", [&](MessageWriter& list) {
-            for (const char* name : interfacesOf(target))
-                list.string(name);
-        });
-    } else {
-        return false;
-    }
-    return true;
+// Out of range gets the null reference, as toolkits answer.
+void getChildAtIndex(Call& call) {
+    const auto index = call.arguments().int32();
+    if (!index) return void(call.fail(invalidArgs, "an index is needed"));
+    const std::vector<HWND> children = childrenOf(call.target);
+    const bool inRange = *index >= 0 && static_cast<std::size_t>(*index) < children.size();
+    call.reply().reference(inRange ? call.reference(children[static_cast<std::size_t>(*index)])
+                                   : call.nullReference());
 }
+
+void getChildren(Call& call) {
+    const std::vector<HWND> children = childrenOf(call.target);
+    call.reply().array("(so)", [&](MessageWriter& list) {
+        for (HWND child : children)
+            list.reference(call.reference(child));
+    });
+}
+
+void getRoleName(Call& call) {
+    call.reply().string(roleName(roleOfTarget(call.target)));
+}
+
+void getInterfaces(Call& call) {
+    call.reply().array("s", [&](MessageWriter& list) {
+        for (const char* name : interfacesOf(call.target))
+            list.string(name);
+    });
+}
+
+// What a method answers that has nothing to say: an empty string, an empty attribute set.
+void replyEmptyString(Call& call) {
+    call.reply().string("");
+}
+void replyNoAttributes(Call& call) {
+    call.reply().array("{ss}", [](MessageWriter&) {});
+}
+
+constexpr Method<Call> accessibleMethods[] = {
+    {"GetChildAtIndex", getChildAtIndex},
+    {"GetChildren", getChildren},
+    {"GetIndexInParent", [](Call& call) { call.reply().int32(indexInParent(call.target)); }},
+    {"GetRelationSet",
+     [](Call& call) {
+         MessageWriter out = call.reply();
+         writeRelations(call, out);
+     }},
+    {"GetRole",
+     [](Call& call) {
+         call.reply().uint32(static_cast<std::uint32_t>(roleOfTarget(call.target)));
+     }},
+    {"GetRoleName", getRoleName},
+    {"GetLocalizedRoleName", getRoleName},
+    {"GetState",
+     [](Call& call) {
+         MessageWriter out = call.reply();
+         writeStates(call.target, out);
+     }},
+    {"GetAttributes", replyNoAttributes},
+    {"GetApplication", [](Call& call) { call.reply().reference(call.reference(nullptr)); }},
+    {"GetInterfaces", getInterfaces},
+};
 
 std::optional<Property> accessibleProperty(Call& call, std::string_view name) {
     const Target target = call.target;
@@ -189,17 +208,11 @@ std::optional<Property> accessibleProperty(Call& call, std::string_view name) {
 
 // ---- Application ---------------------------------------------------------------------------
 
-bool answerApplication(Call& call) {
-    if (call.member() == "GetLocale") {
-        call.reply().string("");
-    } else if (call.member() == "GetApplicationBusAddress") {
-        // No private connection: clients keep to the accessibility bus.
-        call.reply().string("");
-    } else {
-        return false;
-    }
-    return true;
-}
+// No private connection (GetApplicationBusAddress): clients keep to the accessibility bus.
+constexpr Method<Call> applicationMethods[] = {
+    {"GetLocale", replyEmptyString},
+    {"GetApplicationBusAddress", replyEmptyString},
+};
 
 std::optional<Property> applicationProperty(std::string_view name) {
     if (name == "ToolkitName")
@@ -233,53 +246,78 @@ Point toScreen(HWND window, Point point, std::uint32_t coordinates) {
     return {point.x + screen.left - in.left, point.y + screen.top - in.top};
 }
 
-bool answerComponent(Call& call) {
-    const HWND window = call.target.window;
-    const std::string_view member = call.member();
-    MessageReader arguments = call.arguments();
-    if (member == "GetExtents") {
-        const Rect bounds = boundsIn(window, arguments.uint32().value_or(screenCoordinates));
-        call.reply().structure([&](MessageWriter& box) {
-            box.int32(bounds.left);
-            box.int32(bounds.top);
-            box.int32(bounds.width());
-            box.int32(bounds.height());
-        });
-    } else if (member == "GetPosition") {
-        const Rect bounds = boundsIn(window, arguments.uint32().value_or(screenCoordinates));
-        MessageWriter out = call.reply();
-        out.int32(bounds.left);
-        out.int32(bounds.top);
-    } else if (member == "GetSize") {
-        const Rect bounds = boundsOnScreen(window);
-        MessageWriter out = call.reply();
-        out.int32(bounds.width());
-        out.int32(bounds.height());
-    } else if (member == "Contains" || member == "GetAccessibleAtPoint") {
-        const auto x = arguments.int32();
-        const auto y = arguments.int32();
-        const auto coordinates = arguments.uint32();
-        if (!x || !y || !coordinates) return call.fail(invalidArgs, "x, y and a type");
-        const Point point = toScreen(window, {*x, *y}, *coordinates);
-        if (member == "Contains") {
-            call.reply().boolean(boundsOnScreen(window).contains(point));
-        } else {
-            const HWND found = accessibleAt(window, point);
-            call.reply().reference(found ? call.reference(found) : call.nullReference());
-        }
-    } else if (member == "GetLayer") {
-        call.reply().uint32(kindOf(window) == Kind::Frame ? windowLayer : widgetLayer);
-    } else if (member == "GetAlpha") {
-        call.reply().float64(1.0);
-    } else if (member == "GrabFocus") {
-        const bool focusable = statesOf(window).test(static_cast<unsigned>(State::Focusable));
-        if (focusable) SetFocus(window);
-        call.reply().boolean(focusable && GetFocus() == window);
-    } else {
-        return false;
-    }
-    return true;
+void getExtents(Call& call) {
+    const Rect bounds =
+        boundsIn(call.target.window, call.arguments().uint32().value_or(screenCoordinates));
+    call.reply().structure([&](MessageWriter& box) {
+        box.int32(bounds.left);
+        box.int32(bounds.top);
+        box.int32(bounds.width());
+        box.int32(bounds.height());
+    });
 }
+
+void getPosition(Call& call) {
+    const Rect bounds =
+        boundsIn(call.target.window, call.arguments().uint32().value_or(screenCoordinates));
+    MessageWriter out = call.reply();
+    out.int32(bounds.left);
+    out.int32(bounds.top);
+}
+
+void getSize(Call& call) {
+    const Rect bounds = boundsOnScreen(call.target.window);
+    MessageWriter out = call.reply();
+    out.int32(bounds.width());
+    out.int32(bounds.height());
+}
+
+// The point of Contains and GetAccessibleAtPoint, on the screen; nothing, with the error
+// made, when the arguments are not x, y and a coordinate type.
+std::optional<Point> pointArgument(Call& call) {
+    MessageReader arguments = call.arguments();
+    const auto x = arguments.int32();
+    const auto y = arguments.int32();
+    const auto coordinates = arguments.uint32();
+    if (!x || !y || !coordinates) {
+        call.fail(invalidArgs, "x, y and a type");
+        return {};
+    }
+    return toScreen(call.target.window, {*x, *y}, *coordinates);
+}
+
+void contains(Call& call) {
+    if (const auto point = pointArgument(call))
+        call.reply().boolean(boundsOnScreen(call.target.window).contains(*point));
+}
+
+void getAccessibleAtPoint(Call& call) {
+    if (const auto point = pointArgument(call)) {
+        const HWND found = accessibleAt(call.target.window, *point);
+        call.reply().reference(found ? call.reference(found) : call.nullReference());
+    }
+}
+
+void grabFocus(Call& call) {
+    const HWND window = call.target.window;
+    const bool focusable = statesOf(window).test(static_cast<unsigned>(State::Focusable));
+    if (focusable) SetFocus(window);
+    call.reply().boolean(focusable && GetFocus() == window);
+}
+
+constexpr Method<Call> componentMethods[] = {
+    {"GetExtents", getExtents},
+    {"GetPosition", getPosition},
+    {"GetSize", getSize},
+    {"Contains", contains},
+    {"GetAccessibleAtPoint", getAccessibleAtPoint},
+    {"GetLayer",
+     [](Call& call) {
+         call.reply().uint32(kindOf(call.target.window) == Kind::Frame ? windowLayer : widgetLayer);
+     }},
+    {"GetAlpha", [](Call& call) { call.reply().float64(1.0); }},
+    {"GrabFocus", grabFocus},
+};
 
 // ---- Properties ----------------------------------------------------------------------------
 
@@ -311,49 +349,61 @@ const std::vector<const char*>& propertyNames(std::string_view interface) {
     return none;
 }
 
-bool answerProperties(Call& call) {
+void getProperty(Call& call) {
     MessageReader arguments = call.arguments();
     const std::string interface = arguments.string().value_or("");
-    if (call.member() == "Get") {
-        const std::string name = arguments.string().value_or("");
-        const auto property = propertyOf(call, interface, name);
-        if (!property) return call.fail(unknownProperty, interface + "." + name);
-        call.reply().variant(property->signature, property->write);
-    } else if (call.member() == "GetAll") {
-        call.reply().array("{sv}", [&](MessageWriter& all) {
-            for (const char* name : propertyNames(interface)) {
-                const auto property = propertyOf(call, interface, name);
-                if (!property) continue;
-                all.dictEntry([&](MessageWriter& entry) {
-                    entry.string(name);
-                    entry.variant(property->signature, property->write);
-                });
-            }
-        });
-    } else if (call.member() == "Set") {
-        const std::string name = arguments.string().value_or("");
-        // The registry numbers the applications it knows.
-        if (call.target.application && interface == applicationInterface && name == "Id" &&
-            arguments.enterVariant()) {
-            if (const auto id = arguments.int32()) applicationId = *id;
-            call.reply();
-        } else {
-            call.fail(propertyReadOnly, interface + "." + name);
-        }
-    } else {
-        return false;
-    }
-    return true;
+    const std::string name = arguments.string().value_or("");
+    const auto property = propertyOf(call, interface, name);
+    if (!property) return void(call.fail(unknownProperty, interface + "." + name));
+    call.reply().variant(property->signature, property->write);
 }
+
+void getAllProperties(Call& call) {
+    const std::string interface = call.arguments().string().value_or("");
+    call.reply().array("{sv}", [&](MessageWriter& all) {
+        for (const char* name : propertyNames(interface)) {
+            const auto property = propertyOf(call, interface, name);
+            if (!property) continue;
+            all.dictEntry([&](MessageWriter& entry) {
+                entry.string(name);
+                entry.variant(property->signature, property->write);
+            });
+        }
+    });
+}
+
+// The registry numbers the applications it knows; every other property is read-only.
+void setProperty(Call& call) {
+    MessageReader arguments = call.arguments();
+    const std::string interface = arguments.string().value_or("");
+    const std::string name = arguments.string().value_or("");
+    if (call.target.application && interface == applicationInterface && name == "Id" &&
+        arguments.enterVariant()) {
+        if (const auto id = arguments.int32()) applicationId = *id;
+        call.reply();
+    } else {
+        call.fail(propertyReadOnly, interface + "." + name);
+    }
+}
+
+constexpr Method<Call> propertiesMethods[] = {
+    {"Get", getProperty},
+    {"GetAll", getAllProperties},
+    {"Set", setProperty},
+};
 
 // ---- dispatch ------------------------------------------------------------------------------
 
 bool answerInterface(Call& call, std::string_view interface) {
-    if (interface == propertiesInterface) return answerProperties(call);
+    if (interface == propertiesInterface)
+        return answerFrom<Call>(propertiesMethods, call.member(), call);
     if (!hasInterface(call.target, interface)) return false;
-    if (interface == accessibleInterface) return answerAccessible(call);
-    if (interface == applicationInterface) return answerApplication(call);
-    if (interface == componentInterface) return answerComponent(call);
+    if (interface == accessibleInterface)
+        return answerFrom<Call>(accessibleMethods, call.member(), call);
+    if (interface == applicationInterface)
+        return answerFrom<Call>(applicationMethods, call.member(), call);
+    if (interface == componentInterface)
+        return answerFrom<Call>(componentMethods, call.member(), call);
     if (interface == textInterface) return answerText(call);
     if (interface == actionInterface) return answerAction(call);
     return false;

@@ -4,6 +4,7 @@
 #include "accessible_tree.h"
 #include "atspi_call.h"
 #include "controls/edit_contents.h"
+#include "member_table.h"
 #include "text/code_page.h"
 
 #include <algorithm>
@@ -58,6 +59,16 @@ Range pieceAt(const std::string& text, std::size_t offset, bool character, bool 
     return {0, text.size()};
 }
 
+// One Text call with what its handler reads: the box's contents and the call's arguments.
+struct TextCall {
+    Call& call;
+    const EditContents contents;
+    MessageReader arguments;
+
+    const std::string& text() const { return contents.text; }
+    bool hasSelection() const { return contents.selectionStart != contents.selectionEnd; }
+};
+
 void replyPiece(Call& call, const std::string& text, Range range) {
     MessageWriter out = call.reply();
     out.string(
@@ -66,23 +77,25 @@ void replyPiece(Call& call, const std::string& text, Range range) {
     out.int32(static_cast<std::int32_t>(range.end));
 }
 
-// GetTextAtOffset, GetTextBeforeOffset and GetTextAfterOffset.
-void answerPieceNear(Call& call, const std::string& text, std::string_view member) {
-    MessageReader arguments = call.arguments();
-    const auto offset = arguments.int32();
-    const auto type = arguments.uint32();
-    if (!offset || !type) return void(call.fail(invalidArgs, "an offset and a boundary type"));
+// Which piece GetTextAtOffset, GetTextBeforeOffset and GetTextAfterOffset answer.
+enum class Side { At, Before, After };
+
+void answerPieceNear(TextCall& text, Side side) {
+    const auto offset = text.arguments.int32();
+    const auto type = text.arguments.uint32();
+    if (!offset || !type) return void(text.call.fail(invalidArgs, "an offset and a boundary type"));
     const auto boundary = static_cast<Boundary>(*type);
     const bool character = boundary == Boundary::Character;
     const bool word = boundary == Boundary::WordStart || boundary == Boundary::WordEnd;
-    const std::size_t at = clampOffset(*offset, text.size());
-    Range range = pieceAt(text, at, character, word, true);
-    if (member == "GetTextBeforeOffset")
-        range = range.start == 0 ? Range{} : pieceAt(text, range.start - 1, character, word, true);
-    else if (member == "GetTextAfterOffset")
-        range = range.end >= text.size() ? Range{text.size(), text.size()}
-                                         : pieceAt(text, range.end, character, word, true);
-    replyPiece(call, text, range);
+    const std::string& whole = text.text();
+    const std::size_t at = clampOffset(*offset, whole.size());
+    Range range = pieceAt(whole, at, character, word, true);
+    if (side == Side::Before)
+        range = range.start == 0 ? Range{} : pieceAt(whole, range.start - 1, character, word, true);
+    else if (side == Side::After)
+        range = range.end >= whole.size() ? Range{whole.size(), whole.size()}
+                                          : pieceAt(whole, range.end, character, word, true);
+    replyPiece(text.call, whole, range);
 }
 
 // Selects through EM_SETSEL, with the ends cut to the text; a cut range still selects, so
@@ -94,80 +107,117 @@ bool select(HWND window, std::int32_t start, std::int32_t end, std::size_t size)
     return true;
 }
 
+void getText(TextCall& text) {
+    const auto start = text.arguments.int32();
+    const auto end = text.arguments.int32();
+    if (!start || !end) return void(text.call.fail(invalidArgs, "a start and an end"));
+    const std::size_t size = text.text().size();
+    const std::size_t from = clampOffset(*start, size);
+    const std::size_t to = std::max(from, clampOffset(*end, size));
+    text.call.reply().string(
+        codepage::toUtf8(std::string_view(text.text()).substr(from, to - from)));
+}
+
+void getCharacterAtOffset(TextCall& text) {
+    const auto offset = text.arguments.int32();
+    if (!offset) return void(text.call.fail(invalidArgs, "an offset"));
+    const bool inside = *offset >= 0 && static_cast<std::size_t>(*offset) < text.text().size();
+    const char32_t character =
+        inside ? codepage::toUnicode(static_cast<unsigned char>(text.text()[*offset])) : 0;
+    text.call.reply().int32(static_cast<std::int32_t>(character));
+}
+
+void getStringAtOffset(TextCall& text) {
+    const auto offset = text.arguments.int32();
+    const auto granularity = text.arguments.uint32();
+    if (!offset || !granularity)
+        return void(text.call.fail(invalidArgs, "an offset and a granularity"));
+    const std::size_t at = clampOffset(*offset, text.text().size());
+    replyPiece(text.call, text.text(),
+               pieceAt(text.text(), at,
+                       *granularity == static_cast<std::uint32_t>(Granularity::Character),
+                       *granularity == static_cast<std::uint32_t>(Granularity::Word), false));
+}
+
+void getNSelections(TextCall& text) {
+    text.call.reply().int32(text.hasSelection() ? 1 : 0);
+}
+
+void getSelection(TextCall& text) {
+    const bool first = text.arguments.int32() == 0 && text.hasSelection();
+    MessageWriter out = text.call.reply();
+    out.int32(first ? static_cast<std::int32_t>(text.contents.selectionStart) : 0);
+    out.int32(first ? static_cast<std::int32_t>(text.contents.selectionEnd) : 0);
+}
+
+void addSelection(TextCall& text) {
+    const auto start = text.arguments.int32();
+    const auto end = text.arguments.int32();
+    if (!start || !end) return void(text.call.fail(invalidArgs, "a start and an end"));
+    // One selection only: adding one to a box that has one changes nothing.
+    text.call.reply().boolean(!text.hasSelection() &&
+                              select(text.call.target.window, *start, *end, text.text().size()));
+}
+
+void setSelection(TextCall& text) {
+    const auto index = text.arguments.int32();
+    const auto start = text.arguments.int32();
+    const auto end = text.arguments.int32();
+    if (!index || !start || !end)
+        return void(text.call.fail(invalidArgs, "an index, a start and an end"));
+    text.call.reply().boolean(*index == 0 &&
+                              select(text.call.target.window, *start, *end, text.text().size()));
+}
+
+void removeSelection(TextCall& text) {
+    const bool removed = text.arguments.int32() == 0 && text.hasSelection();
+    if (removed) SendMessageA(text.call.target.window, EM_SETSEL, static_cast<WPARAM>(-1), 0);
+    text.call.reply().boolean(removed);
+}
+
+void setCaretOffset(TextCall& text) {
+    const auto offset = text.arguments.int32();
+    if (!offset) return void(text.call.fail(invalidArgs, "an offset"));
+    text.call.reply().boolean(
+        select(text.call.target.window, *offset, *offset, text.text().size()));
+}
+
+// One run of plain text without attributes.
+void getAttributeRun(TextCall& text) {
+    MessageWriter out = text.call.reply();
+    out.array("{ss}", [](MessageWriter&) {});
+    out.int32(0);
+    out.int32(static_cast<std::int32_t>(text.text().size()));
+}
+
+void getDefaultAttributes(TextCall& text) {
+    text.call.reply().array("{ss}", [](MessageWriter&) {});
+}
+
+constexpr Method<TextCall> textMethods[] = {
+    {"GetText", getText},
+    {"GetCharacterAtOffset", getCharacterAtOffset},
+    {"GetTextAtOffset", [](TextCall& text) { answerPieceNear(text, Side::At); }},
+    {"GetTextBeforeOffset", [](TextCall& text) { answerPieceNear(text, Side::Before); }},
+    {"GetTextAfterOffset", [](TextCall& text) { answerPieceNear(text, Side::After); }},
+    {"GetStringAtOffset", getStringAtOffset},
+    {"GetNSelections", getNSelections},
+    {"GetSelection", getSelection},
+    {"AddSelection", addSelection},
+    {"SetSelection", setSelection},
+    {"RemoveSelection", removeSelection},
+    {"SetCaretOffset", setCaretOffset},
+    {"GetAttributes", getAttributeRun},
+    {"GetAttributeRun", getAttributeRun},
+    {"GetDefaultAttributes", getDefaultAttributes},
+    {"GetDefaultAttributeSet", getDefaultAttributes},
+};
+
 } // namespace
 
 bool answerText(Call& call) {
-    const EditContents contents = contentsOf(call.target);
-    const std::string& text = contents.text;
-    const std::string_view member = call.member();
-    MessageReader arguments = call.arguments();
-    const bool hasSelection = contents.selectionStart != contents.selectionEnd;
-    if (member == "GetText") {
-        const auto start = arguments.int32();
-        const auto end = arguments.int32();
-        if (!start || !end) return call.fail(invalidArgs, "a start and an end");
-        const std::size_t from = clampOffset(*start, text.size());
-        const std::size_t to = std::max(from, clampOffset(*end, text.size()));
-        call.reply().string(codepage::toUtf8(std::string_view(text).substr(from, to - from)));
-    } else if (member == "GetCharacterAtOffset") {
-        const auto offset = arguments.int32();
-        if (!offset) return call.fail(invalidArgs, "an offset");
-        const bool inside = *offset >= 0 && static_cast<std::size_t>(*offset) < text.size();
-        const char32_t character =
-            inside ? codepage::toUnicode(static_cast<unsigned char>(text[*offset])) : 0;
-        call.reply().int32(static_cast<std::int32_t>(character));
-    } else if (member == "GetTextAtOffset" || member == "GetTextBeforeOffset" ||
-               member == "GetTextAfterOffset") {
-        answerPieceNear(call, text, member);
-    } else if (member == "GetStringAtOffset") {
-        const auto offset = arguments.int32();
-        const auto granularity = arguments.uint32();
-        if (!offset || !granularity) return call.fail(invalidArgs, "an offset and a granularity");
-        const std::size_t at = clampOffset(*offset, text.size());
-        replyPiece(call, text,
-                   pieceAt(text, at,
-                           *granularity == static_cast<std::uint32_t>(Granularity::Character),
-                           *granularity == static_cast<std::uint32_t>(Granularity::Word), false));
-    } else if (member == "GetNSelections") {
-        call.reply().int32(hasSelection ? 1 : 0);
-    } else if (member == "GetSelection") {
-        const bool first = arguments.int32() == 0 && hasSelection;
-        MessageWriter out = call.reply();
-        out.int32(first ? static_cast<std::int32_t>(contents.selectionStart) : 0);
-        out.int32(first ? static_cast<std::int32_t>(contents.selectionEnd) : 0);
-    } else if (member == "AddSelection") {
-        const auto start = arguments.int32();
-        const auto end = arguments.int32();
-        if (!start || !end) return call.fail(invalidArgs, "a start and an end");
-        // One selection only: adding one to a box that has one changes nothing.
-        call.reply().boolean(!hasSelection &&
-                             select(call.target.window, *start, *end, text.size()));
-    } else if (member == "SetSelection") {
-        const auto index = arguments.int32();
-        const auto start = arguments.int32();
-        const auto end = arguments.int32();
-        if (!index || !start || !end) return call.fail(invalidArgs, "an index, a start and an end");
-        call.reply().boolean(*index == 0 && select(call.target.window, *start, *end, text.size()));
-    } else if (member == "RemoveSelection") {
-        const bool removed = arguments.int32() == 0 && hasSelection;
-        if (removed) SendMessageA(call.target.window, EM_SETSEL, static_cast<WPARAM>(-1), 0);
-        call.reply().boolean(removed);
-    } else if (member == "SetCaretOffset") {
-        const auto offset = arguments.int32();
-        if (!offset) return call.fail(invalidArgs, "an offset");
-        call.reply().boolean(select(call.target.window, *offset, *offset, text.size()));
-    } else if (member == "GetAttributes" || member == "GetAttributeRun") {
-        // One run of plain text without attributes.
-        MessageWriter out = call.reply();
-        out.array("{ss}", [](MessageWriter&) {});
-        out.int32(0);
-        out.int32(static_cast<std::int32_t>(text.size()));
-    } else if (member == "GetDefaultAttributes" || member == "GetDefaultAttributeSet") {
-        call.reply().array("{ss}", [](MessageWriter&) {});
-    } else {
-        return false;
-    }
-    return true;
+    TextCall text{call, contentsOf(call.target), call.arguments()};
+    return answerFrom<TextCall>(textMethods, call.member(), text);
 }
 
 std::optional<Property> textProperty(const Target& target, std::string_view name) {

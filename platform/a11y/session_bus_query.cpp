@@ -3,6 +3,8 @@
 // and read in the little-endian wire format; a reply we cannot read counts as "no".
 #include "session_bus_query.h"
 
+#include "session_bus_wire.h"
+
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -19,168 +21,7 @@
 namespace platform::a11y {
 namespace {
 
-using Bytes = std::vector<unsigned char>;
-
-enum class MessageType : unsigned char { MethodCall = 1, MethodReturn = 2, Error = 3 };
-enum class HeaderField : unsigned char {
-    Path = 1,
-    Interface = 2,
-    Member = 3,
-    ReplySerial = 5,
-    Destination = 6,
-    Signature = 8
-};
-constexpr unsigned char noAutoStart = 0x2;
-// A reply larger than this is not one of ours.
-constexpr std::uint32_t largestMessage = 1 << 20;
-
-// ---- writing -------------------------------------------------------------------------------
-
-class Writer {
-public:
-    Bytes bytes;
-
-    void align(std::size_t boundary) {
-        while (bytes.size() % boundary)
-            bytes.push_back(0);
-    }
-    void byte(unsigned char value) { bytes.push_back(value); }
-    void uint32(std::uint32_t value) {
-        align(4);
-        for (int shift = 0; shift < 32; shift += 8)
-            bytes.push_back(static_cast<unsigned char>(value >> shift));
-    }
-    void patch32(std::size_t at, std::uint32_t value) {
-        for (int shift = 0; shift < 32; shift += 8)
-            bytes[at + static_cast<std::size_t>(shift / 8)] =
-                static_cast<unsigned char>(value >> shift);
-    }
-    void string(std::string_view text) { // also an object path
-        uint32(static_cast<std::uint32_t>(text.size()));
-        bytes.insert(bytes.end(), text.begin(), text.end());
-        bytes.push_back(0);
-    }
-    void signature(std::string_view text) {
-        byte(static_cast<unsigned char>(text.size()));
-        bytes.insert(bytes.end(), text.begin(), text.end());
-        bytes.push_back(0);
-    }
-    void field(HeaderField code, char type, std::string_view value) {
-        align(8);
-        byte(static_cast<unsigned char>(code));
-        signature(std::string_view(&type, 1));
-        if (type == 'g')
-            signature(value);
-        else
-            string(value);
-    }
-};
-
-struct Call {
-    const char* destination;
-    const char* path;
-    const char* interface;
-    const char* member;
-    std::vector<std::string_view> stringArguments;
-    unsigned char flags = 0;
-};
-
-Bytes encode(const Call& call, std::uint32_t serial) {
-    Writer body;
-    for (std::string_view argument : call.stringArguments)
-        body.string(argument);
-    Writer message;
-    message.byte('l');
-    message.byte(static_cast<unsigned char>(MessageType::MethodCall));
-    message.byte(call.flags);
-    message.byte(1); // protocol version
-    message.uint32(static_cast<std::uint32_t>(body.bytes.size()));
-    message.uint32(serial);
-    const std::size_t fieldsLength = message.bytes.size();
-    message.uint32(0);
-    const std::size_t fieldsStart = message.bytes.size();
-    message.field(HeaderField::Path, 'o', call.path);
-    message.field(HeaderField::Interface, 's', call.interface);
-    message.field(HeaderField::Member, 's', call.member);
-    message.field(HeaderField::Destination, 's', call.destination);
-    if (!call.stringArguments.empty())
-        message.field(HeaderField::Signature, 'g', std::string(call.stringArguments.size(), 's'));
-    message.patch32(fieldsLength, static_cast<std::uint32_t>(message.bytes.size() - fieldsStart));
-    message.align(8);
-    message.bytes.insert(message.bytes.end(), body.bytes.begin(), body.bytes.end());
-    return message.bytes;
-}
-
-// ---- reading -------------------------------------------------------------------------------
-
-// Reads values at aligned offsets of one message; any read past the end fails from then on.
-class Reader {
-public:
-    explicit Reader(const Bytes& message, std::size_t start = 0) : bytes(message), at(start) {}
-
-    bool ok() const { return good; }
-    void seek(std::size_t offset) { at = offset; }
-    std::size_t offset() const { return at; }
-    void align(std::size_t boundary) { at = (at + boundary - 1) / boundary * boundary; }
-    unsigned char byte() {
-        if (!has(1)) return 0;
-        return bytes[at++];
-    }
-    std::uint32_t uint32() {
-        align(4);
-        if (!has(4)) return 0;
-        std::uint32_t value = 0;
-        for (int i = 3; i >= 0; --i)
-            value = value << 8 | bytes[at + static_cast<std::size_t>(i)];
-        at += 4;
-        return value;
-    }
-    std::string string() {
-        const std::uint32_t length = uint32();
-        if (!has(std::size_t{length} + 1)) return {};
-        std::string text(reinterpret_cast<const char*>(&bytes[at]), length);
-        at += length + 1;
-        return text;
-    }
-    std::string signature() {
-        const unsigned char length = byte();
-        if (!has(std::size_t{length} + 1)) return {};
-        std::string text(reinterpret_cast<const char*>(&bytes[at]), length);
-        at += std::size_t{length} + 1;
-        return text;
-    }
-    // Steps over one value of a basic type, as header fields hold them.
-    void skip(char type) {
-        switch (type) {
-        case 'y': byte(); break;
-        case 'u':
-        case 'i':
-        case 'b': uint32(); break;
-        case 's':
-        case 'o': string(); break;
-        case 'g': signature(); break;
-        default: good = false;
-        }
-    }
-
-private:
-    bool has(std::size_t count) {
-        if (good && at + count <= bytes.size()) return true;
-        good = false;
-        return false;
-    }
-
-    const Bytes& bytes;
-    std::size_t at = 0;
-    bool good = true;
-};
-
-struct Reply {
-    MessageType type = MessageType::Error;
-    std::uint32_t replySerial = 0;
-    Bytes message;
-    std::size_t bodyStart = 0;
-};
+using namespace wire;
 
 // ---- the connection ------------------------------------------------------------------------
 
@@ -328,34 +169,14 @@ std::optional<std::string> Connection::receiveLine() {
 }
 
 std::optional<Reply> Connection::receiveMessage() {
-    Reply reply;
-    reply.message.resize(16);
-    if (!receive(reply.message.data(), 16)) return {};
-    Reader fixed(reply.message);
-    if (fixed.byte() != 'l') return {}; // the bus answers in its own order: ours on Linux
-    reply.type = static_cast<MessageType>(fixed.byte());
-    fixed.byte();
-    fixed.byte();
-    const std::uint32_t bodyLength = fixed.uint32();
-    fixed.uint32();
-    const std::uint32_t fieldsLength = fixed.uint32();
-    if (bodyLength > largestMessage || fieldsLength > largestMessage) return {};
-    reply.bodyStart = (16 + std::size_t{fieldsLength} + 7) / 8 * 8;
-    reply.message.resize(reply.bodyStart + bodyLength);
-    if (!receive(reply.message.data() + 16, reply.message.size() - 16)) return {};
-    Reader fields(reply.message, 16);
-    while (fields.ok() && fields.offset() < 16 + std::size_t{fieldsLength}) {
-        fields.align(8);
-        const auto code = static_cast<HeaderField>(fields.byte());
-        const std::string type = fields.signature();
-        if (type.size() != 1) return {};
-        if (code == HeaderField::ReplySerial && type == "u")
-            reply.replySerial = fields.uint32();
-        else
-            fields.skip(type[0]);
-    }
-    if (!fields.ok()) return {};
-    return reply;
+    std::array<unsigned char, fixedLength> fixed{};
+    if (!receive(fixed.data(), fixed.size())) return {};
+    const auto length = messageLength(fixed);
+    if (!length) return {};
+    Bytes message(fixed.begin(), fixed.end());
+    message.resize(*length);
+    if (!receive(message.data() + fixedLength, message.size() - fixedLength)) return {};
+    return readReply(std::move(message));
 }
 
 std::optional<Reply> Connection::call(const Call& what) {
@@ -382,11 +203,7 @@ bool launcherSays(Connection& session, const char* property) {
                                      "Get",
                                      {"org.a11y.Status", property},
                                      noAutoStart});
-    if (!reply) return false;
-    Reader value(reply->message, reply->bodyStart);
-    if (value.signature() != "b") return false;
-    const bool on = value.uint32() != 0;
-    return value.ok() && on;
+    return reply && booleanVariantBody(*reply).value_or(false);
 }
 
 } // namespace
@@ -413,9 +230,8 @@ std::optional<std::string> enabledAccessibilityBus(const std::string& sessionAdd
     const auto reply =
         session.call({launcherName, launcherPath, launcherName, "GetAddress", {}, noAutoStart});
     if (!reply) return {};
-    Reader body(reply->message, reply->bodyStart);
-    std::string address = body.string();
-    if (!body.ok() || address.empty()) return {};
+    auto address = stringBody(*reply);
+    if (!address || address->empty()) return {};
     return address;
 }
 

@@ -161,10 +161,8 @@ void queueKey(const DisplayEvent& event) {
     const bool system = event.alt || event.virtualKey == VK_F10;
     const UINT message =
         down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
-    const DWORD time = state().nextKeyTime++;
-    if (down && !event.text.empty()) rememberKeyText(time, event.text);
-    queueInput(MSG{target, message, static_cast<WPARAM>(event.virtualKey), flags, time, {}},
-               heldModifiers(event));
+    queueInput(MSG{target, message, static_cast<WPARAM>(event.virtualKey), flags, *event.time, {}},
+               heldModifiers(event), down ? event.text : std::string{});
 }
 
 void resize(HWND topLevel, int clientWidth, int clientHeight) {

@@ -35,10 +35,12 @@ struct ClassTable {
 };
 
 // A message made from display input; for a key message, the modifiers held when its key went
-// down or up: what GetKeyState says while it is handled.
+// down or up (what GetKeyState says while it is handled) and the characters its press made
+// (what TranslateMessage posts for it).
 struct InputMessage {
     MSG message;
     ModifierKeys modifiers;
+    std::string text;
 };
 
 struct MessageQueue {
@@ -46,8 +48,8 @@ struct MessageQueue {
     std::deque<InputMessage> input;
     bool quitRequested = false;
     int quitCode = 0;
-    // The characters of recent key presses, by their key-down message's time.
-    std::deque<std::pair<DWORD, std::string>> keyTexts;
+    // The input message last retrieved: a key's characters, for TranslateMessage.
+    InputMessage lastRetrievedInput{};
 };
 
 struct LastPress {
@@ -59,7 +61,6 @@ struct LastPress {
 };
 
 struct InputState {
-    DWORD nextKeyTime = 1; // key messages are told apart (and matched to their text) by time
     WPARAM buttonsDown = 0;
     HWND hovered = nullptr; // the window the pointer was last over
     LastPress lastPress;

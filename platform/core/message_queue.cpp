@@ -17,7 +17,6 @@ namespace {
 
 // The platform refuses to post more than this many messages to one queue.
 constexpr std::size_t postedLimit = 10000;
-constexpr std::size_t rememberedKeyTexts = 64;
 
 MessageQueue& queue() {
     return layer().queue;
@@ -49,9 +48,9 @@ bool takeFrom(std::deque<Entry>& entries, Entry& out, HWND filter, UINT first, U
 }
 
 // One pass of retrieval; answers false when nothing is there to retrieve. fromInput holds
-// the modifiers of a message made from display input, and nothing for any other.
+// a message made from display input, and nothing for any other.
 bool retrieveWaiting(MSG& out, HWND filter, UINT first, UINT last, bool remove,
-                     std::optional<ModifierKeys>& fromInput) {
+                     std::optional<InputMessage>& fromInput) {
     fromInput.reset();
     MessageQueue& q = queue();
     if (takeFrom(q.posted, out, filter, first, last, remove)) return true;
@@ -70,7 +69,7 @@ bool retrieveWaiting(MSG& out, HWND filter, UINT first, UINT last, bool remove,
     InputMessage input;
     if (takeFrom(q.input, input, filter, first, last, remove)) {
         out = input.message;
-        fromInput = input.modifiers;
+        fromInput = std::move(input);
         return true;
     }
     if (first == 0 || (first <= WM_PAINT && WM_PAINT <= last)) {
@@ -83,7 +82,7 @@ bool retrieveWaiting(MSG& out, HWND filter, UINT first, UINT last, bool remove,
 }
 
 bool retrieve(MSG& out, HWND filter, UINT first, UINT last, bool remove, Wait wait) {
-    std::optional<ModifierKeys> fromInput;
+    std::optional<InputMessage> fromInput;
     while (!retrieveWaiting(out, filter, first, last, remove, fromInput)) {
         presentPaintedAreas();
         if (wait == Wait::No) return false;
@@ -92,7 +91,10 @@ bool retrieve(MSG& out, HWND filter, UINT first, UINT last, bool remove, Wait wa
         DisplayEvent event;
         if (display().nextEvent(event, Wait::Forever)) deliver(event);
     }
-    if (remove && fromInput) recordRetrievedKey(out, *fromInput);
+    if (remove && fromInput) {
+        recordRetrievedKey(out, fromInput->modifiers);
+        queue().lastRetrievedInput = std::move(*fromInput);
+    }
     return true;
 }
 
@@ -119,21 +121,15 @@ std::string charactersForKey(WPARAM virtualKey) {
 
 } // namespace
 
-void queueInput(const MSG& message, ModifierKeys modifiers) {
+void queueInput(const MSG& message, ModifierKeys modifiers, std::string text) {
     auto& input = queue().input;
     // Pointer motion coalesces, as on the platform: only the latest position matters.
     if (message.message == WM_MOUSEMOVE && !input.empty() &&
         input.back().message.message == WM_MOUSEMOVE && input.back().message.hwnd == message.hwnd) {
-        input.back() = {message, modifiers};
+        input.back() = {message, modifiers, std::move(text)};
         return;
     }
-    input.push_back({message, modifiers});
-}
-
-void rememberKeyText(DWORD keyMessageTime, std::string text) {
-    auto& texts = queue().keyTexts;
-    texts.emplace_back(keyMessageTime, std::move(text));
-    if (texts.size() > rememberedKeyTexts) texts.pop_front();
+    input.push_back({message, modifiers, std::move(text)});
 }
 
 void discardMessagesFor(HWND window) {
@@ -195,12 +191,16 @@ BOOL WINAPI TranslateMessage(const MSG* message) {
     case WM_SYSKEYDOWN: break;
     default: return FALSE;
     }
-    auto& texts = queue().keyTexts;
-    const auto remembered = std::find_if(texts.begin(), texts.end(), [&](const auto& entry) {
-        return message->time != 0 && entry.first == message->time;
-    });
+    // The key message just retrieved brings the characters its press made; any other (one a
+    // program posted or made up) gets those of its virtual key.
+    const MSG& retrieved = queue().lastRetrievedInput.message;
+    const bool isRetrieved = retrieved.hwnd == message->hwnd &&
+                             retrieved.message == message->message &&
+                             retrieved.wParam == message->wParam &&
+                             retrieved.lParam == message->lParam && retrieved.time == message->time;
+    const std::string& text = queue().lastRetrievedInput.text;
     const std::string characters =
-        remembered != texts.end() ? remembered->second : charactersForKey(message->wParam);
+        isRetrieved && !text.empty() ? text : charactersForKey(message->wParam);
     const UINT characterMessage = message->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
     for (const char character : characters)
         queue().posted.push_back(MSG{message->hwnd, characterMessage,

@@ -9,10 +9,9 @@
 
 namespace platform {
 
-// Queues a message made from display input; it waits behind the posted messages.
-void queueInput(const MSG& message, ModifierKeys modifiers);
-// The characters a key press produced, for TranslateMessage to find by the message's time.
-void rememberKeyText(DWORD keyMessageTime, std::string text);
+// Queues a message made from display input; it waits behind the posted messages. A key
+// press carries the characters it made.
+void queueInput(const MSG& message, ModifierKeys modifiers, std::string text = {});
 // Forgets the queued messages of a destroyed window.
 void discardMessagesFor(HWND window);
 

@@ -2,6 +2,7 @@
 // clicks go to the child under the pointer in its own coordinates, and key state follows
 // the display.
 #include "core/input.h"
+#include "core/layer_state.h"
 #include "recording.h"
 #include "text/code_page.h"
 
@@ -32,6 +33,33 @@ TEST_F(LayerTest, TypedTextBecomesCharactersForTheFocusedWindow) {
                                                            {WM_KEYUP, 'A'},   {WM_KEYDOWN, 0},
                                                            {WM_CHAR, 0xEB},   {WM_KEYUP, 0}};
     EXPECT_EQ(seen, expected);
+}
+
+// Keys typed faster than the program reads them: every press, however many wait, keeps the
+// characters it made, and each key message is stamped with the clock.
+TEST_F(LayerTest, EveryPendingKeyKeepsItsTextAndTheClocksTime) {
+    HWND window = createTopLevel();
+    SetFocus(window);
+    constexpr int pending = 200;
+    std::vector<WPARAM> typed;
+    for (int i = 0; i < pending; ++i) {
+        platform::DisplayEvent press;
+        press.kind = platform::EventKind::KeyDown;
+        // No virtual key: the characters can only come from the press itself.
+        press.text = std::string(1, static_cast<char>('a' + i % 26));
+        typed.push_back(static_cast<WPARAM>(press.text[0]));
+        platform::deliver(press);
+    }
+    const DWORD typedAt = platform::layer().clock.now();
+    win32testing::advanceClock(50);
+    std::vector<WPARAM> characters;
+    win32testing::pump(nullptr, [&](const MSG& message) {
+        if (message.message == WM_KEYDOWN) {
+            EXPECT_EQ(message.time, typedAt);
+        }
+        if (message.message == WM_CHAR) characters.push_back(message.wParam);
+    });
+    EXPECT_EQ(characters, typed);
 }
 
 // WM_CHAR carries the ANSI code page's byte, and GetACP names that code page.
