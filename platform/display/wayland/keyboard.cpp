@@ -3,6 +3,7 @@
 #include "keyboard.h"
 
 #include "display/keysym_keys.h"
+#include "display/typed_text.h"
 #include "text/code_page.h"
 
 #include <clocale>
