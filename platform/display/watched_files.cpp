@@ -12,6 +12,11 @@ void WatchedFiles::watch(int descriptor, std::function<void()> onReady,
     files_.push_back({descriptor, std::move(onReady), std::move(wantsToWrite)});
 }
 
+pollfd pollEntryOf(const WatchedFile& file) {
+    const bool writes = file.wantsToWrite && file.wantsToWrite();
+    return {file.descriptor, static_cast<short>(POLLIN | (writes ? POLLOUT : 0)), 0};
+}
+
 void WatchedFiles::stopWatching(int descriptor) {
     std::erase_if(files_,
                   [descriptor](const WatchedFile& file) { return file.descriptor == descriptor; });

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <poll.h>
 #include <vector>
 
 namespace platform {
@@ -14,6 +15,10 @@ struct WatchedFile {
     std::function<void()> onReady;
     std::function<bool()> wantsToWrite; // asked before each wait; none: reading only
 };
+
+// What poll(2) is to wait for on the file: readable, and writable while it has something to
+// write.
+pollfd pollEntryOf(const WatchedFile& file);
 
 class WatchedFiles {
 public:

@@ -300,7 +300,7 @@ bool WaylandDisplay::waitForInput() {
     // A copy: a handler may stop watching its file, or start watching another.
     const std::vector<WatchedFile> watched = watchedFiles().list();
     for (const WatchedFile& file : watched)
-        files.push_back({file.descriptor, POLLIN, 0});
+        files.push_back(pollEntryOf(file));
     // libwayland reads only between prepare_read and read_events, so that no event read
     // meanwhile waits unseen while we sleep.
     while (wl_display_prepare_read(connection->display) != 0)
@@ -326,7 +326,7 @@ bool WaylandDisplay::waitForInput() {
     bool served = false;
     for (std::size_t i = firstWatched; i < files.size(); ++i) {
         if (!files[i].revents) continue;
-        watched[i - firstWatched].onReadable();
+        watched[i - firstWatched].onReady();
         served = true;
     }
     return served;

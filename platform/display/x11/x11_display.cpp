@@ -189,10 +189,8 @@ bool X11Display::waitForInput() {
     std::vector<pollfd> files{{ConnectionNumber(connection->display), POLLIN, 0}};
     // A copy: a handler may stop watching its file, or start watching another.
     const std::vector<WatchedFile> watched = watchedFiles().list();
-    for (const WatchedFile& file : watched) {
-        const bool writes = file.wantsToWrite && file.wantsToWrite();
-        files.push_back({file.descriptor, static_cast<short>(POLLIN | (writes ? POLLOUT : 0)), 0});
-    }
+    for (const WatchedFile& file : watched)
+        files.push_back(pollEntryOf(file));
     if (poll(files.data(), files.size(), -1) <= 0) return false;
     bool served = false;
     for (std::size_t i = 1; i < files.size(); ++i) {
