@@ -45,6 +45,12 @@ class Velmora:
             raise RuntimeError("Velmora's window never appeared")
         self.window = found.split()[0]
         self.xdotool("windowfocus", "--sync", self.window)
+        # Keys sent before Wine has taken in the focus are lost: a letter typed and taken back
+        # shows that the keyboard reaches the form before a test sends its own.
+        self.type("a")
+        self.state_when(lambda s: s[1][0] == "a", "a first letter reaching Velmora")
+        self.key("BackSpace")
+        self.state_when(lambda s: s[1][0] == "", "the first letter taken back")
 
     def xdotool(self, *arguments, timeout=10):
         result = subprocess.run(["xdotool", *arguments], env=self.environment, timeout=timeout,
