@@ -54,8 +54,4 @@ Fraction ProgressModel::filled() const {
             static_cast<long long>(range_.high) - range_.low};
 }
 
-int ProgressModel::filledWidth(int innerWidth) const {
-    return filled().of(innerWidth);
-}
-
 } // namespace platform

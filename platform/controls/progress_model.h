@@ -29,11 +29,9 @@ public:
     // other end: in 0..100, 95 stepped by 10 gives 5, and 100 stepped by 10 gives 10.
     int stepIt();
 
-    // The filled part of an inner width of innerWidth pixels:
-    // floor((position - low) * innerWidth / (high - low)), 0 for an empty range. So the fill
-    // reaches the whole width only at the high end, and each pixel is earned in full.
-    int filledWidth(int innerWidth) const;
-    // The same share, exact: (position - low) of (high - low).
+    // The filled share, exact: (position - low) of (high - low). A display covers
+    // floor(share * its units) with it (Fraction::of), so the fill reaches the whole width only
+    // at the high end, and each pixel is earned in full.
     Fraction filled() const;
 
 private:

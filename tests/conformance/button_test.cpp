@@ -43,9 +43,10 @@ TEST_F(Button, ClickNotifiesTheParentWithTheIdAndTheButton) {
     log.clear();
     SendMessageA(button, BM_CLICK, 0, 0);
     SendMessageA(second, BM_CLICK, 0, 0);
-    EXPECT_EQ(commands(), (std::vector<std::pair<WPARAM, LPARAM>>{
-                              {MAKEWPARAM(1000, BN_CLICKED), reinterpret_cast<LPARAM>(button)},
-                              {MAKEWPARAM(1001, BN_CLICKED), reinterpret_cast<LPARAM>(second)}}));
+    EXPECT_EQ(log.commands(),
+              (std::vector<std::pair<WPARAM, LPARAM>>{
+                  {MAKEWPARAM(1000, BN_CLICKED), reinterpret_cast<LPARAM>(button)},
+                  {MAKEWPARAM(1001, BN_CLICKED), reinterpret_cast<LPARAM>(second)}}));
 }
 
 TEST_F(Button, ADisabledButtonSendsNoClick) {
@@ -54,7 +55,7 @@ TEST_F(Button, ADisabledButtonSendsNoClick) {
     const HWND button = control(form, "Button", "", pushStyle | WS_DISABLED, 217, 12, 42, 42, 1000);
     log.clear();
     SendMessageA(button, BM_CLICK, 0, 0);
-    EXPECT_TRUE(commands().empty());
+    EXPECT_TRUE(log.commands().empty());
 }
 
 TEST_F(Button, SetImageAnswersThePreviousImage) {
@@ -80,8 +81,9 @@ TEST_F(Button, AnIconButtonStillClicksAndKeepsItsText) {
     SendMessageA(button, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(heart()));
     log.clear();
     SendMessageA(button, BM_CLICK, 0, 0);
-    EXPECT_EQ(commands(), (std::vector<std::pair<WPARAM, LPARAM>>{
-                              {MAKEWPARAM(1000, BN_CLICKED), reinterpret_cast<LPARAM>(button)}}));
+    EXPECT_EQ(log.commands(),
+              (std::vector<std::pair<WPARAM, LPARAM>>{
+                  {MAKEWPARAM(1000, BN_CLICKED), reinterpret_cast<LPARAM>(button)}}));
     EXPECT_EQ(GetWindowTextLengthA(button), 0);
     EXPECT_EQ(GetDlgCtrlID(button), 1000);
 }
@@ -99,7 +101,7 @@ TEST_F(Button, AGroupBoxKeepsItsCaptionAndLetsThePointerThrough) {
 
 TEST_F(Button, ClickingFromTheParentsHandlerMayDestroyTheButton) {
     const HWND button = control(form, "Button", "", pushStyle, 217, 12, 42, 42, 1000);
-    answer = [&](HWND, UINT message, WPARAM, LPARAM lParam) -> std::optional<LRESULT> {
+    log.answer = [&](HWND, UINT message, WPARAM, LPARAM lParam) -> std::optional<LRESULT> {
         if (message == WM_COMMAND) DestroyWindow(reinterpret_cast<HWND>(lParam));
         return std::nullopt;
     };
@@ -120,7 +122,7 @@ TEST_F(Button, StateReportsTheFocusAndThePush) {
     EXPECT_EQ(SendMessageA(button, BM_GETSTATE, 0, 0), BST_FOCUS | BST_PUSHED);
     SendMessageA(button, BM_SETSTATE, FALSE, 0);
     EXPECT_EQ(SendMessageA(button, BM_GETSTATE, 0, 0), BST_FOCUS);
-    EXPECT_TRUE(commands().empty()) << "pushing and releasing by message clicks nothing";
+    EXPECT_TRUE(log.commands().empty()) << "pushing and releasing by message clicks nothing";
     SetFocus(form);
     SendMessageA(button, BM_SETSTATE, TRUE, 0);
     EXPECT_EQ(SendMessageA(button, BM_GETSTATE, 0, 0), BST_PUSHED);

@@ -1,18 +1,10 @@
-// The logging window class, the fixture's clean-up and the Wine check: Wine's ntdll exports
+// The fixture's logging class and clean-up, and the Wine check: Wine's ntdll exports
 // wine_get_version, which no version of the platform has.
 #include "conformance_support.h"
 
 #include <commctrl.h>
-#include <ostream>
 
 namespace conformance {
-
-Conformance* Conformance::current = nullptr;
-
-std::ostream& operator<<(std::ostream& out, const Delivery& delivery) {
-    return out << "{" << delivery.window << ", 0x" << std::hex << delivery.message << std::dec
-               << "}";
-}
 
 bool runningUnderWine() {
     const HMODULE ntdll = GetModuleHandleA("ntdll.dll");
@@ -21,15 +13,9 @@ bool runningUnderWine() {
 
 void Conformance::SetUp() {
     InitCommonControls();
-    current = this;
-    WNDCLASSEXA description{};
-    description.cbSize = sizeof description;
-    description.style = CS_DBLCLKS;
-    description.lpfnWndProc = loggingProc;
-    description.hInstance = instance();
-    description.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    description.lpszClassName = className;
-    ASSERT_NE(RegisterClassExA(&description), 0);
+    ASSERT_NE(testsupport::MessageLog::registerClass(className,
+                                                     reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)),
+              0);
     pump();
     log.clear();
 }
@@ -43,7 +29,6 @@ void Conformance::TearDown() {
     while (PeekMessageA(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
     }
     EXPECT_TRUE(UnregisterClassA(className, instance()));
-    current = nullptr;
 }
 
 void ControlTest::SetUp() {
@@ -71,30 +56,6 @@ HWND Conformance::control(HWND parent, const char* controlClass, const char* tex
                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance(), nullptr);
 }
 
-Messages Conformance::messagesTo(HWND window, const Messages& kept) const {
-    Messages numbers;
-    for (const Logged& entry : log)
-        if (entry.window == window &&
-            std::find(kept.begin(), kept.end(), entry.message) != kept.end())
-            numbers.push_back(entry.message);
-    return numbers;
-}
-
-std::vector<Delivery> Conformance::deliveries(const Messages& kept) const {
-    std::vector<Delivery> result;
-    for (const Logged& entry : log)
-        if (std::find(kept.begin(), kept.end(), entry.message) != kept.end())
-            result.push_back({entry.window, entry.message});
-    return result;
-}
-
-std::vector<std::pair<WPARAM, LPARAM>> Conformance::commands() const {
-    std::vector<std::pair<WPARAM, LPARAM>> result;
-    for (const Logged& entry : log)
-        if (entry.message == WM_COMMAND) result.emplace_back(entry.wParam, entry.lParam);
-    return result;
-}
-
 void Conformance::pump() {
     MSG message;
     // Bounded: a window that never validates itself must not hang the suite.
@@ -108,18 +69,6 @@ void Conformance::pump() {
         TranslateMessage(&message);
         DispatchMessageA(&message);
     }
-}
-
-LRESULT CALLBACK Conformance::loggingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    Conformance* test = current;
-    if (!test) return DefWindowProcA(window, message, wParam, lParam);
-    const std::size_t index = test->log.size();
-    test->log.push_back({window, message, wParam, lParam, 0});
-    std::optional<LRESULT> given;
-    if (test->answer) given = test->answer(window, message, wParam, lParam);
-    const LRESULT result = given ? *given : DefWindowProcA(window, message, wParam, lParam);
-    if (current == test && index < test->log.size()) test->log[index].answer = result;
-    return result;
 }
 
 } // namespace conformance

@@ -1,37 +1,21 @@
-// What the conformance tests share, written against the Win32 API alone: a window class whose
-// procedure logs every message it gets (and lets a test answer some of them itself), a fixture
+// What the conformance tests share, written against the Win32 API alone: a fixture whose
+// windows log every message they get (the suite's recorder, tests/support/message_log.h) and
 // that leaves no window, class or queued message behind, and the mark for an expectation on
 // which Wine differs from the platform's documentation.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <optional>
+#include <message_log.h>
 #include <string>
 #include <vector>
 #include <windows.h>
 
 namespace conformance {
 
-struct Logged {
-    HWND window;
-    UINT message;
-    WPARAM wParam;
-    LPARAM lParam;
-    LRESULT answer; // what the procedure answered
-    friend bool operator==(const Logged&, const Logged&) = default;
-};
-
-// A message with its target, for comparing sequences across windows.
-struct Delivery {
-    HWND window;
-    UINT message;
-    friend bool operator==(const Delivery&, const Delivery&) = default;
-};
-std::ostream& operator<<(std::ostream& out, const Delivery& delivery);
-
-using Messages = std::vector<UINT>;
+using testsupport::Delivery;
+using testsupport::Logged;
+using testsupport::Messages;
 
 // True when the test runs under Wine rather than on the platform itself.
 bool runningUnderWine();
@@ -56,23 +40,13 @@ protected:
     HWND control(HWND parent, const char* controlClass, const char* text, DWORD style, int x, int y,
                  int width, int height, int id = 0);
 
-    // The messages one window got, in order, keeping only those named.
-    Messages messagesTo(HWND window, const Messages& kept) const;
-    // The messages all windows got, in order, keeping only those named.
-    std::vector<Delivery> deliveries(const Messages& kept) const;
-    // The WM_COMMAND messages the logging windows got: (wParam, lParam) pairs.
-    std::vector<std::pair<WPARAM, LPARAM>> commands() const;
-
     // Dispatches every queued message there is (painting included), without waiting.
     void pump();
 
-    std::vector<Logged> log;
-    // Asked first for each message to a logging window; an answer replaces default processing.
-    std::function<std::optional<LRESULT>(HWND, UINT, WPARAM, LPARAM)> answer;
+    // What the logging windows got; log.answer may answer for them.
+    testsupport::MessageLog log;
 
 private:
-    static LRESULT CALLBACK loggingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    static Conformance* current;
     std::vector<HWND> created;
 };
 

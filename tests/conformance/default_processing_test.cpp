@@ -17,7 +17,7 @@ TEST_F(DefaultProcessing, CloseDestroysTheWindow) {
     log.clear();
     EXPECT_EQ(SendMessageA(window, WM_CLOSE, 0, 0), 0);
     EXPECT_FALSE(IsWindow(window));
-    EXPECT_EQ(messagesTo(window, closing), (Messages{WM_CLOSE, WM_DESTROY, WM_NCDESTROY}));
+    EXPECT_EQ(log.messagesTo(window, closing), (Messages{WM_CLOSE, WM_DESTROY, WM_NCDESTROY}));
 }
 
 TEST_F(DefaultProcessing, SystemCloseSendsCloseAtOnce) {
@@ -25,13 +25,13 @@ TEST_F(DefaultProcessing, SystemCloseSendsCloseAtOnce) {
     log.clear();
     SendMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
     EXPECT_FALSE(IsWindow(window)) << "sent, not posted: done before SendMessageA returns";
-    EXPECT_EQ(messagesTo(window, closing),
+    EXPECT_EQ(log.messagesTo(window, closing),
               (Messages{WM_SYSCOMMAND, WM_CLOSE, WM_DESTROY, WM_NCDESTROY}));
 }
 
 TEST_F(DefaultProcessing, AProcedureThatKeepsCloseKeepsTheWindow) {
     const HWND window = topLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
-    answer = [](HWND, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    log.answer = [](HWND, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
         if (message == WM_CLOSE) return 0;
         return std::nullopt;
     };
@@ -49,10 +49,10 @@ TEST_F(DefaultProcessing, AltF4OnAChildClosesTheTopLevelWindow) {
     SendMessageA(inner, WM_SYSKEYDOWN, VK_F4, altDown);
     pump();
     EXPECT_FALSE(IsWindow(window));
-    const auto order = deliveries(closing);
+    const auto order = log.deliveries(closing);
     ASSERT_FALSE(order.empty());
     EXPECT_EQ(order.front(), (Delivery{window, WM_SYSCOMMAND}));
-    EXPECT_EQ(messagesTo(window, closing),
+    EXPECT_EQ(log.messagesTo(window, closing),
               (Messages{WM_SYSCOMMAND, WM_CLOSE, WM_DESTROY, WM_NCDESTROY}));
     for (const Logged& entry : log) {
         if (entry.message == WM_SYSCOMMAND) {
@@ -80,7 +80,7 @@ class Erase : public Conformance {
 protected:
     Erasing paintOnce(HWND window) {
         Erasing seen;
-        answer = [&](HWND target, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        log.answer = [&](HWND target, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
             if (target != window || message != WM_PAINT) return std::nullopt;
             PAINTSTRUCT paint{};
             BeginPaint(window, &paint);
@@ -90,7 +90,7 @@ protected:
         };
         InvalidateRect(window, nullptr, TRUE);
         UpdateWindow(window);
-        answer = nullptr;
+        log.answer = nullptr;
         for (const Logged& entry : log)
             if (entry.window == window && entry.message == WM_ERASEBKGND)
                 seen.answers.push_back(entry.answer);

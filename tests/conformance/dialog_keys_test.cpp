@@ -124,7 +124,7 @@ protected:
     }
     std::vector<std::pair<WPARAM, LPARAM>> clicks() const {
         std::vector<std::pair<WPARAM, LPARAM>> result;
-        for (const auto& command : commands())
+        for (const auto& command : log.commands())
             if (HIWORD(command.first) == BN_CLICKED) result.push_back(command);
         return result;
     }
@@ -178,7 +178,7 @@ TEST_F(ArrowKeys, TheyStayInsideAGroupAndWrapRoundIt) {
 
 TEST_F(DialogKeys, EnterInABoxIsIdOkWithoutAControl) {
     EXPECT_TRUE(press(VK_RETURN));
-    EXPECT_EQ(commands(),
+    EXPECT_EQ(log.commands(),
               (std::vector<std::pair<WPARAM, LPARAM>>{{MAKEWPARAM(IDOK, BN_CLICKED), 0}}));
     EXPECT_EQ(GetWindowTextLengthA(first), 5) << "nothing typed";
 }
@@ -189,8 +189,8 @@ TEST_F(DialogKeys, EnterOnTheButtonIsStillIdOk) {
     SetFocus(button);
     log.clear();
     EXPECT_TRUE(press(VK_RETURN));
-    EXPECT_EQ(messagesTo(form, {DM_GETDEFID, WM_COMMAND}), (Messages{DM_GETDEFID, WM_COMMAND}));
-    EXPECT_EQ(commands(),
+    EXPECT_EQ(log.messagesTo(form, {DM_GETDEFID, WM_COMMAND}), (Messages{DM_GETDEFID, WM_COMMAND}));
+    EXPECT_EQ(log.commands(),
               (std::vector<std::pair<WPARAM, LPARAM>>{{MAKEWPARAM(IDOK, BN_CLICKED), 0}}));
 }
 
@@ -205,8 +205,9 @@ TEST_F(DialogKeys, TabOntoTheButtonMakesItTheDefaultForEnter) {
     EXPECT_EQ(SendMessageA(button, WM_GETDLGCODE, 0, 0), DLGC_DEFPUSHBUTTON | DLGC_BUTTON);
     log.clear();
     EXPECT_TRUE(press(VK_RETURN));
-    EXPECT_EQ(commands(), (std::vector<std::pair<WPARAM, LPARAM>>{
-                              {MAKEWPARAM(1000, BN_CLICKED), reinterpret_cast<LPARAM>(button)}}));
+    EXPECT_EQ(log.commands(),
+              (std::vector<std::pair<WPARAM, LPARAM>>{
+                  {MAKEWPARAM(1000, BN_CLICKED), reinterpret_cast<LPARAM>(button)}}));
     press(VK_TAB);
     EXPECT_EQ(GetFocus(), first);
     EXPECT_EQ(GetWindowLongA(button, GWL_STYLE) & BS_TYPEMASK, BS_PUSHBUTTON);
@@ -231,13 +232,14 @@ TEST_F(DialogKeys, TheDefaultFollowsTabFromButtonToButton) {
 }
 
 TEST_F(DialogKeys, EnterGoesToTheDefaultButtonTheWindowNames) {
-    answer = [](HWND, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    log.answer = [](HWND, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
         if (message == DM_GETDEFID) return MAKELONG(1000, DC_HASDEFID);
         return std::nullopt;
     };
     EXPECT_TRUE(press(VK_RETURN));
-    EXPECT_EQ(commands(), (std::vector<std::pair<WPARAM, LPARAM>>{
-                              {MAKEWPARAM(1000, BN_CLICKED), reinterpret_cast<LPARAM>(button)}}));
+    EXPECT_EQ(log.commands(),
+              (std::vector<std::pair<WPARAM, LPARAM>>{
+                  {MAKEWPARAM(1000, BN_CLICKED), reinterpret_cast<LPARAM>(button)}}));
 }
 
 TEST_F(DialogKeys, EscapeIsIdCancelWherever) {
@@ -245,7 +247,7 @@ TEST_F(DialogKeys, EscapeIsIdCancelWherever) {
         SetFocus(focus);
         log.clear();
         EXPECT_TRUE(press(VK_ESCAPE));
-        EXPECT_EQ(commands(),
+        EXPECT_EQ(log.commands(),
                   (std::vector<std::pair<WPARAM, LPARAM>>{{MAKEWPARAM(IDCANCEL, BN_CLICKED), 0}}));
     }
 }
@@ -266,6 +268,18 @@ TEST_F(DialogKeys, MessagesForOtherWindowsAreLeftAlone) {
     message = MSG{stranger, WM_KEYDOWN, VK_TAB, 1, 0, {}};
     EXPECT_FALSE(IsDialogMessageA(form, &message));
     EXPECT_EQ(GetFocus(), first);
+    message = MSG{nullptr, WM_CHAR, 'x', 1, 0, {}};
+    EXPECT_FALSE(IsDialogMessageA(form, &message)) << "a thread message is no window's";
+    EXPECT_EQ(GetWindowTextLengthA(first), 5);
+}
+
+TEST_F(DialogKeys, WithoutATabStopTabLeavesTheFocusWhereItIs) {
+    for (HWND stop : {first, second, button})
+        DestroyWindow(stop);
+    SetFocus(form);
+    press(VK_TAB);
+    press(VK_TAB, true);
+    EXPECT_EQ(GetFocus(), form);
 }
 
 } // namespace

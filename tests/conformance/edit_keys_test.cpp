@@ -258,7 +258,7 @@ TEST_F(EditKeys, UndoMessagesAnswerWhetherThereIsSomethingToUndo) {
     EXPECT_EQ(SendMessageA(box, EM_UNDO, 0, 0), TRUE);
     EXPECT_EQ(text(box), "Alice");
     std::vector<WORD> codes;
-    for (const auto& [wParam, lParam] : commands())
+    for (const auto& [wParam, lParam] : log.commands())
         codes.push_back(HIWORD(wParam));
     ASSERT_FALSE(codes.empty());
     EXPECT_EQ(codes.front(), EN_UPDATE);
@@ -332,7 +332,7 @@ TEST_F(EditKeys, TypingAtTheLimitOverASelectionDeletesItAndInsertsNothing) {
     EXPECT_EQ(text(box), "Ace");
     EXPECT_EQ(selection(box), std::make_pair(DWORD{1}, DWORD{1}));
     std::vector<WORD> codes;
-    for (const auto& [wParam, lParam] : commands())
+    for (const auto& [wParam, lParam] : log.commands())
         codes.push_back(HIWORD(wParam));
     EXPECT_EQ(codes, (std::vector<WORD>{EN_MAXTEXT, EN_UPDATE, EN_CHANGE}));
 }
@@ -374,7 +374,7 @@ TEST_F(EditKeys, ReplaceSelNotifiesAndKeepsToTheLimit) {
     EXPECT_EQ(text(box), "ABobce");
     EXPECT_EQ(selection(box), std::make_pair(DWORD{4}, DWORD{4}));
     std::vector<WORD> codes;
-    for (const auto& [wParam, lParam] : commands())
+    for (const auto& [wParam, lParam] : log.commands())
         codes.push_back(HIWORD(wParam));
     EXPECT_EQ(codes, (std::vector<WORD>{EN_UPDATE, EN_CHANGE}));
     EXPECT_EQ(SendMessageA(box, EM_CANUNDO, 0, 0), TRUE);
@@ -387,7 +387,7 @@ TEST_F(EditKeys, ReplaceSelNotifiesAndKeepsToTheLimit) {
     SendMessageA(box, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>("Cooper"));
     EXPECT_EQ(text(box), "AliceCo");
     codes.clear();
-    for (const auto& [wParam, lParam] : commands())
+    for (const auto& [wParam, lParam] : log.commands())
         codes.push_back(HIWORD(wParam));
     EXPECT_EQ(codes, (std::vector<WORD>{EN_MAXTEXT, EN_UPDATE, EN_CHANGE}));
     EXPECT_EQ(SendMessageA(box, EM_CANUNDO, 0, 0), FALSE) << "asked not to keep an undo";

@@ -39,7 +39,7 @@ protected:
     // The notification codes the parent got, in order.
     std::vector<WORD> notifications() const {
         std::vector<WORD> codes;
-        for (const auto& [wParam, lParam] : commands())
+        for (const auto& [wParam, lParam] : log.commands())
             codes.push_back(HIWORD(wParam));
         return codes;
     }
@@ -60,7 +60,12 @@ TEST_F(Edit, GetTextCopiesWhatFitsWithItsTerminatingZero) {
                   row.copied)
             << "buffer of " << row.size;
         EXPECT_STREQ(buffer, row.text) << "buffer of " << row.size;
+        EXPECT_EQ(buffer[row.copied + 1], 'x')
+            << "nothing written past the terminating zero, buffer of " << row.size;
     }
+    char untouched[4] = {'x', 'x', 'x', 'x'};
+    EXPECT_EQ(SendMessageA(box, WM_GETTEXT, 0, reinterpret_cast<LPARAM>(untouched)), 0);
+    EXPECT_EQ(untouched[0], 'x') << "a buffer of size 0 gets nothing";
     EXPECT_EQ(SendMessageA(box, WM_GETTEXTLENGTH, 0, 0), 5);
 }
 
@@ -99,7 +104,7 @@ TEST_F(Edit, TypingNotifiesUpdateThenChange) {
     const HWND box = edit(formStyle);
     type(box, "A");
     EXPECT_EQ(notifications(), (std::vector<WORD>{EN_UPDATE, EN_CHANGE}));
-    for (const auto& [wParam, lParam] : commands()) {
+    for (const auto& [wParam, lParam] : log.commands()) {
         EXPECT_EQ(LOWORD(wParam), 0) << "the form's edit boxes have id 0";
         EXPECT_EQ(lParam, reinterpret_cast<LPARAM>(box));
     }
@@ -120,7 +125,7 @@ TEST_F(Edit, FocusNotifiesTheParent) {
     SetFocus(box);
     SetFocus(other);
     std::vector<std::pair<WORD, LPARAM>> seen;
-    for (const auto& [wParam, lParam] : commands())
+    for (const auto& [wParam, lParam] : log.commands())
         seen.emplace_back(HIWORD(wParam), lParam);
     EXPECT_EQ(seen, (std::vector<std::pair<WORD, LPARAM>>{
                         {EN_SETFOCUS, reinterpret_cast<LPARAM>(box)},

@@ -48,14 +48,14 @@ TEST_F(Focus, DisablingSendsCancelModeThenTakesTheFocusThenTellsTheWindow) {
     SetFocus(focused);
     log.clear();
     EnableWindow(focused, FALSE);
-    EXPECT_EQ(messagesTo(focused, {WM_CANCELMODE, WM_ENABLE, WM_KILLFOCUS}),
+    EXPECT_EQ(log.messagesTo(focused, {WM_CANCELMODE, WM_ENABLE, WM_KILLFOCUS}),
               (Messages{WM_CANCELMODE, WM_KILLFOCUS, WM_ENABLE}));
     EnableWindow(unfocused, FALSE);
-    EXPECT_EQ(messagesTo(unfocused, {WM_CANCELMODE, WM_ENABLE}),
+    EXPECT_EQ(log.messagesTo(unfocused, {WM_CANCELMODE, WM_ENABLE}),
               (Messages{WM_CANCELMODE, WM_ENABLE}));
     log.clear();
     EnableWindow(focused, TRUE);
-    EXPECT_EQ(messagesTo(focused, {WM_CANCELMODE, WM_ENABLE}), (Messages{WM_ENABLE}))
+    EXPECT_EQ(log.messagesTo(focused, {WM_CANCELMODE, WM_ENABLE}), (Messages{WM_ENABLE}))
         << "enabling cancels nothing";
 }
 

@@ -78,14 +78,14 @@ TEST_F(MessageQueue, SentMessagesRunNestedAndNeverEnterTheQueue) {
     const HWND inner = child(outer, WS_VISIBLE, 0, 0, 10, 10);
     pump();
     log.clear();
-    answer = [&](HWND window, UINT message, WPARAM wParam, LPARAM) -> std::optional<LRESULT> {
+    log.answer = [&](HWND window, UINT message, WPARAM wParam, LPARAM) -> std::optional<LRESULT> {
         if (message == first) return SendMessageA(inner, second, wParam + 1, 0) + 100;
         if (message == second) return static_cast<LRESULT>(wParam * 2);
         if (message == third) return reinterpret_cast<LRESULT>(window);
         return std::nullopt;
     };
     EXPECT_EQ(SendMessageA(outer, first, 4, 0), 110);
-    EXPECT_EQ(deliveries({first, second}),
+    EXPECT_EQ(log.deliveries({first, second}),
               (std::vector<Delivery>{{outer, first}, {inner, second}}));
     EXPECT_EQ(SendMessageA(inner, third, 0, 0), reinterpret_cast<LRESULT>(inner));
     MSG message{};
@@ -139,7 +139,7 @@ TEST_F(MessageQueue, ADestroyedWindowsQueuedMessagesAreDropped) {
 TEST_F(MessageQueue, DispatchCallsTheProcedureAndReturnsItsAnswer) {
     const HWND window = topLevel(WS_OVERLAPPEDWINDOW);
     pump();
-    answer = [](HWND, UINT message, WPARAM wParam, LPARAM) -> std::optional<LRESULT> {
+    log.answer = [](HWND, UINT message, WPARAM wParam, LPARAM) -> std::optional<LRESULT> {
         if (message == first) return static_cast<LRESULT>(wParam + 1);
         return std::nullopt;
     };
@@ -149,31 +149,41 @@ TEST_F(MessageQueue, DispatchCallsTheProcedureAndReturnsItsAnswer) {
     EXPECT_EQ(DispatchMessageA(&message), 42);
 }
 
-// A key message becomes its character, read from the thread's key state for Shift; the
+// A key message becomes its character, read from the thread's key state for Shift and Ctrl; the
 // character is posted like any message, behind what waits already. Every key message counts
 // as translated, whether it makes a character or not.
 TEST_F(MessageQueue, TranslatePostsTheCharacterOfAKey) {
     const HWND window = topLevel(WS_OVERLAPPEDWINDOW);
     pump();
     struct Case {
-        bool shift;
+        int modifier; // held in the thread's key state, or 0
+        WPARAM key;
+        LPARAM scanCode;
         WPARAM character;
     };
     const LPARAM scanCodeA = 1 | (0x1E << 16);
-    for (const Case row : {Case{false, 'a'}, Case{true, 'A'}}) {
+    const LPARAM scanCodeC = 1 | (0x2E << 16);
+    const Case cases[] = {
+        {0, 'A', scanCodeA, 'a'},
+        {VK_SHIFT, 'A', scanCodeA, 'A'},
+        {VK_CONTROL, 'C', scanCodeC, 0x03},
+        {0, '7', 1 | (0x08 << 16), '7'},
+        {0, VK_BACK, 1 | (0x0E << 16), 0x08},
+    };
+    for (const Case& row : cases) {
         BYTE keys[256] = {};
-        keys[VK_SHIFT] = row.shift ? 0x80 : 0;
+        if (row.modifier) keys[row.modifier] = 0x80;
         SetKeyboardState(keys);
         PostMessageA(window, first, 0, 0);
-        const MSG key{window, WM_KEYDOWN, 'A', scanCodeA, 0, {}};
+        const MSG key{window, WM_KEYDOWN, row.key, row.scanCode, 0, {}};
         EXPECT_TRUE(TranslateMessage(&key));
         MSG message{};
         ASSERT_TRUE(PeekMessageA(&message, window, 0, 0, PM_REMOVE));
         EXPECT_EQ(message.message, first);
         ASSERT_TRUE(PeekMessageA(&message, window, 0, 0, PM_REMOVE));
-        EXPECT_EQ(message.message, static_cast<UINT>(WM_CHAR));
-        EXPECT_EQ(message.wParam, row.character);
-        EXPECT_EQ(message.lParam, scanCodeA);
+        EXPECT_EQ(message.message, static_cast<UINT>(WM_CHAR)) << "key " << row.key;
+        EXPECT_EQ(message.wParam, row.character) << "key " << row.key;
+        EXPECT_EQ(message.lParam, row.scanCode) << "key " << row.key;
     }
     BYTE keys[256] = {};
     SetKeyboardState(keys);

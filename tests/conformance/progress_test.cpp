@@ -40,6 +40,12 @@ TEST_F(Progress, SetRangeAnswersThePreviousRange) {
         << "each limit's low 16 bits";
 }
 
+TEST_F(Progress, SetRangeAnswersEachLimitInItsOwnHalf) {
+    send(PBM_SETRANGE32, static_cast<WPARAM>(-1000), 70000);
+    EXPECT_EQ(send(PBM_SETRANGE, 0, MAKELPARAM(0, 100)), MAKELONG(-1000, 70000))
+        << "a negative low limit keeps out of the high half";
+}
+
 TEST_F(Progress, SetRangeTakesUnsignedSixteenBitLimits) {
     send(PBM_SETRANGE, 0, MAKELPARAM(0, 65535));
     EXPECT_EQ(send(PBM_GETRANGE, FALSE), 65535);
@@ -83,6 +89,8 @@ TEST_F(Progress, DeltaPosAnswersThePreviousPositionAndClamps) {
     EXPECT_EQ(send(PBM_DELTAPOS, 40), 0);
     EXPECT_EQ(send(PBM_DELTAPOS, 100), 40);
     EXPECT_EQ(position(), 100);
+    EXPECT_EQ(send(PBM_DELTAPOS, static_cast<WPARAM>(-130)), 100);
+    EXPECT_EQ(position(), 0) << "clamped at the low end too";
 }
 
 TEST_F(Progress, TheFrameworksSetUpGivesRangeHundredAndStepOne) {

@@ -18,6 +18,8 @@ protected:
         if (std::string(GetParam()) == "destroyed") {
             bad = topLevel(WS_OVERLAPPEDWINDOW);
             DestroyWindow(bad);
+            // May take the freed slot: the old handle must not find the new window.
+            reused = topLevel(WS_OVERLAPPEDWINDOW);
         } else {
             bad = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(0x7FF0DEA0));
         }
@@ -28,11 +30,13 @@ protected:
     HWND live = nullptr;
     HWND focused = nullptr;
     HWND bad = nullptr;
+    HWND reused = nullptr;
 };
 
 TEST_P(StaleHandles, WindowCallsFail) {
     EXPECT_FALSE(DestroyWindow(bad));
     EXPECT_EQ(SendMessageA(bad, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("x")), 0);
+    EXPECT_EQ(SendMessageA(bad, WM_GETTEXTLENGTH, 0, 0), 0);
     EXPECT_EQ(SendMessageA(bad, PBM_SETPOS, 5, 0), 0);
     EXPECT_FALSE(PostMessageA(bad, WM_CLOSE, 0, 0));
     EXPECT_EQ(DefWindowProcA(bad, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("x")), 0);
@@ -49,7 +53,13 @@ TEST_P(StaleHandles, WindowCallsFail) {
     EXPECT_FALSE(GetWindowRect(bad, &rect));
     EXPECT_EQ(GetParent(bad), nullptr);
     EXPECT_EQ(GetDlgCtrlID(bad), 0);
+    EXPECT_FALSE(InvalidateRect(bad, nullptr, TRUE));
+    PAINTSTRUCT paint{};
+    EXPECT_EQ(BeginPaint(bad, &paint), nullptr);
     EXPECT_TRUE(log.empty()) << "no procedure ran";
+    if (reused) {
+        EXPECT_TRUE(IsWindow(reused));
+    }
 }
 
 TEST_P(StaleHandles, FocusStaysWhereItWas) {

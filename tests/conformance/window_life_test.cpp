@@ -20,23 +20,29 @@ TEST_F(WindowLife, AVisibleTopLevelWindowGetsItsCreationMessagesBeforeTheHandleR
     ASSERT_NE(window, nullptr);
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.front().window, window) << "the procedure saw the handle it returned";
-    EXPECT_EQ(messagesTo(window, lifeMessages),
+    EXPECT_EQ(log.messagesTo(window, lifeMessages),
               (Messages{WM_GETMINMAXINFO, WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SHOWWINDOW,
                         WM_ACTIVATE, WM_SETFOCUS, WM_SIZE, WM_MOVE}));
     EXPECT_EQ(GetFocus(), window);
 }
 
-// A hidden top-level window hears of its size only when it is first shown.
+// A hidden top-level window hears of its size only when it is first shown, and only then.
 TEST_F(WindowLife, AHiddenTopLevelWindowGetsItsGeometryWhenShown) {
     const HWND hidden = topLevel(WS_OVERLAPPEDWINDOW);
     ASSERT_NE(hidden, nullptr);
-    EXPECT_EQ(messagesTo(hidden, lifeMessages),
+    EXPECT_EQ(log.messagesTo(hidden, lifeMessages),
               (Messages{WM_GETMINMAXINFO, WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE}));
     log.clear();
     ShowWindow(hidden, SW_SHOW);
-    EXPECT_EQ(messagesTo(hidden, lifeMessages),
+    EXPECT_EQ(log.messagesTo(hidden, lifeMessages),
               (Messages{WM_SHOWWINDOW, WM_ACTIVATE, WM_SETFOCUS, WM_SIZE, WM_MOVE}));
     EXPECT_EQ(GetFocus(), hidden);
+    log.clear();
+    ShowWindow(hidden, SW_HIDE);
+    ShowWindow(hidden, SW_SHOW);
+    EXPECT_EQ(log.messagesTo(hidden, {WM_SHOWWINDOW, WM_SIZE, WM_MOVE}),
+              (Messages{WM_SHOWWINDOW, WM_SHOWWINDOW}))
+        << "the geometry is told once";
 }
 
 // A child hears of its geometry at once, and of being shown after that.
@@ -44,10 +50,10 @@ TEST_F(WindowLife, AVisibleChildGetsItsGeometryThenShowButNoActivation) {
     const HWND parent = topLevel(WS_OVERLAPPEDWINDOW);
     const HWND inner = child(parent, WS_VISIBLE, 1, 2, 30, 40);
     ASSERT_NE(inner, nullptr);
-    EXPECT_EQ(messagesTo(inner, lifeMessages),
+    EXPECT_EQ(log.messagesTo(inner, lifeMessages),
               (Messages{WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SIZE, WM_MOVE, WM_SHOWWINDOW}));
     const HWND hidden = child(parent, 0, 1, 2, 30, 40);
-    EXPECT_EQ(messagesTo(hidden, lifeMessages),
+    EXPECT_EQ(log.messagesTo(hidden, lifeMessages),
               (Messages{WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SIZE, WM_MOVE}));
 }
 
@@ -101,24 +107,24 @@ TEST_F(WindowLife, SizeAndMoveReportTheClientArea) {
 }
 
 TEST_F(WindowLife, RefusingNonClientCreationGivesNullWithoutDestroyMessages) {
-    answer = [](HWND, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    log.answer = [](HWND, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
         if (message == WM_NCCREATE) return FALSE;
         return std::nullopt;
     };
     EXPECT_EQ(topLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE), nullptr);
-    EXPECT_EQ(messagesTo(log.front().window, lifeMessages),
+    EXPECT_EQ(log.messagesTo(log.front().window, lifeMessages),
               (Messages{WM_GETMINMAXINFO, WM_NCCREATE, WM_NCDESTROY}));
     EXPECT_FALSE(IsWindow(log.front().window));
 }
 
 // The window never lived, so it gets only its last message, no WM_DESTROY.
 TEST_F(WindowLife, RefusingCreationDestroysTheWindowAndGivesNull) {
-    answer = [](HWND, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    log.answer = [](HWND, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
         if (message == WM_CREATE) return -1;
         return std::nullopt;
     };
     EXPECT_EQ(topLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE), nullptr);
-    EXPECT_EQ(messagesTo(log.front().window, lifeMessages),
+    EXPECT_EQ(log.messagesTo(log.front().window, lifeMessages),
               (Messages{WM_GETMINMAXINFO, WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_NCDESTROY}));
     EXPECT_FALSE(IsWindow(log.front().window));
 }
@@ -137,7 +143,7 @@ TEST_F(WindowLife, DestroyingGoesParentFirstThenChildrenThenTheParentsLastMessag
     SetFocus(second);
     log.clear();
     ASSERT_TRUE(DestroyWindow(parent));
-    EXPECT_EQ(deliveries({WM_DESTROY, WM_NCDESTROY}),
+    EXPECT_EQ(log.deliveries({WM_DESTROY, WM_NCDESTROY}),
               (std::vector<Delivery>{{parent, WM_DESTROY},
                                      {first, WM_DESTROY},
                                      {grandchild, WM_DESTROY},
@@ -156,7 +162,7 @@ TEST_F(WindowLife, ChildrenStillExistWhileTheParentHandlesItsDestroy) {
     const HWND parent = topLevel(WS_OVERLAPPEDWINDOW);
     const HWND inner = child(parent, WS_VISIBLE, 0, 0, 10, 10);
     bool childAlive = false;
-    answer = [&](HWND window, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    log.answer = [&](HWND window, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
         if (window == parent && message == WM_DESTROY) childAlive = IsWindow(inner) != FALSE;
         return std::nullopt;
     };

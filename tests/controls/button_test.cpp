@@ -1,5 +1,7 @@
-// The "Button" class driven through the real queue: mouse press, drag and release, Space,
-// BM_CLICK, the icon image, and the group box that is never clicked.
+// The "Button" class driven through the real queue: its looks under mouse press, drag and
+// release and under Space, a change of kind, an icon it cannot draw, and the group box that
+// the mouse and keys pass through. What its messages answer and what BM_CLICK sends are the
+// platform's: tests/conformance.
 #include "control_fixture.h"
 
 #include "drawing/theme.h"
@@ -47,7 +49,7 @@ protected:
     }
 
     void run(const std::vector<MouseStep>& steps) {
-        commands.clear();
+        log.clear();
         for (const MouseStep& step : steps) {
             step.input();
             pump();
@@ -69,6 +71,7 @@ TEST_F(Buttons, MousePressDragAndReleaseFollowTheTable) {
         {"drag back in", [this] { mouseMove(form, inside, insideY); }, 0, true, Look::Pressed},
         {"release inside", [this] { mouseUp(form, inside, insideY); }, 1, false, Look::Hot},
     });
+    EXPECT_EQ(GetFocus(), button) << "a press gives the button the focus";
     run({
         {"press inside", press, 0, true, Look::Pressed},
         {"drag out", dragOut, 0, true, Look::Normal},
@@ -94,15 +97,7 @@ TEST_F(Buttons, SetStateShowsThePushWithoutAClick) {
     });
 }
 
-TEST_F(Buttons, ClickSendsTheCommandWithIdCodeAndHandle) {
-    click(form, inside, insideY);
-    pump();
-    ASSERT_EQ(commands.size(), 1u);
-    EXPECT_EQ(commands[0], (Command{1000, BN_CLICKED, button}));
-    EXPECT_EQ(GetFocus(), button) << "a click gives the button the focus";
-}
-
-TEST_F(Buttons, SpaceClicksOnReleaseAndBmClickClicksAtOnce) {
+TEST_F(Buttons, SpaceShowsThePushAndClicksOnRelease) {
     struct Case {
         const char* name;
         std::function<void()> input;
@@ -115,7 +110,7 @@ TEST_F(Buttons, SpaceClicksOnReleaseAndBmClickClicksAtOnce) {
         {"another key", [] { typeText("b"); }, 0, 0},
     };
     for (const Case& row : cases) {
-        commands.clear();
+        log.clear();
         SetFocus(button);
         row.input();
         pump();
@@ -129,27 +124,18 @@ TEST_F(Buttons, SpaceClicksOnReleaseAndBmClickClicksAtOnce) {
         EXPECT_EQ(pixel(faceX, faceY), faceOf(Look::Normal)) << row.name;
     }
 
-    commands.clear();
+    log.clear();
     keyDown(VK_SPACE, " ");
     pump();
     SetFocus(form); // losing the focus while pushed cancels the click
     keyUp(VK_SPACE);
     pump();
     EXPECT_EQ(count(BN_CLICKED), 0);
-
-    EXPECT_EQ(SendMessageA(button, BM_CLICK, 0, 0), 0);
-    EXPECT_EQ(count(BN_CLICKED), 1);
-    EnableWindow(button, FALSE);
-    SendMessageA(button, BM_CLICK, 0, 0);
-    EXPECT_EQ(count(BN_CLICKED), 1) << "a disabled button sends nothing";
-    EXPECT_EQ(SendMessageA(button, WM_GETDLGCODE, 0, 0), DLGC_UNDEFPUSHBUTTON | DLGC_BUTTON);
 }
 
 TEST_F(Buttons, GroupBoxIsNeverClickedAndLetsTheMouseThrough) {
     const HWND groupBox = add("Button", "Your Name", BS_GROUPBOX, 7, 5, 200, 50);
     ASSERT_NE(groupBox, nullptr);
-    EXPECT_EQ(SendMessageA(groupBox, WM_NCHITTEST, 0, 0), HTTRANSPARENT);
-    EXPECT_EQ(SendMessageA(groupBox, WM_GETDLGCODE, 0, 0), DLGC_STATIC);
     click(form, 100, 50);
     keyDown(VK_SPACE, " ");
     keyUp(VK_SPACE);
@@ -159,8 +145,8 @@ TEST_F(Buttons, GroupBoxIsNeverClickedAndLetsTheMouseThrough) {
     pressKey(VK_SPACE);
     pump();
     EXPECT_EQ(count(BN_CLICKED), 0);
-    EXPECT_EQ(formMouseDowns, 1) << "the click fell through to the form";
-    EXPECT_EQ(text(groupBox), "Your Name");
+    EXPECT_EQ(log.messagesTo(form, {WM_LBUTTONDOWN}).size(), 1u)
+        << "the click fell through to the form";
 }
 
 // The kind follows the type bits from the next message on, however they were set: BM_SETSTYLE
@@ -188,7 +174,7 @@ TEST_F(Buttons, ANewTypeMakesItThatKindAtOnce) {
          DLGC_UNDEFPUSHBUTTON | DLGC_BUTTON, 1},
     };
     for (const Step& step : steps) {
-        commands.clear();
+        log.clear();
         step.setType();
         EXPECT_EQ(SendMessageA(button, WM_NCHITTEST, 0, MAKELPARAM(inside, insideY)), step.hitTest)
             << step.name;
@@ -198,21 +184,13 @@ TEST_F(Buttons, ANewTypeMakesItThatKindAtOnce) {
     }
 }
 
-TEST_F(Buttons, SetImageAnswersThePreviousIconAndAnUnknownHandleDrawsNothing) {
+TEST_F(Buttons, AnIconItCannotFindDrawsNothingAndABitmapIsNotKept) {
     SetWindowLongA(button, GWL_STYLE, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_ICON);
-    const auto first = reinterpret_cast<HICON>(std::uintptr_t{0x1234});
-    const auto second = reinterpret_cast<HICON>(std::uintptr_t{0x5678});
-    EXPECT_EQ(SendMessageA(button, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(first)), 0);
-    EXPECT_EQ(SendMessageA(button, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(second)),
-              reinterpret_cast<LRESULT>(first));
-    EXPECT_EQ(SendMessageA(button, BM_GETIMAGE, IMAGE_ICON, 0), reinterpret_cast<LRESULT>(second));
-    EXPECT_EQ(SendMessageA(button, BM_SETIMAGE, IMAGE_ICON, 0), reinterpret_cast<LRESULT>(second));
+    const auto unknown = reinterpret_cast<HICON>(std::uintptr_t{0x1234});
+    SendMessageA(button, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(unknown));
     EXPECT_EQ(SendMessageA(button, BM_SETIMAGE, IMAGE_BITMAP, 0x99), 0) << "bitmaps are not kept";
     pump();
     EXPECT_EQ(pixel(inside, insideY), rgb(theme::buttonFace));
-    click(form, inside, insideY);
-    pump();
-    EXPECT_EQ(count(BN_CLICKED), 1) << "an icon button still clicks";
 }
 
 TEST_F(Buttons, AHandlerMayDestroyTheButtonItWasToldAbout) {
@@ -221,7 +199,6 @@ TEST_F(Buttons, AHandlerMayDestroyTheButtonItWasToldAbout) {
     pump();
     EXPECT_FALSE(IsWindow(button));
     EXPECT_EQ(GetCapture(), nullptr);
-    EXPECT_EQ(SendMessageA(button, BM_CLICK, 0, 0), 0) << "a stale handle is harmless";
 }
 
 } // namespace

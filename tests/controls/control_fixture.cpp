@@ -1,31 +1,25 @@
-// The recording form window of the control tests.
+// The form of the control tests, a window of the suite's recording class.
 #include "control_fixture.h"
 
 namespace controls_test {
+namespace {
 
-ControlFixture* ControlFixture::current = nullptr;
-
-LRESULT CALLBACK ControlFixture::formProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (current && message == WM_COMMAND) {
-        const Command command{LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam)};
-        current->commands.push_back(command);
-        if (current->onCommand) current->onCommand(command);
-        return 0;
-    }
-    if (current && message == WM_LBUTTONDOWN) ++current->formMouseDowns;
-    return DefWindowProcA(window, message, wParam, lParam);
+Command commandOf(WPARAM wParam, LPARAM lParam) {
+    return {LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam)};
 }
+
+} // namespace
 
 void ControlFixture::SetUp() {
     win32testing::reset();
-    current = this;
-    WNDCLASSEXA windowClass{};
-    windowClass.cbSize = sizeof(windowClass);
-    windowClass.lpfnWndProc = formProc;
-    windowClass.hInstance = GetModuleHandleA(nullptr);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
-    windowClass.lpszClassName = "ControlTestForm";
-    ASSERT_NE(RegisterClassExA(&windowClass), 0);
+    ASSERT_NE(testsupport::MessageLog::registerClass("ControlTestForm",
+                                                     reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)),
+              0);
+    log.answer = [this](HWND, UINT message, WPARAM wParam,
+                        LPARAM lParam) -> std::optional<LRESULT> {
+        if (message == WM_COMMAND && onCommand) onCommand(commandOf(wParam, lParam));
+        return std::nullopt;
+    };
     form = CreateWindowExA(0, "ControlTestForm", "Controls",
                            WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_VISIBLE, 0,
                            0, 485, 125, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
@@ -34,7 +28,6 @@ void ControlFixture::SetUp() {
 
 void ControlFixture::TearDown() {
     if (IsWindow(form)) DestroyWindow(form);
-    current = nullptr;
 }
 
 HWND ControlFixture::add(const char* className, const char* text, DWORD style, int x, int y,
@@ -57,9 +50,16 @@ std::pair<DWORD, DWORD> ControlFixture::selection(HWND edit) const {
     return {start, end};
 }
 
+std::vector<Command> ControlFixture::commands() const {
+    std::vector<Command> result;
+    for (const auto& [wParam, lParam] : log.commands())
+        result.push_back(commandOf(wParam, lParam));
+    return result;
+}
+
 int ControlFixture::count(int code) const {
     int found = 0;
-    for (const Command& command : commands)
+    for (const Command& command : commands())
         found += command.code == code;
     return found;
 }

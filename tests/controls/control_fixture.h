@@ -1,9 +1,11 @@
-// A top-level window on the headless display for the control tests: it records the
-// WM_COMMAND messages its children send, and pumps scripted input through the real queue
-// with the usual IsDialogMessageA loop.
+// A top-level window on the headless display for the control tests, of the suite's recording
+// class (tests/support/message_log.h), so the WM_COMMAND messages its children send are in
+// its log; scripted input is pumped through the real queue with the usual IsDialogMessageA
+// loop.
 #pragma once
 
 #include <gtest/gtest.h>
+#include <message_log.h>
 #include <win32_testing.h>
 
 #include <functional>
@@ -34,19 +36,16 @@ protected:
     std::string text(HWND window) const;
     // EM_GETSEL's start and end.
     std::pair<DWORD, DWORD> selection(HWND edit) const;
-    int count(int code) const; // recorded commands with this notification code
+    // The commands the form got since the log was last cleared, and how many had this code.
+    std::vector<Command> commands() const;
+    int count(int code) const;
     // The colour of a point of the form, 0xRRGGBB, as last painted.
     std::uint32_t pixel(int x, int y) const { return win32testing::pixelAt(form, x, y); }
 
+    testsupport::MessageLog log;
     HWND form = nullptr;
-    std::vector<Command> commands;
-    int formMouseDowns = 0;
-    // Called for each recorded command; a test may destroy the control there.
+    // Called for each command the form gets; a test may destroy the control there.
     std::function<void(const Command&)> onCommand;
-
-private:
-    static LRESULT CALLBACK formProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    static ControlFixture* current;
 };
 
 // 0xRRGGBB of a COLORREF, as pixelAt answers.

@@ -5,7 +5,6 @@
 #include "drawing/control_font.h"
 #include "drawing/theme.h"
 
-#include "controls/progress_model.h"
 #include "text/code_page.h"
 
 #include <gtest/gtest.h>
@@ -61,17 +60,21 @@ private:
 
 class Drawing : public testing::TestWithParam<int> {};
 
+// The form's bar, 461 pixels wide with a 1-pixel border: each share fills that part of the
+// 459 inside, rounded down, so a pixel is filled only when it is earned in full.
 TEST_P(Drawing, ProgressFillCoversExactlyItsShareOfTheInnerWidth) {
     const Rect bar{7, 65, 468, 85};
-    for (const int position : {0, 1, 33, 50, 99, 100}) {
+    struct Case {
+        int percent;
+        int filled; // pixels of the 459
+    };
+    for (const auto [percent, filled] :
+         {Case{0, 0}, Case{1, 4}, Case{33, 151}, Case{50, 229}, Case{99, 454}, Case{100, 459}}) {
         Surface surface(480, 100, GetParam());
         const Rect bounds{0, 0, bar.width(), bar.height()};
-        ProgressModel model;
-        model.setPosition(position);
-        const int filled = model.filledWidth(progressInnerRect(bounds).width());
         {
             CairoCanvas canvas = surface.canvasFor(bar);
-            paintProgressBar(canvas, bounds, model.filled());
+            paintProgressBar(canvas, bounds, Fraction{percent, 100});
         }
         const int row = bar.top + bar.height() / 2;
         const int innerLeft = bar.left + 1;
@@ -80,8 +83,7 @@ TEST_P(Drawing, ProgressFillCoversExactlyItsShareOfTheInnerWidth) {
         for (int x = innerLeft; x < bar.right - 1; ++x) {
             const COLORREF expected =
                 x < innerLeft + filled ? theme::progressFill : theme::progressTrack;
-            ASSERT_EQ(surface.at(x, row), opaque(expected))
-                << "position " << position << " x " << x;
+            ASSERT_EQ(surface.at(x, row), opaque(expected)) << percent << "% x " << x;
         }
         EXPECT_EQ(surface.at(bar.right - 1, row), opaque(theme::progressBorder));
         EXPECT_EQ(surface.at(bar.right, row), opaque(untouched));

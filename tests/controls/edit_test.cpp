@@ -253,7 +253,7 @@ TEST_F(Edits, PasteKeepsTheFirstLineAndStaysUnderTheLimit) {
         {"a huge paste into a full box", std::string(1 << 20, 'b'), 4, "abcd", 4, "abcd", 1},
     };
     for (const Case& row : cases) {
-        commands.clear();
+        log.clear();
         SetWindowTextA(edit, row.before.c_str());
         if (row.limit >= 0) SendMessageA(edit, EM_LIMITTEXT, static_cast<WPARAM>(row.limit), 0);
         platform::display().setClipboardText(row.clipboard);
@@ -290,32 +290,17 @@ TEST_F(Edits, ClipboardMessagesWorkWithoutTheKeyboard) {
                           "e");
 }
 
-TEST_F(Edits, GetTextCopiesAtMostTheBufferLessOneAndAnswersTheCount) {
-    SetWindowTextA(edit, std::string(300, 'a').c_str());
-    struct Case {
-        WPARAM bufferSize;
-        LRESULT answer;
-    };
-    for (const Case row :
-         {Case{255, 254}, Case{301, 300}, Case{1000, 300}, Case{2, 1}, Case{1, 0}, Case{0, 0}}) {
-        std::string buffer(1000, '#');
-        EXPECT_EQ(
-            SendMessageA(edit, WM_GETTEXT, row.bufferSize, reinterpret_cast<LPARAM>(buffer.data())),
-            row.answer)
-            << row.bufferSize;
-        if (row.bufferSize > 0) {
-            EXPECT_EQ(buffer[static_cast<std::size_t>(row.answer)], '\0');
-        }
-        EXPECT_EQ(buffer[row.bufferSize == 0 ? 0 : static_cast<std::size_t>(row.answer) + 1], '#')
-            << "nothing written past the terminating zero";
-    }
-    EXPECT_EQ(SendMessageA(edit, WM_GETTEXT, 10, 0), 0) << "a null buffer is harmless";
-    EXPECT_EQ(SendMessageA(edit, WM_GETTEXTLENGTH, 0, 0), 300);
+// What a buffer of each size gets is the platform's (tests/conformance); no buffer at all,
+// which the platform leaves undefined, is harmless here.
+TEST_F(Edits, GetTextIntoNoBufferCopiesNothing) {
+    SetWindowTextA(edit, "Alice");
+    EXPECT_EQ(SendMessageA(edit, WM_GETTEXT, 10, 0), 0);
+    EXPECT_EQ(SendMessageA(edit, WM_GETTEXTLENGTH, 0, 0), 5);
 }
 
 TEST_F(Edits, NotificationsReachTheParentWithNonZeroCodes) {
     const HWND other = add("Edit", "", WS_TABSTOP, 277, 24, 180, 20);
-    commands.clear();
+    log.clear();
     struct Case {
         const char* name;
         std::function<void()> action;
@@ -336,11 +321,11 @@ TEST_F(Edits, NotificationsReachTheParentWithNonZeroCodes) {
         {"focus back", [this] { SetFocus(edit); }, {EN_KILLFOCUS, EN_SETFOCUS}},
     };
     for (const Case& row : cases) {
-        commands.clear();
+        log.clear();
         row.action();
         pump();
         std::vector<int> codes;
-        for (const Command& command : commands) {
+        for (const Command& command : commands()) {
             codes.push_back(command.code);
             EXPECT_NE(command.code, BN_CLICKED) << row.name;
             EXPECT_EQ(command.id, 0) << row.name;

@@ -1,5 +1,6 @@
-// The progress bar's numbers without a window: each setter's answer, clamping, the wrap of
-// a step past the end, and the rounding of the filled width.
+// The progress bar's numbers without a window, where no message can reach: the ends of int,
+// reversed and empty ranges, and the filled share of any width, rounded down. What the bar's
+// messages answer is the platform's (tests/conformance); the fill's pixels are drawing_test's.
 #include "controls/progress_model.h"
 
 #include <gtest/gtest.h>
@@ -10,14 +11,6 @@
 
 namespace platform {
 namespace {
-
-TEST(ProgressModel, StartsAtZeroInZeroToHundredWithStepTen) {
-    const ProgressModel model;
-    EXPECT_EQ(model.range().low, 0);
-    EXPECT_EQ(model.range().high, 100);
-    EXPECT_EQ(model.position(), 0);
-    EXPECT_EQ(model.step(), 10);
-}
 
 TEST(ProgressModel, EachOperationAnswersThePreviousValueAndClamps) {
     struct Case {
@@ -75,7 +68,7 @@ TEST(ProgressModel, EachOperationAnswersThePreviousValueAndClamps) {
     }
 }
 
-TEST(ProgressModel, FilledWidthIsTheFloorOfItsShare) {
+TEST(ProgressModel, TheFilledShareOfAWidthIsRoundedDown) {
     struct Case {
         ProgressRange range;
         int position;
@@ -83,11 +76,8 @@ TEST(ProgressModel, FilledWidthIsTheFloorOfItsShare) {
         int filled;
     };
     const std::vector<Case> cases = {
-        {{0, 100}, 0, 459, 0},
-        {{0, 100}, 1, 459, 4},
-        {{0, 100}, 50, 459, 229},
-        {{0, 100}, 99, 459, 454},
-        {{0, 100}, 100, 459, 459},
+        {{0, 100}, 99, 100, 99},
+        {{0, 100}, 100, 100, 100},
         {{0, 3}, 1, 10, 3},
         {{0, 3}, 2, 10, 6},
         {{10, 20}, 15, 100, 50},
@@ -102,7 +92,7 @@ TEST(ProgressModel, FilledWidthIsTheFloorOfItsShare) {
         ProgressModel model;
         model.setRange(row.range);
         model.setPosition(row.position);
-        EXPECT_EQ(model.filledWidth(row.innerWidth), row.filled)
+        EXPECT_EQ(model.filled().of(row.innerWidth), row.filled)
             << row.range.low << ".." << row.range.high << " at " << row.position;
     }
 }

@@ -1,17 +1,26 @@
-// Input: keys go to the focused window and become characters through TranslateMessage,
-// clicks go to the child under the pointer in its own coordinates, and key state follows
-// the display.
+// Input from the display and the input script: keys go to the focused window and become
+// characters, clicks go to the child under the pointer in its own coordinates, and key state
+// follows the display. What TranslateMessage makes of a key is the platform's:
+// tests/conformance.
 #include "core/input.h"
 #include "core/layer_state.h"
-#include "recording.h"
+#include "layer_test.h"
 #include "text/code_page.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-std::vector<Recorded> pumpAll() {
-    std::vector<Recorded> delivered;
+// A message as the loop retrieved it.
+struct Delivered {
+    HWND window;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
+std::vector<Delivered> pumpAll() {
+    std::vector<Delivered> delivered;
     win32testing::pump(nullptr, [&](const MSG& message) {
         if (message.message != WM_PAINT)
             delivered.push_back({message.hwnd, message.message, message.wParam, message.lParam});
@@ -25,7 +34,7 @@ TEST_F(LayerTest, TypedTextBecomesCharactersForTheFocusedWindow) {
     SetFocus(child);
     win32testing::typeText("A\xEB");
     std::vector<std::pair<UINT, WPARAM>> seen;
-    for (const Recorded& entry : pumpAll()) {
+    for (const Delivered& entry : pumpAll()) {
         EXPECT_EQ(entry.window, child);
         seen.emplace_back(entry.message, entry.wParam);
     }
@@ -74,7 +83,7 @@ TEST_F(LayerTest, TypedCharactersAreBytesOfTheCodePageThatGetAcpAnswers) {
     press.text = platform::codepage::fromUtf8("\xD0\x9D"); // Cyrillic capital En
     platform::deliver(press);
     std::vector<WPARAM> characters;
-    for (const Recorded& entry : pumpAll())
+    for (const Delivered& entry : pumpAll())
         if (entry.message == WM_CHAR) characters.push_back(entry.wParam);
     platform::codepage::useCodePage(1252);
     EXPECT_EQ(characters, std::vector<WPARAM>{0xCD});
@@ -94,7 +103,7 @@ TEST_F(LayerTest, ClicksGoToTheChildUnderThePointerInItsCoordinates) {
         win32testing::click(window, each.x, each.y);
         auto delivered = pumpAll();
         std::erase_if(delivered,
-                      [](const Recorded& entry) { return entry.message == WM_MOUSELEAVE; });
+                      [](const Delivered& entry) { return entry.message == WM_MOUSELEAVE; });
         ASSERT_EQ(delivered.size(), 2U);
         EXPECT_EQ(delivered[0].message, static_cast<UINT>(WM_LBUTTONDOWN));
         EXPECT_EQ(delivered[0].window, each.target);
@@ -176,7 +185,7 @@ TEST_F(LayerTest, SecondPressIsADoubleClickOnlyCloseInTimeAndPlace) {
         win32testing::advanceClock(1000);
         auto delivered = pumpAll();
         std::erase_if(delivered,
-                      [](const Recorded& entry) { return entry.message == WM_MOUSELEAVE; });
+                      [](const Delivered& entry) { return entry.message == WM_MOUSELEAVE; });
         ASSERT_EQ(delivered.size(), 4U);
         EXPECT_EQ(delivered[2].message,
                   static_cast<UINT>(each.doubleClick ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN));
@@ -188,7 +197,7 @@ TEST_F(LayerTest, AThirdQuickPressStartsANewDoubleClick) {
     for (int press = 0; press < 4; ++press)
         win32testing::click(window, 50, 50);
     std::vector<UINT> presses;
-    for (const Recorded& entry : pumpAll())
+    for (const Delivered& entry : pumpAll())
         if (entry.message == WM_LBUTTONDOWN || entry.message == WM_LBUTTONDBLCLK)
             presses.push_back(entry.message);
     const std::vector<UINT> expected = {WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, WM_LBUTTONDOWN,
@@ -205,34 +214,12 @@ TEST_F(LayerTest, PointerLeavingAWindowTellsIt) {
     win32testing::mouseMove(window, 120, 20);
     win32testing::mouseMove(window, 300, 60);
     std::vector<std::pair<HWND, UINT>> seen;
-    for (const Recorded& entry : pumpAll())
+    for (const Delivered& entry : pumpAll())
         seen.emplace_back(entry.window, entry.message);
     const std::vector<std::pair<HWND, UINT>> expected = {
         {left, WM_MOUSEMOVE},  {left, WM_MOUSEMOVE},   {left, WM_MOUSELEAVE},
         {right, WM_MOUSEMOVE}, {right, WM_MOUSELEAVE}, {window, WM_MOUSEMOVE}};
     EXPECT_EQ(seen, expected);
-}
-
-// TranslateMessage reads the thread's key state, which SetKeyboardState sets.
-TEST_F(LayerTest, PostedKeysTranslateWithShiftAndControl) {
-    HWND window = createTopLevel();
-    struct Case {
-        int modifier;
-        WPARAM key;
-        WPARAM character;
-    };
-    for (const Case& each :
-         {Case{0, 'C', 'c'}, Case{VK_SHIFT, 'C', 'C'}, Case{VK_CONTROL, 'C', 0x03},
-          Case{0, '7', '7'}, Case{0, VK_BACK, 0x08}}) {
-        BYTE keys[256] = {};
-        if (each.modifier) keys[each.modifier] = 0x80;
-        SetKeyboardState(keys);
-        const MSG key{window, WM_KEYDOWN, each.key, 1, 0, {}};
-        EXPECT_TRUE(TranslateMessage(&key));
-        MSG character;
-        ASSERT_TRUE(PeekMessageA(&character, nullptr, WM_CHAR, WM_CHAR, PM_REMOVE));
-        EXPECT_EQ(character.wParam, each.character);
-    }
 }
 
 TEST_F(LayerTest, KeyStateFollowsTheScriptOnceTheNextMessageIsRetrieved) {
@@ -268,6 +255,20 @@ TEST_F(LayerTest, ATapIsPhysicallyUpWhenItsKeyDownMessageIsRetrieved) {
     EXPECT_EQ(message.message, static_cast<UINT>(WM_KEYUP));
     EXPECT_EQ(message.hwnd, window);
     EXPECT_GE(GetKeyState(VK_ESCAPE), 0);
+}
+
+// Alt held with a key makes a system key for the focused window, with the context bit (29)
+// that default processing needs to turn Alt+F4 into SC_CLOSE.
+TEST_F(LayerTest, AltWithAKeyIsASystemKeyForTheFocusedWindow) {
+    HWND window = createTopLevel();
+    HWND child = createChild(window, 0, 0, 10, 10);
+    SetFocus(child);
+    win32testing::altKey(VK_F4);
+    const MSG message = nextInput();
+    EXPECT_EQ(message.message, static_cast<UINT>(WM_SYSKEYDOWN));
+    EXPECT_EQ(message.hwnd, child);
+    EXPECT_EQ(message.wParam, static_cast<WPARAM>(VK_F4));
+    EXPECT_NE(message.lParam & (LPARAM{1} << 29), 0);
 }
 
 TEST_F(LayerTest, APostedKeyDownMessagePressesNoKey) {

@@ -9,6 +9,7 @@
 #include "display/x11/xlib.h"
 #include "keyboard_layout.h"
 #include "shell_command.h"
+#include "temporary_folder.h"
 #include "wait_until.h"
 #include "x_inspection.h"
 #include "x_server_test.h"
@@ -531,7 +532,9 @@ TEST_F(X11DisplayTest, ALargeClipboardArrivesByIncrUpToWhatIsWantedAndTheOwnerIs
     openShownWindow(handle(1), "Paste", 40, 30);
     const std::string utf8 = largeUtf8Text();
     const std::string codePage = codePageOf(utf8);
-    const std::string path = testing::TempDir() + "velmora-large-clipboard";
+    const testsupport::TemporaryFolder folder;
+    ASSERT_FALSE(folder.path().empty());
+    const std::string path = (folder.path() / "large-clipboard").string();
     std::FILE* file = std::fopen(path.c_str(), "wb");
     std::fwrite(utf8.data(), 1, utf8.size(), file);
     std::fclose(file);
@@ -551,7 +554,6 @@ TEST_F(X11DisplayTest, ALargeClipboardArrivesByIncrUpToWhatIsWantedAndTheOwnerIs
         EXPECT_EQ(owner.wait_for(std::chrono::seconds(5)), std::future_status::ready)
             << "xclip is still waiting for the rest of the transfer to be taken";
     }
-    std::remove(path.c_str());
 }
 
 // What a requestor reading the clipboard by hand got, and how: in one reply, or by INCR in

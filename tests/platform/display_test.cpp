@@ -1,45 +1,12 @@
-// Default processing: closing goes SC_CLOSE -> sent WM_CLOSE -> destruction, never through
-// the queue; Alt+F4 becomes SC_CLOSE; the class brush fills the background.
-#include "recording.h"
+// What the display shows and asks: the class brush's colour, only what was invalidated and
+// presented, a resized window whole, and the window manager's close request. What default
+// processing answers (SC_CLOSE, WM_CLOSE, Alt+F4, WM_ERASEBKGND) is the platform's:
+// tests/conformance.
+#include "layer_test.h"
 
 #include <gtest/gtest.h>
-#include <objbase.h>
-#include <shellapi.h>
 
 namespace {
-
-bool queueIsEmpty() {
-    MSG message;
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE)) {
-        if (message.message != WM_PAINT) return false;
-        DispatchMessageA(&message);
-    }
-    return true;
-}
-
-TEST_F(LayerTest, CloseCommandSendsCloseWhichDestroys) {
-    HWND window = createTopLevel();
-    recorded.clear();
-    SendMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
-    EXPECT_FALSE(IsWindow(window));
-    const auto messages = messagesTo(window);
-    ASSERT_GE(messages.size(), 3U);
-    EXPECT_EQ(messages[0], static_cast<UINT>(WM_SYSCOMMAND));
-    EXPECT_EQ(messages[1], static_cast<UINT>(WM_CLOSE));
-    EXPECT_TRUE(queueIsEmpty()) << "WM_CLOSE is sent, never posted";
-}
-
-TEST_F(LayerTest, AltF4InAChildClosesTheTopLevelWindow) {
-    HWND window = createTopLevel();
-    HWND child = createChild(window, 0, 0, 10, 10);
-    SetFocus(child);
-    win32testing::altKey(VK_F4);
-    const MSG message = nextInput();
-    EXPECT_EQ(message.message, static_cast<UINT>(WM_SYSKEYDOWN));
-    EXPECT_EQ(message.hwnd, child);
-    DispatchMessageA(&message);
-    EXPECT_FALSE(IsWindow(window));
-}
 
 TEST_F(LayerTest, WindowManagerCloseRequestArrivesAsCloseCommand) {
     HWND window = createTopLevel();
@@ -53,7 +20,7 @@ TEST_F(LayerTest, WindowManagerCloseRequestArrivesAsCloseCommand) {
 
 TEST_F(LayerTest, BackgroundIsErasedWithTheClassBrush) {
     ASSERT_TRUE(UnregisterClassA("Recording", GetModuleHandleA(nullptr)));
-    registerRecordingClass("Recording", reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
+    registerRecordingClass(reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
     HWND window = createTopLevel();
     UpdateWindow(window);
     win32testing::pump(); // the loop, once idle, puts the painted window on the display
@@ -122,15 +89,6 @@ TEST_F(LayerTest, TheDisplayShowsAResizedWindowWhole) {
     EXPECT_EQ(win32testing::pixelAt(window, 299, 149), 0x0078D7U);
     EXPECT_EQ(win32testing::pixelAt(window, 300, 149), 0U) << "outside the window";
     paintColorIndex = COLOR_WINDOW;
-}
-
-TEST_F(LayerTest, DeletingATrayIconThatWasNeverAddedFailsHarmlessly) {
-    HWND window = createTopLevel();
-    NOTIFYICONDATAA record{};
-    record.cbSize = NOTIFYICONDATAA_V1_SIZE;
-    record.hWnd = window;
-    EXPECT_FALSE(Shell_NotifyIconA(NIM_DELETE, &record));
-    EXPECT_TRUE(IsWindow(window));
 }
 
 } // namespace
