@@ -18,8 +18,6 @@ protected:
         if (std::string(GetParam()) == "destroyed") {
             bad = topLevel(WS_OVERLAPPEDWINDOW);
             DestroyWindow(bad);
-            // May take the freed slot: the old handle must not find the new window.
-            reused = topLevel(WS_OVERLAPPEDWINDOW);
         } else {
             bad = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(0x7FF0DEA0));
         }
@@ -30,7 +28,6 @@ protected:
     HWND live = nullptr;
     HWND focused = nullptr;
     HWND bad = nullptr;
-    HWND reused = nullptr;
 };
 
 TEST_P(StaleHandles, WindowCallsFail) {
@@ -57,9 +54,6 @@ TEST_P(StaleHandles, WindowCallsFail) {
     PAINTSTRUCT paint{};
     EXPECT_EQ(BeginPaint(bad, &paint), nullptr);
     EXPECT_TRUE(log.empty()) << "no procedure ran";
-    if (reused) {
-        EXPECT_TRUE(IsWindow(reused));
-    }
 }
 
 TEST_P(StaleHandles, FocusStaysWhereItWas) {

@@ -1,6 +1,7 @@
 // What only the layer has of a window's life: the frame its own metrics give, the desktop's
-// cascade, a creation the tests make fail, what the display shows of a window's title and
-// of its end, and the defined refusal of a class description no program could have meant.
+// cascade, a creation the tests make fail, handles that never find a later window, what the
+// display shows of a window's title and of its end, and the defined refusal of a class
+// description no program could have meant.
 // The messages and their order, and the class rules, are the platform's: tests/conformance.
 #include "layer_test.h"
 
@@ -43,6 +44,21 @@ TEST_F(LayerTest, TheDisplayClosesADestroyedWindow) {
     ASSERT_TRUE(win32testing::isShown(window));
     DestroyWindow(window);
     EXPECT_FALSE(win32testing::isShown(window));
+}
+
+// Under Wine, a destroyed window's handle still answered GetWindowTextA once a new window was
+// made (7, where an invented handle gets 0), so this is no conformance case; the layer's
+// stale handles never find a later window.
+TEST_F(LayerTest, AStaleHandleNeverFindsTheWindowThatTookItsSlot) {
+    HWND destroyed = createTopLevel();
+    DestroyWindow(destroyed);
+    HWND reused = createTopLevel();
+    char text[8] = "x";
+    EXPECT_FALSE(IsWindow(destroyed));
+    EXPECT_EQ(GetWindowTextA(destroyed, text, sizeof text), 0);
+    EXPECT_EQ(SendMessageA(destroyed, WM_GETTEXTLENGTH, 0, 0), 0);
+    EXPECT_FALSE(DestroyWindow(destroyed));
+    EXPECT_TRUE(IsWindow(reused));
 }
 
 // Windows the desktop places cascade from the top left; a fresh layer starts the cascade
