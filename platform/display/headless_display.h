@@ -29,7 +29,7 @@ struct Picture {
     void copy(const PixelView& surface, const Rect& damage);
 };
 
-class HeadlessDisplay final : public Display {
+class HeadlessDisplay final : public DisplayBackend {
 public:
     struct ShownWindow {
         TopLevelWindow description;

@@ -1,5 +1,5 @@
 // The Wayland display backend: one xdg toplevel per top-level window, whose client area its
-// surface is. wayland_display.cpp holds the Display operations and the wait; event_table.cpp
+// surface is. wayland_display.cpp holds the DisplayBackend operations and the wait; event_table.cpp
 // holds the listeners that turn what the compositor sends into DisplayEvents, and nothing else
 // does.
 #pragma once
@@ -24,7 +24,7 @@ namespace platform::wayland {
 // A window side as we ask for it or take it from a compositor's configure.
 int boundedSide(std::int64_t side);
 
-class WaylandDisplay final : public Display {
+class WaylandDisplay final : public DisplayBackend {
 public:
     explicit WaylandDisplay(std::unique_ptr<Connection> connection);
     ~WaylandDisplay() override;

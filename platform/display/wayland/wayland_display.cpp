@@ -1,6 +1,6 @@
-// The Display operations over Wayland. Each top-level window is an xdg toplevel whose surface is
-// its client area; present() copies the painted surface into a buffer the compositor does not
-// hold and hands it over at the compositor's next frame. Start reading at nextEvent(): the
+// The DisplayBackend operations over Wayland. Each top-level window is an xdg toplevel whose
+// surface is its client area; present() copies the painted surface into a buffer the compositor
+// does not hold and hands it over at the compositor's next frame. Start reading at nextEvent(): the
 // program sleeps in poll(2) there.
 #include "wayland_display.h"
 
@@ -14,7 +14,7 @@
 
 namespace platform {
 
-std::unique_ptr<Display> openWaylandDisplay(std::string& error, bool& compositorFound) {
+std::unique_ptr<DisplayBackend> openWaylandDisplay(std::string& error, bool& compositorFound) {
     // Connecting answers at once whether anything listens; the round trips after it wait for
     // the compositor, which may never answer.
     const StartupWatchdog watchdog("the Wayland compositor \"" + wayland::socketName() + "\"");

@@ -114,7 +114,7 @@ std::string WebDisplay::clipboardText(std::size_t maximumCharacters) {
     return text;
 }
 
-std::unique_ptr<Display> openWebDisplay() {
+std::unique_ptr<DisplayBackend> openWebDisplay() {
     return std::make_unique<WebDisplay>();
 }
 

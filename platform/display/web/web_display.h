@@ -9,7 +9,7 @@
 
 namespace platform {
 
-class WebDisplay final : public Display {
+class WebDisplay final : public DisplayBackend {
 public:
     void openWindow(HWND window, const TopLevelWindow& description) override;
     void closeWindow(HWND window) override;
@@ -29,6 +29,6 @@ private:
     TopLevelWindow shownDescription;
 };
 
-std::unique_ptr<Display> openWebDisplay();
+std::unique_ptr<DisplayBackend> openWebDisplay();
 
 } // namespace platform

@@ -1,5 +1,5 @@
 // The X11 display backend: one X window per top-level window, whose client area it is.
-// x11_display.cpp holds the Display operations and the event loop; event_table.cpp turns
+// x11_display.cpp holds the DisplayBackend operations and the event loop; event_table.cpp turns
 // X events into DisplayEvents, and nothing else does.
 #pragma once
 
@@ -19,7 +19,7 @@
 
 namespace platform::x11 {
 
-class X11Display final : public Display {
+class X11Display final : public DisplayBackend {
 public:
     explicit X11Display(std::unique_ptr<Connection> connection);
     ~X11Display() override;

@@ -1,4 +1,4 @@
-// The Display operations over X11. Each top-level window is an X window as large as its
+// The DisplayBackend operations over X11. Each top-level window is an X window as large as its
 // client area; present() puts the painted part of the surface on it. Start reading at nextEvent():
 // the program sleeps in poll(2) there.
 #include "x11_display.h"
@@ -13,7 +13,7 @@
 
 namespace platform {
 
-std::unique_ptr<Display> openX11Display(std::string& error) {
+std::unique_ptr<DisplayBackend> openX11Display(std::string& error) {
     auto connection = x11::openConnection(error);
     if (!connection) return nullptr;
     return std::make_unique<x11::X11Display>(std::move(connection));
