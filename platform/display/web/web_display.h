@@ -25,8 +25,8 @@ public:
 
 private:
     // The page shows one window: the first top-level window opened, until it closes.
-    HWND shownWindow = nullptr;
-    TopLevelWindow shownDescription;
+    HWND shownWindow_ = nullptr;
+    TopLevelWindow shownDescription_;
 };
 
 std::unique_ptr<DisplayBackend> openWebDisplay();
