@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -120,6 +121,10 @@ void onPing(void*, xdg_wm_base* shell, std::uint32_t serial) {
 
 constexpr xdg_wm_base_listener shellListener = {.ping = onPing};
 
+// libwayland writes its own line about a protocol error (or a socket it cannot find) to
+// standard error; ours, from fail(), says the same and is the only one.
+void ignoreLibraryMessage(const char*, va_list) {}
+
 } // namespace
 
 std::string socketName() {
@@ -211,6 +216,7 @@ std::unique_ptr<Connection> openConnection(std::string& error, bool& compositorF
         error = "no Wayland compositor (XDG_RUNTIME_DIR is not set)";
         return nullptr;
     }
+    wl_log_set_handler_client(ignoreLibraryMessage);
     connection->display = wl_display_connect(nullptr);
     compositorFound = connection->display != nullptr;
     if (!compositorFound) {

@@ -3,12 +3,12 @@
 // went away, or told us we broke the protocol, leaves nothing to draw on.
 #pragma once
 
-#include <fractional-scale-v1.h>
-#include <text-input-unstable-v3.h>
-#include <viewporter.h>
+#include <fractional-scale-v1-client-protocol.h>
+#include <text-input-unstable-v3-client-protocol.h>
+#include <viewporter-client-protocol.h>
 #include <wayland-client.h>
-#include <xdg-decoration-unstable-v1.h>
-#include <xdg-shell.h>
+#include <xdg-decoration-unstable-v1-client-protocol.h>
+#include <xdg-shell-client-protocol.h>
 
 #include <cstdint>
 #include <functional>
