@@ -85,7 +85,7 @@ TEST(Surface, HoldsAWindowUpToTheLargestSide) {
 }
 
 // What a display is handed: the damage, in device pixels.
-class DamageRecorder final : public platform::Display {
+class DamageRecorder final : public platform::DisplayBackend {
 public:
     void openWindow(HWND, const platform::TopLevelWindow&) override {}
     void closeWindow(HWND) override {}

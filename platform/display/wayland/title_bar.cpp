@@ -24,28 +24,28 @@ TitleBarPart TitleBar::partAt(Point point, int width) {
 }
 
 void TitleBar::show(wl_surface* parent) {
-    if (surface || !connection.subcompositor) return;
-    surface = wl_compositor_create_surface(connection.compositor);
-    subsurface = wl_subcompositor_get_subsurface(connection.subcompositor, surface, parent);
-    wl_subsurface_set_position(subsurface, 0, -height);
+    if (surface_ || !connection_.subcompositor) return;
+    surface_ = wl_compositor_create_surface(connection_.compositor);
+    subsurface_ = wl_subcompositor_get_subsurface(connection_.subcompositor, surface_, parent);
+    wl_subsurface_set_position(subsurface_, 0, -height);
     // Its own commits show at once, without waiting for the client area's.
-    wl_subsurface_set_desync(subsurface);
-    if (connection.fractionalScaling())
-        viewport = wp_viewporter_get_viewport(connection.viewporter, surface);
+    wl_subsurface_set_desync(subsurface_);
+    if (connection_.fractionalScaling())
+        viewport_ = wp_viewporter_get_viewport(connection_.viewporter, surface_);
 }
 
 void TitleBar::hide() {
-    if (!surface) return;
-    if (viewport) wp_viewport_destroy(viewport);
-    wl_subsurface_destroy(subsurface);
-    wl_surface_destroy(surface);
-    viewport = nullptr;
-    subsurface = nullptr;
-    surface = nullptr;
+    if (!surface_) return;
+    if (viewport_) wp_viewport_destroy(viewport_);
+    wl_subsurface_destroy(subsurface_);
+    wl_surface_destroy(surface_);
+    viewport_ = nullptr;
+    subsurface_ = nullptr;
+    surface_ = nullptr;
 }
 
 void TitleBar::draw(const std::string& title, int width, DeviceScale scale, bool active) {
-    if (!surface) return;
+    if (!surface_) return;
     cairo_surface_t* image =
         cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(scale.pixels(width)),
                                    static_cast<int>(scale.pixels(height)));
@@ -73,18 +73,18 @@ void TitleBar::draw(const std::string& title, int width, DeviceScale scale, bool
         reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(image)),
         cairo_image_surface_get_width(image), cairo_image_surface_get_height(image),
         cairo_image_surface_get_stride(image)};
-    if (Buffer* buffer = pool.acquire(pixels.width, pixels.height)) {
+    if (Buffer* buffer = pool_.acquire(pixels.width, pixels.height)) {
         buffer->draw(pixels);
-        wl_surface_attach(surface, buffer->handle(), 0, 0);
-        if (viewport) {
-            wl_surface_set_buffer_scale(surface, 1);
-            wp_viewport_set_destination(viewport, width, height);
+        wl_surface_attach(surface_, buffer->handle(), 0, 0);
+        if (viewport_) {
+            wl_surface_set_buffer_scale(surface_, 1);
+            wp_viewport_set_destination(viewport_, width, height);
         } else {
-            wl_surface_set_buffer_scale(surface, scale.wholeAbove());
+            wl_surface_set_buffer_scale(surface_, scale.wholeAbove());
         }
-        wl_surface_damage_buffer(surface, 0, 0, pixels.width, pixels.height);
+        wl_surface_damage_buffer(surface_, 0, 0, pixels.width, pixels.height);
         buffer->hand();
-        wl_surface_commit(surface);
+        wl_surface_commit(surface_);
     }
     cairo_surface_destroy(image);
 }
