@@ -13,7 +13,8 @@ shift $(($# < 2 ? $# : 2))
 fuzz=build/fuzz
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(resource_reader_fuzzer score_line_fuzzer edit_control_fuzzer
-                                     window_procedure_fuzzer x11_event_fuzzer input_decoder_fuzzer)
+                                     window_procedure_fuzzer x11_event_fuzzer input_decoder_fuzzer
+                                     wayland_input_fuzzer)
 for target in "${targets[@]}"; do
   [ -x "$fuzz/$target" ] || { echo "fuzz.sh: $fuzz/$target is missing: run make build" >&2; exit 1; }
 done
@@ -24,6 +25,7 @@ run_one() {
   [ "$target" = resource_reader_fuzzer ] && seeds=(-seed_inputs=build/resources/velmora.res)
   [ "$target" = input_decoder_fuzzer ] &&
     seeds=("-seed_inputs=$(ls -d tests/fuzz/input_decoder_seeds/* | paste -sd,)")
+  [ "$target" = wayland_input_fuzzer ] && seeds=(-seed_inputs=tests/fuzz/wayland_input_seeds/keymap)
   LSAN_OPTIONS=suppressions=tests/leak_suppressions.txt:print_suppressions=0 \
     nice -n 19 "$fuzz/$target" -max_total_time="$seconds" -print_final_stats=1 \
     -artifact_prefix="$fuzz/crash-$target-" "${seeds[@]}" "$corpus" >"$log" 2>&1 || true

@@ -11,12 +11,12 @@
 namespace platform {
 namespace {
 
-int surfacePixels(std::int64_t logical, int scale) {
-    return static_cast<int>(std::clamp<std::int64_t>(logical * scale, 1, largestSurfaceSide));
+int surfacePixels(std::int64_t logical, DeviceScale scale) {
+    return static_cast<int>(std::clamp<std::int64_t>(scale.pixels(logical), 1, largestSurfaceSide));
 }
 
-int scaled(int logical, int scale, int limit) {
-    return static_cast<int>(std::clamp<std::int64_t>(std::int64_t{logical} * scale, 0, limit));
+int clamped(std::int64_t device, int limit) {
+    return static_cast<int>(std::clamp<std::int64_t>(device, 0, limit));
 }
 
 } // namespace
@@ -29,7 +29,7 @@ Rect Surface::takeDamage() {
 
 // ---- pixels --------------------------------------------------------------------------------
 
-PixelSurface::PixelSurface(int logicalWidth, int logicalHeight, int scale)
+PixelSurface::PixelSurface(int logicalWidth, int logicalHeight, DeviceScale scale)
     : Surface(logicalWidth, logicalHeight),
       surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, surfacePixels(logicalWidth, scale),
                                           surfacePixels(logicalHeight, scale))),
@@ -47,11 +47,11 @@ PixelView PixelSurface::pixels() const {
 }
 
 bool PixelSurface::suits(const DisplayBackend& display) const {
-    return display.medium() == Medium::Pixels && display.scale() == scale_;
+    return display.medium() == Medium::Pixels && display.paintScale() == scale_;
 }
 
 std::unique_ptr<Canvas> PixelSurface::canvas(Point origin, Rect clip) {
-    return std::make_unique<CairoCanvas>(surface_, scale_, origin, clip);
+    return std::make_unique<CairoCanvas>(surface_, scale_.factor(), origin, clip);
 }
 
 void PixelSurface::present(HWND window, DisplayBackend& display) {
@@ -59,8 +59,11 @@ void PixelSurface::present(HWND window, DisplayBackend& display) {
     if (logical.empty()) return;
     const int width = cairo_image_surface_get_width(surface_);
     const int height = cairo_image_surface_get_height(surface_);
-    const Rect device{scaled(logical.left, scale_, width), scaled(logical.top, scale_, height),
-                      scaled(logical.right, scale_, width), scaled(logical.bottom, scale_, height)};
+    // Every device pixel the logical damage touches, even in part (at a fractional scale).
+    const Rect device{clamped(scale_.pixelsFloor(logical.left), width),
+                      clamped(scale_.pixelsFloor(logical.top), height),
+                      clamped(scale_.pixelsCeiling(logical.right), width),
+                      clamped(scale_.pixelsCeiling(logical.bottom), height)};
     if (!device.empty()) display.present(window, pixels(), device);
 }
 
@@ -91,7 +94,7 @@ std::unique_ptr<Surface> makeSurface(const DisplayBackend& display, int logicalW
                                      int logicalHeight) {
     if (display.medium() == Medium::Cells)
         return std::make_unique<CellSurface>(logicalWidth, logicalHeight);
-    return std::make_unique<PixelSurface>(logicalWidth, logicalHeight, display.scale());
+    return std::make_unique<PixelSurface>(logicalWidth, logicalHeight, display.paintScale());
 }
 
 } // namespace platform

@@ -46,11 +46,11 @@ private:
 
 class PixelSurface final : public Surface {
 public:
-    PixelSurface(int logicalWidth, int logicalHeight, int scale);
+    PixelSurface(int logicalWidth, int logicalHeight, DeviceScale scale);
     ~PixelSurface() override;
 
     cairo_surface_t* cairo() const { return surface_; }
-    int scale() const { return scale_; }
+    DeviceScale scale() const { return scale_; }
     PixelView pixels() const;
 
     bool suits(const DisplayBackend& display) const override;
@@ -59,7 +59,7 @@ public:
 
 private:
     cairo_surface_t* surface_;
-    int scale_;
+    DeviceScale scale_;
 };
 
 class CellSurface final : public Surface {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "drawing/cell_grid.h"
+#include "drawing/device_scale.h"
 #include "drawing/geometry.h"
 #include "resources/icon_image.h"
 #include "watched_files.h"
@@ -80,7 +81,8 @@ struct TopLevelWindow {
 // pixel offset fits easily and a surface stays at 256 MiB at most.
 constexpr int largestSurfaceSide = 8192;
 
-// A painted top-level surface: 32-bit 0xAARRGGBB pixels (Cairo's ARGB32), scaled by scale().
+// A painted top-level surface: 32-bit 0xAARRGGBB pixels (Cairo's ARGB32), scaled by
+// paintScale().
 struct PixelView {
     const std::uint32_t* pixels = nullptr;
     int width = 0;
@@ -106,8 +108,12 @@ public:
     virtual void setVisible(HWND window, bool visible) = 0;
 
     virtual Medium medium() const { return Medium::Pixels; }
-    // Integer device pixels per logical pixel; surfaces are painted this much larger.
+    // Integer device pixels per logical pixel: the monitor's scale, which screen coordinates
+    // and cursor images follow.
     virtual int scale() const = 0;
+    // The scale surfaces are painted at: the integer one, or a fraction where the display can
+    // show a surface at any number of device pixels (Wayland's fractional scale).
+    virtual DeviceScale paintScale() const { return DeviceScale::whole(scale()); }
     // Puts the damaged part (in surface pixels) of a freshly painted surface on the screen.
     virtual void present(HWND window, const PixelView& surface, const Rect& damage) = 0;
     // A cell display's present: the window's grid, freshly painted. Pixel displays are never

@@ -33,10 +33,10 @@ std::uint32_t premultiplied(std::uint32_t pixel) {
 
 } // namespace
 
-CairoCanvas::CairoCanvas(cairo_surface_t* target, int scale, Point origin, Rect clip)
+CairoCanvas::CairoCanvas(cairo_surface_t* target, double scale, Point origin, Rect clip)
     : context_(cairo_create(target)), origin_(origin), clip_(clip) {
     cairo_scale(context_, scale, scale);
-    cairo_rectangle(context_, clip.left, clip.top, clip.width(), clip.height());
+    wholePixelRectangle(clip.left, clip.top, clip.right, clip.bottom);
     cairo_clip(context_);
     cairo_translate(context_, origin.x, origin.y);
 }
@@ -56,8 +56,20 @@ void CairoCanvas::setColor(COLORREF color) {
 void CairoCanvas::fillRect(const Rect& rect, COLORREF color) {
     if (rect.empty()) return;
     setColor(color);
-    cairo_rectangle(context_, rect.left, rect.top, rect.width(), rect.height());
+    wholePixelRectangle(rect.left, rect.top, rect.right, rect.bottom);
     cairo_fill(context_);
+}
+
+void CairoCanvas::wholePixelRectangle(double left, double top, double right, double bottom) {
+    cairo_user_to_device(context_, &left, &top);
+    cairo_user_to_device(context_, &right, &bottom);
+    left = std::round(left);
+    top = std::round(top);
+    right = std::round(right);
+    bottom = std::round(bottom);
+    cairo_device_to_user(context_, &left, &top);
+    cairo_device_to_user(context_, &right, &bottom);
+    cairo_rectangle(context_, left, top, right - left, bottom - top);
 }
 
 void CairoCanvas::frameRect(const Rect& rect, COLORREF color) {
@@ -113,7 +125,7 @@ void CairoCanvas::focusRect(const Rect& rect, COLORREF color) {
     if (rect.empty()) return;
     setColor(color);
     // Walk the edge clockwise so the dots keep their rhythm around the corners.
-    auto dot = [&](int x, int y) { cairo_rectangle(context_, x, y, 1, 1); };
+    auto dot = [&](int x, int y) { wholePixelRectangle(x, y, x + 1, y + 1); };
     int step = 0;
     for (int x = rect.left; x < rect.right; ++x)
         if (step++ % 2 == 0) dot(x, rect.top);
@@ -150,7 +162,7 @@ void CairoCanvas::drawText(const TextLine& line, COLORREF color) {
         x += font.advance(byte);
     }
     cairo_save(context_);
-    cairo_rectangle(context_, bounds.left, bounds.top, bounds.width(), bounds.height());
+    wholePixelRectangle(bounds.left, bounds.top, bounds.right, bounds.bottom);
     cairo_clip(context_);
     cairo_set_font_face(context_, font.face());
     cairo_set_font_size(context_, font.size());
@@ -201,7 +213,7 @@ void CairoCanvas::drawIcon(const IconImage& icon, const Rect& area) {
     const int left = area.left + (area.width() - icon.width) / 2;
     const int top = area.top + (area.height() - icon.height) / 2;
     cairo_save(context_);
-    cairo_rectangle(context_, area.left, area.top, area.width(), area.height());
+    wholePixelRectangle(area.left, area.top, area.right, area.bottom);
     cairo_clip(context_);
     cairo_set_source_surface(context_, image, left, top);
     // Whole pixels stay whole pixels on a scaled surface instead of blurring.

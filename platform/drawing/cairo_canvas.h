@@ -12,10 +12,11 @@ namespace platform {
 
 class CairoCanvas final : public Canvas {
 public:
-    // target: the top-level window's ARGB32 surface, `scale` times the logical client area.
+    // target: the top-level window's ARGB32 surface, `scale` times the logical client area
+    // (1.5 at a fractional scale: rectangles then keep to whole device pixels, edges rounded).
     // origin: the painted window's client top-left; clip: what it may paint. Both in logical
     // coordinates of the top-level client area.
-    CairoCanvas(cairo_surface_t* target, int scale, Point origin, Rect clip);
+    CairoCanvas(cairo_surface_t* target, double scale, Point origin, Rect clip);
     ~CairoCanvas() override;
     CairoCanvas(const CairoCanvas&) = delete;
     CairoCanvas& operator=(const CairoCanvas&) = delete;
@@ -41,6 +42,10 @@ private:
     void setColor(COLORREF color);
     // The x nearest to `x` that lies on a whole device pixel, on the line at `y`.
     double onWholeDevicePixel(double x, double y) const;
+    // A rectangle whose corners are moved to the nearest whole device pixels, so that its edges
+    // are sharp, and rectangles that meet in logical pixels meet in device pixels (fills and
+    // clips alike: a clip between two would cut a device pixel in half).
+    void wholePixelRectangle(double left, double top, double right, double bottom);
     void roundedPath(double left, double top, double right, double bottom, double radius);
     void horizontalLine(int left, int right, int y, COLORREF color);
     void verticalLine(int x, int top, int bottom, COLORREF color);

@@ -1,6 +1,7 @@
 // Pixel properties of the themed look, painted through a Canvas on a bare Cairo surface the
 // way BeginPaint sets one up: frames lie on their rectangles, fills cover exactly their
-// share, and nothing lands outside the painted window or its clip, at scale 1 and 2.
+// share, and nothing lands outside the painted window or its clip, at scale 1 and 2; and at
+// 1.5, edges on whole device pixels.
 #include "drawing/cairo_canvas.h"
 #include "drawing/control_font.h"
 #include "drawing/theme.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cairo.h>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -297,6 +299,77 @@ TEST(ControlFont, DrawsEveryCharacterOfEveryCodePage) {
         }
     }
     codepage::useCodePage(1252);
+}
+
+// At 1.5 device pixels a logical pixel, what the controls draw keeps to whole device pixels:
+// a row across an edit box or a progress bar holds only the colours painted, none blended at
+// an edge that fell inside a device pixel, and the edges lie where the logical ones round to.
+class FractionalSurface {
+public:
+    static constexpr double scale = 1.5;
+    FractionalSurface(int width, int height)
+        : surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, device(width), device(height))) {
+        CairoCanvas(surface_, scale, {0, 0}, {0, 0, width, height})
+            .fillRect({0, 0, width, height}, untouched);
+    }
+    ~FractionalSurface() { cairo_surface_destroy(surface_); }
+    static int device(int logical) { return static_cast<int>(std::lround(logical * scale)); }
+
+    CairoCanvas canvasFor(const Rect& window) {
+        return CairoCanvas(surface_, scale, {window.left, window.top}, window);
+    }
+    std::vector<std::uint32_t> deviceRow(int y) {
+        cairo_surface_flush(surface_);
+        const auto* row = reinterpret_cast<const std::uint32_t*>(
+            cairo_image_surface_get_data(surface_) + y * cairo_image_surface_get_stride(surface_));
+        return {row, row + cairo_image_surface_get_width(surface_)};
+    }
+
+private:
+    cairo_surface_t* surface_;
+};
+
+TEST(FractionalDrawing, EditBorderEdgesLieOnWholeDevicePixels) {
+    const Rect edit{17, 24, 197, 44};
+    FractionalSurface surface(220, 60);
+    {
+        CairoCanvas canvas = surface.canvasFor(edit);
+        paintEditBox(canvas, {0, 0, edit.width(), edit.height()}, {.text = "", .focused = false});
+    }
+    const std::vector<std::uint32_t> row =
+        surface.deviceRow(FractionalSurface::device(edit.top + 2));
+    const int left = FractionalSurface::device(edit.left);   // 25.5 rounds to 26
+    const int right = FractionalSurface::device(edit.right); // 295.5 rounds to 296
+    for (int x = 0; x < static_cast<int>(row.size()); ++x) {
+        const bool border = (x >= left && x < FractionalSurface::device(edit.left + 1)) ||
+                            (x >= FractionalSurface::device(edit.right - 1) && x < right);
+        const COLORREF expected = x < left || x >= right ? untouched
+                                  : border               ? theme::editBorder
+                                                         : theme::editField;
+        ASSERT_EQ(row[x], opaque(expected)) << "device x " << x;
+    }
+}
+
+TEST(FractionalDrawing, ProgressFillEndsOnAWholeDevicePixel) {
+    const Rect bar{7, 65, 468, 85};
+    FractionalSurface surface(480, 100);
+    ProgressModel model;
+    model.setPosition(78);
+    const Rect bounds{0, 0, bar.width(), bar.height()};
+    {
+        CairoCanvas canvas = surface.canvasFor(bar);
+        paintProgressBar(canvas, bounds, model.filled());
+    }
+    const int innerLeft = bar.left + 1;
+    const int split = innerLeft + model.filledWidth(progressInnerRect(bounds).width());
+    const std::vector<std::uint32_t> row =
+        surface.deviceRow(FractionalSurface::device(bar.top + bar.height() / 2));
+    for (int x = FractionalSurface::device(innerLeft); x < FractionalSurface::device(bar.right - 1);
+         ++x) {
+        const COLORREF expected =
+            x < FractionalSurface::device(split) ? theme::progressFill : theme::progressTrack;
+        ASSERT_EQ(row[x], opaque(expected)) << "device x " << x;
+    }
 }
 
 } // namespace

@@ -85,11 +85,15 @@ class Velmora:
         track = filled + empty
         return -1 if track == 0 else (200 * filled + track) // (2 * track)  # rounded
 
+    def box_pixels(self, box):
+        """The screen's pixels inside a box, rows of 0xRRGGBB."""
+        x, y, width, height = box
+        return self.sway.pixels(self.area[0] + x, self.area[1] + y, width, height)
+
     def dark_pixels(self, box):
         """How many pixels inside a box are text-dark: its contents, seen on the screen."""
-        x, y, width, height = box
         return sum(sum(1 for p in row if max(p >> 16, p >> 8 & 0xFF, p & 0xFF) < 0x60)
-                   for row in self.sway.pixels(self.area[0] + x, self.area[1] + y, width, height))
+                   for row in self.box_pixels(box))
 
     def type(self, *arguments):
         self.sway.run("wtype", "-s", "100", *arguments)
@@ -262,15 +266,10 @@ class VelmoraOnWayland(unittest.TestCase):
                           "the box's text on the clipboard", TIMEOUT)
         self.assertTrue(0 < len(copied) < len(text) and text.startswith(copied), len(copied))
 
-    def test_at_scale_2_the_window_has_twice_the_pixels_and_sharp_text(self):
-        velmora = self.start()
-        velmora.type("Zo")
-        velmora.wait_for_text(FIRST_BOX_TEXT, "Zo")
-        self.sway.swaymsg("output", "HEADLESS-1", "scale", "2")
-        # Sway leaves a floating window where it was, now partly outside the smaller layout.
-        self.sway.swaymsg(f'[app_id="{APPLICATION_ID}"]', "move", "position", "0", "0")
-        x, y, width, height = wait_for(lambda: velmora.view()[2][:2] != velmora.area[:2]
-                                       and velmora.view()[2], "the window moved", TIMEOUT)
+    def wait_for_text_painted_at_2(self, velmora, area):
+        """Waits until the first box, in the window's client area (x, y, width, height) on a
+        scale-2 output, shows its text painted at scale 2."""
+        x, y, width, height = area
         self.assertEqual((width, height), CLIENT_SIZE, "the same size in logical pixels")
         box = FIRST_BOX_TEXT
 
@@ -290,6 +289,42 @@ class VelmoraOnWayland(unittest.TestCase):
 
         wait_for(sharp_text, "the text painted at scale 2", TIMEOUT,
                  evidence=lambda: self.sway.swaymsg("-t", "get_outputs"))
+
+    def test_at_scale_2_the_window_has_twice_the_pixels_and_sharp_text(self):
+        velmora = self.start()
+        velmora.type("Zo")
+        velmora.wait_for_text(FIRST_BOX_TEXT, "Zo")
+        self.sway.swaymsg("output", "HEADLESS-1", "scale", "2")
+        # Sway leaves a floating window where it was, now partly outside the smaller layout.
+        self.sway.swaymsg(f'[app_id="{APPLICATION_ID}"]', "move", "position", "0", "0")
+        area = wait_for(lambda: velmora.view()[2][:2] != velmora.area[:2] and velmora.view()[2],
+                        "the window moved", TIMEOUT)
+        self.wait_for_text_painted_at_2(velmora, area)
+        velmora.type("-k", "Escape")
+        self.assertEqual(velmora.wait_for_exit(), 0, velmora.error_output())
+
+    def test_moved_to_a_scale_2_monitor_the_window_is_painted_at_2(self):
+        velmora = self.start()
+        velmora.type("Zo")
+        velmora.wait_for_text(FIRST_BOX_TEXT, "Zo")
+        before = velmora.box_pixels(FIRST_BOX_TEXT)
+        # A second monitor, right of the first (sway places it at x 1024), at scale 2.
+        self.sway.swaymsg("create_output")
+        self.sway.swaymsg("output", "HEADLESS-2", "scale", "2")
+        self.sway.swaymsg(f'[app_id="{APPLICATION_ID}"]', "move", "container", "to", "output",
+                          "HEADLESS-2")
+        area = wait_for(lambda: velmora.view()[2][0] >= LAYOUT[0] and velmora.view()[2],
+                        "the window on the second monitor", TIMEOUT)
+        self.wait_for_text_painted_at_2(velmora, area)
+        # Back on the first monitor (and given the focus again, which stayed on the second),
+        # it is painted at 1 again: the very pixels it had, not a picture at 2 made smaller.
+        self.sway.swaymsg(f'[app_id="{APPLICATION_ID}"]', "move", "container", "to", "output",
+                          "HEADLESS-1")
+        velmora.area = wait_for(lambda: velmora.view()[2][0] < LAYOUT[0] and velmora.view()[2],
+                                "the window back on the first monitor", TIMEOUT)
+        self.sway.swaymsg(f'[app_id="{APPLICATION_ID}"]', "focus")
+        wait_for(lambda: velmora.box_pixels(FIRST_BOX_TEXT) == before,
+                 "the box as it was before, painted at 1", TIMEOUT)
         velmora.type("-k", "Escape")
         self.assertEqual(velmora.wait_for_exit(), 0, velmora.error_output())
 

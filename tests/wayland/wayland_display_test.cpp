@@ -2,12 +2,14 @@
 // (a keymap in xkb's text form, here one made as wtype makes its own, keys on arbitrary
 // codes), the keys it turns into virtual keys and text, the clipboard's bytes, and the
 // description of a failed connection; the repeat timer that must exist only while a key is
-// held; and where a press on our own title bar goes.
+// held; where a press on our own title bar goes; and where the pointer's surface coordinates
+// land at a fractional scale.
 #include "display/wayland/clipboard.h"
 #include "display/wayland/connection.h"
 #include "display/wayland/key_repeat.h"
 #include "display/wayland/keyboard.h"
 #include "display/wayland/title_bar.h"
+#include "display/wayland/wayland_backend.h"
 
 #include <gtest/gtest.h>
 
@@ -224,6 +226,37 @@ TEST(WaylandKeyRepeat, ATimerRunsOnlyWhileARepeatingKeyIsHeld) {
     EXPECT_EQ(repeat.descriptor(), -1);
     repeat.start(LetterA);
     EXPECT_EQ(repeat.descriptor(), -1);
+}
+
+// Surface coordinates are logical (the viewport shows our buffer on the logical size), with a
+// fraction: the pointer is over the pixel they fall in, left of and above the window too.
+TEST(WaylandPointer, IsOverThePixelItsSurfaceCoordinatesFallIn) {
+    using platform::wayland::logicalPoint;
+    const struct {
+        double x, y;
+        platform::Point expected;
+    } cases[] = {
+        {0, 0, {0, 0}},        {10.5, 3.99, {10, 3}}, {399.996, 0.004, {399, 0}},
+        {-0.25, -3, {-1, -3}}, {-1.5, 2.5, {-2, 2}},
+    };
+    for (const auto& each : cases)
+        EXPECT_EQ(logicalPoint(wl_fixed_from_double(each.x), wl_fixed_from_double(each.y)),
+                  each.expected)
+            << each.x << "," << each.y;
+}
+
+// Mapped back: a pointer over any device pixel of the buffer, wherever the compositor places
+// it at that scale, lands on a logical pixel drawn on that device pixel.
+TEST(WaylandPointer, LandsOnTheLogicalPixelDrawnUnderIt) {
+    for (const int scale : {120, 150, 180, 240}) {
+        const platform::DeviceScale deviceScale{scale};
+        for (int device = 0; device < 1200; ++device) {
+            const double surface = (device + 0.5) * platform::DeviceScale::unit / scale;
+            const int logical = platform::wayland::logicalPoint(wl_fixed_from_double(surface), 0).x;
+            ASSERT_LE(deviceScale.pixelsFloor(logical), device) << scale << ": " << device;
+            ASSERT_GT(deviceScale.pixelsCeiling(logical + 1), device) << scale << ": " << device;
+        }
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -89,6 +90,12 @@ void onGlobal(void* data, wl_registry* registry, std::uint32_t name, const char*
     else if (offered == zwp_text_input_manager_v3_interface.name)
         connection.textInputManager = bind<zwp_text_input_manager_v3>(
             registry, name, zwp_text_input_manager_v3_interface, version, 1);
+    else if (offered == wp_viewporter_interface.name)
+        connection.viewporter =
+            bind<wp_viewporter>(registry, name, wp_viewporter_interface, version, 1);
+    else if (offered == wp_fractional_scale_manager_v1_interface.name)
+        connection.fractionalScaleManager = bind<wp_fractional_scale_manager_v1>(
+            registry, name, wp_fractional_scale_manager_v1_interface, version, 1);
     else if (offered == zxdg_decoration_manager_v1_interface.name)
         connection.decorationManager = bind<zxdg_decoration_manager_v1>(
             registry, name, zxdg_decoration_manager_v1_interface, version, 1);
@@ -114,6 +121,10 @@ void onPing(void*, xdg_wm_base* shell, std::uint32_t serial) {
 
 constexpr xdg_wm_base_listener shellListener = {.ping = onPing};
 
+// libwayland writes its own line about a protocol error (or a socket it cannot find) to
+// standard error; ours, from fail(), says the same and is the only one.
+void ignoreLibraryMessage(const char*, va_list) {}
+
 } // namespace
 
 std::string socketName() {
@@ -127,6 +138,8 @@ Connection::~Connection() {
         wl_output_destroy(output->output);
     if (decorationManager) zxdg_decoration_manager_v1_destroy(decorationManager);
     if (textInputManager) zwp_text_input_manager_v3_destroy(textInputManager);
+    if (fractionalScaleManager) wp_fractional_scale_manager_v1_destroy(fractionalScaleManager);
+    if (viewporter) wp_viewporter_destroy(viewporter);
     if (dataDeviceManager) wl_data_device_manager_destroy(dataDeviceManager);
     if (seat) wl_seat_release(seat);
     if (shell) xdg_wm_base_destroy(shell);
@@ -203,6 +216,7 @@ std::unique_ptr<Connection> openConnection(std::string& error, bool& compositorF
         error = "no Wayland compositor (XDG_RUNTIME_DIR is not set)";
         return nullptr;
     }
+    wl_log_set_handler_client(ignoreLibraryMessage);
     connection->display = wl_display_connect(nullptr);
     compositorFound = connection->display != nullptr;
     if (!compositorFound) {

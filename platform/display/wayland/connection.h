@@ -3,10 +3,12 @@
 // went away, or told us we broke the protocol, leaves nothing to draw on.
 #pragma once
 
-#include <text-input-unstable-v3.h>
+#include <fractional-scale-v1-client-protocol.h>
+#include <text-input-unstable-v3-client-protocol.h>
+#include <viewporter-client-protocol.h>
 #include <wayland-client.h>
-#include <xdg-decoration-unstable-v1.h>
-#include <xdg-shell.h>
+#include <xdg-decoration-unstable-v1-client-protocol.h>
+#include <xdg-shell-client-protocol.h>
 
 #include <cstdint>
 #include <functional>
@@ -38,7 +40,9 @@ struct Connection {
     wl_data_device_manager* dataDeviceManager = nullptr;
     zxdg_decoration_manager_v1* decorationManager = nullptr; // only where the compositor offers it
     zwp_text_input_manager_v3* textInputManager = nullptr;   // ... and the input method's
-    std::vector<std::unique_ptr<Output>> outputs;            // they come and go at any time
+    wp_viewporter* viewporter = nullptr;                     // ... and the fractional scale's
+    wp_fractional_scale_manager_v1* fractionalScaleManager = nullptr;
+    std::vector<std::unique_ptr<Output>> outputs; // they come and go at any time
     // Called when an output came, went or changed its scale.
     std::function<void()> onOutputsChanged;
 
@@ -48,6 +52,9 @@ struct Connection {
     ~Connection();
 
     const Output* find(wl_output* output) const;
+    // Whether surfaces are drawn at the compositor's preferred fractional scale, shown through
+    // a viewport at their logical size, rather than at the outputs' integer scale.
+    bool fractionalScaling() const { return viewporter && fractionalScaleManager; }
     int descriptor() const { return wl_display_get_fd(display); }
     // Sends what we asked for; a compositor that is gone ends the process.
     void flush();

@@ -85,6 +85,10 @@ const zxdg_toplevel_decoration_v1_listener WaylandDisplay::decorationListener = 
     .configure = on<&WaylandDisplay::onDecorationConfigure>,
 };
 
+const wp_fractional_scale_v1_listener WaylandDisplay::fractionalScaleListener = {
+    .preferred_scale = on<&WaylandDisplay::onPreferredScale>,
+};
+
 const wl_surface_listener WaylandDisplay::surfaceListener = {
     .enter = on<&WaylandDisplay::onSurfaceEnter>,
     .leave = on<&WaylandDisplay::onSurfaceLeave>,
@@ -214,8 +218,7 @@ void WaylandDisplay::onPointerLeave(wl_pointer*, std::uint32_t, wl_surface*) {
 }
 
 void WaylandDisplay::onPointerMotion(wl_pointer*, std::uint32_t time, wl_fixed_t x, wl_fixed_t y) {
-    // Surface coordinates are logical pixels whatever the buffer scale.
-    pointerPosition_ = {wl_fixed_to_int(x), wl_fixed_to_int(y)};
+    pointerPosition_ = logicalPoint(x, y);
     if (!pointerFocus_) return;
     DisplayEvent event;
     event.kind = EventKind::MouseMove;
@@ -278,7 +281,7 @@ void WaylandDisplay::onToplevelConfigure(xdg_toplevel* toplevel, std::int32_t wi
 
 void WaylandDisplay::setFocus(TopLevel& top, bool activated) {
     top.activated = activated;
-    if (top.titleBar) top.titleBar->draw(top.title, top.width, scale_, activated);
+    if (top.titleBar) top.titleBar->draw(top.title, top.width, paintScale_, activated);
     if (activated) {
         keyboardFocus_ = &top;
     } else {
@@ -355,6 +358,17 @@ void WaylandDisplay::onSurfaceLeave(wl_surface* surface, wl_output* output) {
     TopLevel* top = find(surface);
     if (!top) return;
     std::erase(top->outputs, output);
+    updateScale();
+}
+
+// Sent only where the compositor offers fractional scales, for each window as it moves.
+void WaylandDisplay::onPreferredScale(wp_fractional_scale_v1* fractionalScale,
+                                      std::uint32_t scale) {
+    TopLevel* top = find(fractionalScale);
+    if (!top) return;
+    // Up to 8, as for a monitor's integer scale: more would only make buffers huge.
+    top->preferredScale =
+        static_cast<int>(std::clamp<std::uint32_t>(scale, 1, 8 * DeviceScale::unit));
     updateScale();
 }
 

@@ -30,23 +30,28 @@ void TitleBar::show(wl_surface* parent) {
     wl_subsurface_set_position(subsurface_, 0, -height);
     // Its own commits show at once, without waiting for the client area's.
     wl_subsurface_set_desync(subsurface_);
+    if (connection_.fractionalScaling())
+        viewport_ = wp_viewporter_get_viewport(connection_.viewporter, surface_);
 }
 
 void TitleBar::hide() {
     if (!surface_) return;
+    if (viewport_) wp_viewport_destroy(viewport_);
     wl_subsurface_destroy(subsurface_);
     wl_surface_destroy(surface_);
+    viewport_ = nullptr;
     subsurface_ = nullptr;
     surface_ = nullptr;
 }
 
-void TitleBar::draw(const std::string& title, int width, int scale, bool active) {
+void TitleBar::draw(const std::string& title, int width, DeviceScale scale, bool active) {
     if (!surface_) return;
     cairo_surface_t* image =
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width * scale, height * scale);
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(scale.pixels(width)),
+                                   static_cast<int>(scale.pixels(height)));
     const Rect whole{0, 0, width, height};
     {
-        CairoCanvas canvas(image, scale, {0, 0}, whole);
+        CairoCanvas canvas(image, scale.factor(), {0, 0}, whole);
         canvas.fillRect(whole, active ? activeBar : inactiveBar);
         const Rect titleArea{titleIndent, 0, width - height, height};
         const int top = (height - controlFont().metrics().lineHeight) / 2;
@@ -71,7 +76,12 @@ void TitleBar::draw(const std::string& title, int width, int scale, bool active)
     if (Buffer* buffer = pool_.acquire(pixels.width, pixels.height)) {
         buffer->draw(pixels);
         wl_surface_attach(surface_, buffer->handle(), 0, 0);
-        wl_surface_set_buffer_scale(surface_, scale);
+        if (viewport_) {
+            wl_surface_set_buffer_scale(surface_, 1);
+            wp_viewport_set_destination(viewport_, width, height);
+        } else {
+            wl_surface_set_buffer_scale(surface_, scale.wholeAbove());
+        }
         wl_surface_damage_buffer(surface_, 0, 0, pixels.width, pixels.height);
         buffer->hand();
         wl_surface_commit(surface_);

@@ -30,13 +30,14 @@ public:
     void show(wl_surface* parent);
     void hide();
     // `title` in the code page; width in logical pixels.
-    void draw(const std::string& title, int width, int scale, bool active);
+    void draw(const std::string& title, int width, DeviceScale scale, bool active);
 
 private:
     Connection& connection_;
     BufferPool pool_;
     wl_surface* surface_ = nullptr;
     wl_subsurface* subsurface_ = nullptr;
+    wp_viewport* viewport_ = nullptr; // at a fractional scale, as the client area
 };
 
 } // namespace platform::wayland

@@ -24,6 +24,11 @@ namespace platform::wayland {
 // A window side as we ask for it or take it from a compositor's configure.
 int boundedSide(std::int64_t side);
 
+// The logical pixel a pointer at these surface coordinates is over. Surface coordinates are
+// logical whatever the buffer's scale (a viewport maps ours onto the logical size), and
+// fractional: the pixel is the one they fall in, left of and above the window too.
+Point logicalPoint(wl_fixed_t x, wl_fixed_t y);
+
 class WaylandDisplay final : public DisplayBackend {
 public:
     explicit WaylandDisplay(std::unique_ptr<Connection> connection);
@@ -36,6 +41,7 @@ public:
     void setIcons(HWND, const IconImage*, const IconImage*) override {}
     void setVisible(HWND window, bool visible) override;
     int scale() const override { return scale_; }
+    DeviceScale paintScale() const override { return paintScale_; }
     void present(HWND window, const PixelView& surface, const Rect& damage) override;
     bool nextEvent(DisplayEvent& event, Wait wait) override;
     bool isKeyDown(int virtualKey) override;
@@ -54,6 +60,11 @@ private:
         xdg_surface* shellSurface = nullptr;
         xdg_toplevel* toplevel = nullptr;
         zxdg_toplevel_decoration_v1* decoration = nullptr;
+        // Where the compositor offers a fractional scale: the buffer, at any size, is shown
+        // on the client area's logical size.
+        wp_viewport* viewport = nullptr;
+        wp_fractional_scale_v1* fractionalScale = nullptr;
+        int preferredScale = 0; // in 120ths; 0 until the compositor says
         BufferPool pool;
         Buffer* drawn = nullptr; // painted and not yet handed to the compositor
         Rect damage;
@@ -63,7 +74,7 @@ private:
         bool owesPicture = false; // a present found every buffer held
         int configuredWidth = 0;  // what the compositor's last configure asked, 0 if nothing
         int configuredHeight = 0;
-        int drawnScale = 1;              // the buffer scale of `drawn`
+        int drawnScale = 1;              // the buffer scale of `drawn`, without a viewport
         std::vector<wl_output*> outputs; // the monitors the window shows on
         CursorShape cursor = CursorShape::Arrow;
         bool wantsOwnBar = false;           // the compositor draws no decorations for it
@@ -78,15 +89,19 @@ private:
     TopLevel* find(xdg_toplevel* toplevel);
     TopLevel* find(wl_callback* frame);
     TopLevel* find(zxdg_toplevel_decoration_v1* decoration);
+    TopLevel* find(wp_fractional_scale_v1* fractionalScale);
     TopLevel* findByTitleBar(wl_surface* surface);
     void map(TopLevel& top);
     void unmap(TopLevel& top);
     void commit(TopLevel& top);
     void queue(DisplayEvent event) { pending_.push_back(std::move(event)); }
     void queueFor(const TopLevel& top, EventKind kind);
-    // The scale to paint at: the largest of the monitors the windows show on, and before a
-    // window shows anywhere, the largest there is. A change has every window painted anew.
+    // The scale to paint at: the largest the compositor prefers for a window where it offers
+    // fractional scales; otherwise, or until it says, the largest of the monitors the windows
+    // show on, and before a window shows anywhere, the largest there is. A change has every
+    // window painted anew.
     void updateScale();
+    int largestOutputScale() const;
     // Shows or hides our own title bar as the compositor wants it, and draws it anew.
     void decorate(TopLevel& top);
     // The window's bounds for the compositor: the client area and our title bar.
@@ -109,6 +124,7 @@ private:
     static const wl_callback_listener frameListener;
     static const wl_surface_listener surfaceListener;
     static const zxdg_toplevel_decoration_v1_listener decorationListener;
+    static const wp_fractional_scale_v1_listener fractionalScaleListener;
     void onCapabilities(wl_seat* seat, std::uint32_t capabilities);
     void onSeatName(wl_seat* seat, const char* name);
     void onKeymap(wl_keyboard* keyboard, std::uint32_t format, std::int32_t descriptor,
@@ -140,6 +156,7 @@ private:
     void onDecorationConfigure(zxdg_toplevel_decoration_v1* decoration, std::uint32_t mode);
     void onSurfaceEnter(wl_surface* surface, wl_output* output);
     void onSurfaceLeave(wl_surface* surface, wl_output* output);
+    void onPreferredScale(wp_fractional_scale_v1* fractionalScale, std::uint32_t scale);
 
     std::unique_ptr<Connection> connection_;
     std::vector<std::unique_ptr<TopLevel>> windows_;
@@ -162,7 +179,8 @@ private:
     int cursorThemeScale_ = 0;
     std::uint32_t pointerEnterSerial_ = 0; // set_cursor names the enter it answers
     std::optional<CursorShape> shownCursor_;
-    int scale_ = 1;
+    int scale_ = 1; // paintScale_ rounded up: the cursor's images are drawn at it
+    DeviceScale paintScale_;
 };
 
 } // namespace platform::wayland

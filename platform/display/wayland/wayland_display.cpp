@@ -9,6 +9,7 @@
 #include "wayland_backend.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <poll.h>
 
@@ -36,6 +37,11 @@ constexpr std::size_t largestPasteBytes = 16 << 20;
 
 int boundedSide(std::int64_t side) {
     return static_cast<int>(std::clamp<std::int64_t>(side, 1, largestSurfaceSide));
+}
+
+Point logicalPoint(wl_fixed_t x, wl_fixed_t y) {
+    return {static_cast<int>(std::floor(wl_fixed_to_double(x))),
+            static_cast<int>(std::floor(wl_fixed_to_double(y)))};
 }
 
 WaylandDisplay::WaylandDisplay(std::unique_ptr<Connection> opened)
@@ -94,6 +100,12 @@ WaylandDisplay::TopLevel* WaylandDisplay::find(zxdg_toplevel_decoration_v1* deco
     return nullptr;
 }
 
+WaylandDisplay::TopLevel* WaylandDisplay::find(wp_fractional_scale_v1* fractionalScale) {
+    for (auto& top : windows_)
+        if (fractionalScale && top->fractionalScale == fractionalScale) return top.get();
+    return nullptr;
+}
+
 WaylandDisplay::TopLevel* WaylandDisplay::findByTitleBar(wl_surface* surface) {
     for (auto& top : windows_)
         if (surface && top->titleBar && top->titleBar->handle() == surface) return top.get();
@@ -118,6 +130,12 @@ void WaylandDisplay::openWindow(HWND handle, const TopLevelWindow& description) 
     top->resizable = description.resizable;
     top->surface = wl_compositor_create_surface(connection_->compositor);
     wl_surface_add_listener(top->surface, &surfaceListener, this);
+    if (connection_->fractionalScaling()) {
+        top->viewport = wp_viewporter_get_viewport(connection_->viewporter, top->surface);
+        top->fractionalScale = wp_fractional_scale_manager_v1_get_fractional_scale(
+            connection_->fractionalScaleManager, top->surface);
+        wp_fractional_scale_v1_add_listener(top->fractionalScale, &fractionalScaleListener, this);
+    }
     windows_.push_back(std::move(top));
     if (description.visible) map(*windows_.back());
     connection_->flush();
@@ -177,6 +195,8 @@ void WaylandDisplay::closeWindow(HWND handle) {
     if (pointerFocus_ == top.get()) pointerFocus_ = nullptr;
     unmap(*top);
     if (top->frame) wl_callback_destroy(top->frame);
+    if (top->fractionalScale) wp_fractional_scale_v1_destroy(top->fractionalScale);
+    if (top->viewport) wp_viewport_destroy(top->viewport);
     wl_surface_destroy(top->surface);
     connection_->flush();
 }
@@ -186,7 +206,7 @@ void WaylandDisplay::setTitle(HWND handle, const std::string& title) {
     if (!top) return;
     top->title = title;
     if (top->toplevel) xdg_toplevel_set_title(top->toplevel, codepage::toUtf8(title).c_str());
-    if (top->titleBar) top->titleBar->draw(title, top->width, scale_, top->activated);
+    if (top->titleBar) top->titleBar->draw(title, top->width, paintScale_, top->activated);
     connection_->flush();
 }
 
@@ -210,8 +230,9 @@ void WaylandDisplay::present(HWND handle, const PixelView& surface, const Rect& 
         return;
     }
     top->drawn->draw(surface);
-    // A buffer must be a whole number of logical pixels; one painted at another scale (or cut
-    // at the largest surface) is shown at 1 until the window is painted anew.
+    // Without a viewport a buffer must be a whole number of logical pixels; one painted at
+    // another scale (or cut at the largest surface) is shown at 1 until the window is painted
+    // anew.
     const int scaled = std::max(1, surface.width / std::max(1, top->width));
     top->drawnScale = surface.width % scaled == 0 && surface.height % scaled == 0 ? scaled : 1;
     top->damage = top->damage.unite(damage);
@@ -223,7 +244,14 @@ void WaylandDisplay::present(HWND handle, const PixelView& surface, const Rect& 
 void WaylandDisplay::commit(TopLevel& top) {
     if (!top.drawn || !top.configured || top.frame) return;
     wl_surface_attach(top.surface, top.drawn->handle(), 0, 0);
-    wl_surface_set_buffer_scale(top.surface, top.drawnScale);
+    if (top.viewport) {
+        // The viewport shows the buffer, whatever its size, on the logical size: the scale
+        // is the viewport's alone.
+        wl_surface_set_buffer_scale(top.surface, 1);
+        wp_viewport_set_destination(top.viewport, top.width, top.height);
+    } else {
+        wl_surface_set_buffer_scale(top.surface, top.drawnScale);
+    }
     wl_surface_damage_buffer(top.surface, top.damage.left, top.damage.top, top.damage.width(),
                              top.damage.height());
     top.frame = wl_surface_frame(top.surface);
@@ -252,7 +280,7 @@ void WaylandDisplay::decorate(TopLevel& top) {
         top.titleBar.reset();
     }
     setGeometry(top);
-    if (top.titleBar) top.titleBar->draw(top.title, top.width, scale_, top.activated);
+    if (top.titleBar) top.titleBar->draw(top.title, top.width, paintScale_, top.activated);
     // The bar's place and the window's bounds take effect with the client area's commit.
     if (top.configured) wl_surface_commit(top.surface);
 }
@@ -267,7 +295,7 @@ void WaylandDisplay::setGeometry(TopLevel& top) {
     }
 }
 
-void WaylandDisplay::updateScale() {
+int WaylandDisplay::largestOutputScale() const {
     int largest = 0;
     for (const auto& top : windows_)
         for (wl_output* output : top->outputs)
@@ -276,14 +304,23 @@ void WaylandDisplay::updateScale() {
     if (largest == 0)
         for (const auto& output : connection_->outputs)
             largest = std::max(largest, output->scale);
-    largest = std::max(largest, 1);
-    if (largest == scale_) return;
-    scale_ = largest;
+    return std::max(largest, 1);
+}
+
+void WaylandDisplay::updateScale() {
+    int preferred = 0;
+    for (const auto& top : windows_)
+        preferred = std::max(preferred, top->preferredScale);
+    const DeviceScale chosen =
+        preferred > 0 ? DeviceScale{preferred} : DeviceScale::whole(largestOutputScale());
+    if (chosen == paintScale_) return;
+    paintScale_ = chosen;
+    scale_ = chosen.wholeAbove();
     for (const auto& top : windows_) {
         top->drawn = nullptr; // painted at the old scale
         top->damage = {};
         queueFor(*top, EventKind::Exposed);
-        if (top->titleBar) top->titleBar->draw(top->title, top->width, scale_, top->activated);
+        if (top->titleBar) top->titleBar->draw(top->title, top->width, paintScale_, top->activated);
     }
     showCursor();
 }

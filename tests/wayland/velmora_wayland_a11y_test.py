@@ -1,0 +1,68 @@
+#!/usr/bin/python3
+# The accessibility bus on Wayland as on X11: velmora on a private headless sway (no X server),
+# inside the private session bus that CTest's dbus-run-session gives this script, with
+# Debian's AT-SPI bus launcher and registry: a screen reader (python3-pyatspi) finds its frame
+# and controls, reads what wtype typed into the first box, and clicks the heart through its
+# action. Usage: velmora_wayland_a11y_test.py VELMORA
+import subprocess
+import sys
+import unittest
+
+from velmora_testing import end_processes, private_sway, start_accessibility_bus, wait_for
+
+PROGRAM = sys.argv.pop(1)
+TITLE = "Velmora 2 - Quillbrook Development"
+TIMEOUT = 20  # the machine is loaded; only a broken program waits this long
+
+
+class AccessibilityOnWayland(unittest.TestCase):
+    def setUp(self):
+        self.sway = self.enterContext(private_sway())
+        launcher = start_accessibility_bus(TIMEOUT)
+        self.addCleanup(end_processes, [launcher])
+
+    def test_a_screen_reader_reads_and_works_the_form(self):
+        import pyatspi  # only now: it connects to the accessibility bus when imported
+        from gi.repository import GLib
+
+        def settled(condition):
+            def pumped():
+                context = GLib.MainContext.default()
+                while context.iteration(False):
+                    pass
+                return condition()
+            return pumped
+
+        velmora = subprocess.Popen([PROGRAM], env=self.sway.environment(),
+                                   stdin=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        self.addCleanup(velmora.stderr.close)
+        self.addCleanup(end_processes, [velmora])
+        app = wait_for(settled(lambda: next(
+            (a for a in pyatspi.Registry.getDesktop(0)
+             if a is not None and a.get_process_id() == velmora.pid), None)),
+            "velmora on the accessibility bus", TIMEOUT)
+        frame = app[0]
+        self.assertEqual((frame.getRole(), frame.name), (pyatspi.ROLE_FRAME, TITLE))
+        self.assertEqual([(child.getRole(), child.name) for child in frame],
+                         [(pyatspi.ROLE_PANEL, "Your Name"), (pyatspi.ROLE_PANEL, "Partner's name"),
+                          (pyatspi.ROLE_PUSH_BUTTON, ""), (pyatspi.ROLE_PROGRESS_BAR, "")])
+        first_box, second_box = frame[0][0], frame[1][0]
+        wait_for(settled(lambda: pyatspi.STATE_FOCUSED in first_box.getState().getStates()),
+                 "the focus in the first box", TIMEOUT)
+
+        # Typed on the compositor's keyboard, read back by the screen reader.
+        self.sway.run("wtype", "-s", "100", "Alice", "-k", "Tab", "Bob")
+        wait_for(settled(lambda: second_box.queryText().getText(0, -1) == "Bob"),
+                 "Bob in the second box", TIMEOUT)
+        self.assertEqual(first_box.queryText().getText(0, -1), "Alice")
+        self.assertTrue(frame[2].queryAction().doAction(0), "the heart's action")
+        wait_for(settled(lambda: frame[3].queryValue().currentValue == 1),
+                 "the bar at 1 for Alice and Bob", TIMEOUT)
+
+        self.sway.run("wtype", "-s", "100", "-k", "Escape")
+        self.assertEqual(velmora.wait(TIMEOUT), 0)
+        self.assertEqual(velmora.stderr.read(), b"")
+
+
+if __name__ == "__main__":
+    unittest.main()
