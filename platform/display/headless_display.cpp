@@ -59,6 +59,11 @@ void HeadlessDisplay::setCursor(HWND window, CursorShape shape) {
     if (found != windows.end()) found->second.cursor = shape;
 }
 
+void HeadlessDisplay::setTextCaret(HWND window, std::optional<Rect> caret) {
+    const auto found = windows.find(window);
+    if (found != windows.end()) found->second.textCaret = caret;
+}
+
 void HeadlessDisplay::setVisible(HWND window, bool visible) {
     if (auto found = windows.find(window); found != windows.end())
         found->second.description.visible = visible;
