@@ -287,6 +287,21 @@ class VelmoraPage(unittest.TestCase):
             self.assertEqual(page.evaluate("document.getElementById('velmora-input').value"),
                              "", "the field keeps nothing: the program shows the text")
 
+            # Shift held as the page loses the focus is let go: back in by Tab (the canvas is
+            # in the page's tab order), Home moves the caret rather than selecting to it.
+            keyboard.key("rawKeyDown", "Shift", "ShiftLeft", 16, modifiers=8)
+            page.evaluate("document.activeElement.blur()")
+            wait_for(lambda: page.evaluate("document.activeElement === document.body"),
+                     "the page's body focused", SECONDS)
+            keyboard.tab()
+            wait_for(lambda: field()[0], "the field focused again by Tab", SECONDS,
+                     evidence=lambda: page.evaluate("document.activeElement.id"))
+            keyboard.press("Home", "Home", 36)
+            keyboard.type("x")
+            wait_for(lambda: text_of_box(page, "Your Name") == "xZo",
+                     "x typed at the start, Shift no longer held", SECONDS,
+                     evidence=lambda: text_of_box(page, "Your Name"))
+
             # The I-beam over the boxes, the arrow over the heart.
             def cursor_at(x, y):
                 origin = page.evaluate("(() => { const r = document.getElementById('velmora')"
