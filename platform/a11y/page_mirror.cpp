@@ -8,6 +8,7 @@
 #include "text/code_page.h"
 
 #include <commctrl.h>
+#include <cstdint>
 #include <string>
 
 namespace platform::a11y {
@@ -41,20 +42,28 @@ std::string valueOf(HWND window) {
     }
 }
 
-void mirror(HWND window, int parent, int& next) {
+// A window's element keeps its id while the window lives: the page updates it in place, so a
+// screen reader following it (the focus, a text being typed) is not sent to a new element at
+// every change.
+int mirrorId(HWND window) {
+    return static_cast<int>(reinterpret_cast<std::intptr_t>(window));
+}
+
+void mirror(HWND window, int parent) {
     const char* role = ariaRoleOf(window);
     if (!role) return;
-    const int self = next++;
-    velmora_page_mirror_node(self, parent, role, nameOf(window).c_str(), valueOf(window).c_str());
+    velmora_page_mirror_node(mirrorId(window), parent, role, nameOf(window).c_str(),
+                             valueOf(window).c_str());
     for (const HWND child : accessibleChildren(window))
-        mirror(child, self, next);
+        mirror(child, mirrorId(window));
 }
 
 void rebuild() {
     velmora_page_mirror_begin();
-    int next = 1;
     for (const HWND top : accessibleChildren(nullptr))
-        mirror(top, 0, next);
+        mirror(top, 0);
+    const HWND focus = GetFocus();
+    velmora_page_mirror_end(focus && ariaRoleOf(focus) ? mirrorId(focus) : 0);
 }
 
 void onChange(AccessibleChange, HWND) {

@@ -1,7 +1,8 @@
 // The window tree mirrored on the page (the browser build): for each window the screen
-// reader should know, a DOM element with its ARIA role, name and value, rebuilt whenever the
-// layer reports a change, so that a screen reader in the browser reads the form as the AT-SPI
-// tree reads on Linux.
+// reader should know, a DOM element with its ARIA role, name and value, brought up to date
+// whenever the layer reports a change, so that a screen reader in the browser reads the form as
+// the AT-SPI tree reads on Linux; the control with the focus is the keyboard's element's
+// aria-activedescendant.
 #pragma once
 
 namespace platform::a11y {

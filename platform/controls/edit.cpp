@@ -9,6 +9,7 @@
 #include "core/accessibility_events.h"
 #include "core/clipboard.h"
 #include "core/control_state.h"
+#include "core/text_caret.h"
 #include "drawing/control_font.h"
 #include "drawing/theme.h"
 #include "text/text_buffer.h"
@@ -272,6 +273,7 @@ LRESULT onSetFocus(HWND window, EditState& state) {
 
 LRESULT onKillFocus(HWND window, EditState& state) {
     state.focused = false;
+    hideTextCaret(window);
     InvalidateRect(window, nullptr, FALSE);
     if (state.mouseSelecting) {
         state.mouseSelecting = false;
@@ -326,6 +328,8 @@ LRESULT onPaint(HWND window, const EditState& state) {
                         .focused = state.focused};
     paintWith(window,
               [&](Canvas& canvas, const Rect& bounds) { paintEditBox(canvas, bounds, look); });
+    // The caret is where it was just drawn: every move of it repaints the box.
+    if (state.focused) showTextCaret(window, editCaretRect(clientBounds(window), look));
     return 0;
 }
 

@@ -127,6 +127,9 @@ public:
     // The shape the pointer takes over the top-level window, from now on; a display that
     // shows the system's own pointer keeps it.
     virtual void setCursor(HWND, CursorShape) {}
+    // Where the text caret stands in the top-level window's client area (logical pixels), or
+    // none while no edit box of it has the focus: an input method shows what it composes there.
+    virtual void setTextCaret(HWND, std::optional<Rect>) {}
     // Where the top-level window's client area lies on the screen, in device pixels; a display
     // without a screen of its own answers 0,0.
     virtual Point clientOriginOnScreen(HWND) { return {}; }

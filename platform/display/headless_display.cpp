@@ -59,6 +59,11 @@ void HeadlessDisplay::setCursor(HWND window, CursorShape shape) {
     if (found != windows_.end()) found->second.cursor = shape;
 }
 
+void HeadlessDisplay::setTextCaret(HWND window, std::optional<Rect> caret) {
+    const auto found = windows_.find(window);
+    if (found != windows_.end()) found->second.textCaret = caret;
+}
+
 void HeadlessDisplay::setVisible(HWND window, bool visible) {
     if (auto found = windows_.find(window); found != windows_.end())
         found->second.description.visible = visible;

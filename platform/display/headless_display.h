@@ -37,6 +37,7 @@ public:
         const IconImage* smallIcon = nullptr;
         int presentCount = 0;
         CursorShape cursor = CursorShape::Arrow;
+        std::optional<Rect> textCaret;
         Picture picture{}; // what has been presented; black where nothing has been yet
     };
 
@@ -56,6 +57,7 @@ public:
     bool nextEvent(DisplayEvent& event, Wait wait) override;
     bool isKeyDown(int virtualKey) override { return keysDown_.contains(virtualKey); }
     void setCursor(HWND window, CursorShape shape) override;
+    void setTextCaret(HWND window, std::optional<Rect> caret) override;
     void setClipboardText(const std::string& text) override { clipboard_ = text; }
     std::string clipboardText(std::size_t = std::string::npos) override { return clipboard_; }
 

@@ -83,6 +83,14 @@ Rect editTextArea(const Rect& bounds, EditBorder border) {
     return inset(bounds, (border == EditBorder::Thin ? 1 : 0) + editMargin);
 }
 
+Rect editCaretRect(const Rect& bounds, const EditLook& look) {
+    const Rect area = editTextArea(bounds, look.border);
+    const std::vector<int> offsets = controlFont().caretOffsets(look.text);
+    const int x = area.left - look.scroll + offsets[std::min(look.caret, look.text.size())];
+    const int top = textTopCentred(area);
+    return {x, top, x + 1, top + controlFont().metrics().lineHeight};
+}
+
 void paintEditBox(Canvas& canvas, const Rect& bounds, const EditLook& look) {
     const COLORREF field = look.enabled ? theme::editField : theme::disabledEditField;
     if (look.border == EditBorder::Thin) {

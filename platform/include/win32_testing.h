@@ -77,6 +77,9 @@ int shownClientHeight(HWND topLevel);
 int shownIconWidth(HWND topLevel, bool small); // 0 without an icon
 int presentCount(HWND topLevel);
 bool showsTextBeam(HWND topLevel); // the pointer over the window is the I-beam
+// Where the display was told the text caret stands, in the top-level window's client area:
+// false while it was told there is none.
+bool shownTextCaret(HWND topLevel, RECT* caret);
 // 0xRRGGBB at a point of the top-level window's client area, as the display shows it: what
 // the layer presented to it, so a part painted but never presented shows its old pixels.
 std::uint32_t pixelAt(HWND topLevel, int x, int y);

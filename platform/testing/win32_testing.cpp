@@ -207,6 +207,13 @@ bool showsTextBeam(HWND topLevel) {
     const auto* found = shown(topLevel);
     return found && found->cursor == platform::CursorShape::TextBeam;
 }
+bool shownTextCaret(HWND topLevel, RECT* caret) {
+    const auto* found = shown(topLevel);
+    if (!found || !found->textCaret) return false;
+    const platform::Rect& shownCaret = *found->textCaret;
+    *caret = RECT{shownCaret.left, shownCaret.top, shownCaret.right, shownCaret.bottom};
+    return true;
+}
 
 int presentCount(HWND topLevel) {
     return shown(topLevel) ? shown(topLevel)->presentCount : 0;

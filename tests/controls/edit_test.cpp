@@ -7,6 +7,7 @@
 #include "drawing/theme.h"
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -421,6 +422,42 @@ TEST_F(Edits, CaretShowsOnlyWhileFocused) {
     pump();
     EXPECT_EQ(pixel(caretX, caretRow()), rgb(platform::theme::editField));
     EXPECT_EQ(SendMessageA(edit, WM_GETDLGCODE, 0, 0), 0x89);
+}
+
+// The display is told where the caret is drawn (an input method composes there), in the
+// top-level window's client area, as it moves and scrolls; and that there is none once the box
+// has lost the focus.
+TEST_F(Edits, TheDisplayIsToldWhereTheCaretIsDrawn) {
+    auto shownCaret = [this] {
+        RECT caret{};
+        return shownTextCaret(form, &caret) ? std::optional<RECT>(caret) : std::nullopt;
+    };
+    auto drawnAt = [this](const RECT& caret) {
+        return caret.right - caret.left == 1 && caret.top <= caretRow() &&
+               caret.bottom > caretRow() &&
+               pixel(caret.left, caretRow()) == rgb(platform::theme::text);
+    };
+    SetWindowTextA(edit, "Bob");
+    SendMessageA(edit, EM_SETSEL, 3, 3);
+    pump();
+    ASSERT_TRUE(shownCaret());
+    EXPECT_EQ(shownCaret()->left, xOf(3));
+    EXPECT_TRUE(drawnAt(*shownCaret()));
+    pressKey(VK_HOME);
+    pump();
+    EXPECT_EQ(shownCaret()->left, xOf(0));
+    EXPECT_TRUE(drawnAt(*shownCaret()));
+    typeText(std::string(60, 'm'));
+    pump();
+    EXPECT_LT(shownCaret()->left, editLeft + 180)
+        << "scrolled: inside the box, not at x " << xOf(60) << " of the whole text";
+    EXPECT_TRUE(drawnAt(*shownCaret()));
+    SetFocus(form);
+    pump();
+    EXPECT_FALSE(shownCaret());
+    SetFocus(edit);
+    pump();
+    EXPECT_TRUE(shownCaret());
 }
 
 // The box draws the frame WS_BORDER asked for, inside its rectangle; without it only the

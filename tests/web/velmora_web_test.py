@@ -19,6 +19,7 @@ from velmora_testing import wait_for
 PAGE, PICTURES_PROGRAM = sys.argv[1], sys.argv[2]
 TITLE = "Velmora 2 - Quillbrook Development"
 HEART = (238, 33)  # the heart button, in the client area's logical pixels
+FIRST_BOX = (16, 24, 196, 44)  # the first name box: left, top, right, bottom
 BAR_ROW = 75
 BAR_INNER_WIDTH = 459
 SECONDS = 60  # generous: the machine is shared and a first WebAssembly compile is slow
@@ -143,6 +144,30 @@ def accessible(page):
             if not node.get("ignored")}
 
 
+def focused_control(page):
+    """(role, name) of the node the focused element names as its active descendant: the one
+    a screen reader announces as focused."""
+    page.send("Accessibility.enable")
+    nodes = page.send("Accessibility.getFullAXTree")["nodes"]
+    by_dom_node = {node.get("backendDOMNodeId"): node for node in nodes}
+    for node in nodes:
+        properties = {p["name"]: p["value"] for p in node.get("properties", [])}
+        if properties.get("focused", {}).get("value") and "activedescendant" in properties:
+            related = properties["activedescendant"].get("relatedNodes", [])
+            target = by_dom_node.get(related[0]["backendDOMNodeId"]) if related else None
+            if target:
+                return (target.get("role", {}).get("value", ""),
+                        target.get("name", {}).get("value", ""))
+    return None
+
+
+def text_of_box(page, name):
+    """The text of the mirrored text box with this name, as the page holds it."""
+    return page.evaluate(f"""(() => {{
+        const box = document.querySelector('#velmora-accessible [role=textbox][aria-label="{name}"]');
+        return box ? box.textContent : null; }})()""")
+
+
 def started(browser, url):
     page = open_page(browser, url)
     wait_for(lambda: page.evaluate("document.title") == TITLE, "the window's title as the "
@@ -163,8 +188,8 @@ class VelmoraPage(unittest.TestCase):
             page = started(browser, url)
             canvas = Canvas(page)
             keyboard = Keyboard(page)
-            self.assertEqual(page.evaluate("document.activeElement.id"), "velmora",
-                             "the canvas has the focus")
+            self.assertEqual(page.evaluate("document.activeElement.id"), "velmora-input",
+                             "the first box's caret field has the keyboard")
             wait_for(lambda: canvas.shows(self.pictures["start"]), "the form's first frame",
                      SECONDS, evidence=lambda: differences(canvas, self.pictures["start"]))
 
@@ -210,6 +235,96 @@ class VelmoraPage(unittest.TestCase):
                 " document.getElementById('velmora').hidden"))
             self.assertIn("Velmora has ended", page.evaluate(
                 "document.getElementById('velmora-ended').innerText"))
+
+    def test_input_method_cursor_and_focus(self):
+        with served(PAGE) as url, headless_chromium() as browser:
+            page = started(browser, url)
+            canvas = Canvas(page)
+            keyboard = Keyboard(page)
+            wait_for(lambda: canvas.shows(self.pictures["start"]), "the form's first frame",
+                     SECONDS, evidence=lambda: differences(canvas, self.pictures["start"]))
+
+            # The first box has the focus: the keyboard is in the input method's field, which
+            # stands on the caret drawn in the box, and the screen reader hears of the box.
+            def field():
+                return page.evaluate("""(() => { const f = document.getElementById('velmora-input');
+                    return [document.activeElement === f, f.offsetLeft, f.offsetTop,
+                            f.offsetHeight]; })()""")
+            focused, left, top, height = field()
+            self.assertTrue(focused, "the field has the keyboard")
+            left_of_box, top_of_box, right_of_box, bottom_of_box = FIRST_BOX
+            self.assertTrue(left_of_box < left < right_of_box and top_of_box < top and
+                            top + height < bottom_of_box, f"field at {left},{top} +{height}")
+            width = canvas.size()[0]
+            caret = canvas.rgb()[3 * ((top + height // 2) * width + left):][:3]
+            self.assertLess(max(caret), 0x40, "the caret is drawn where the field stands")
+            wait_for(lambda: focused_control(page) == ("textbox", "Your Name"),
+                     "the first box as the focused element's active descendant", SECONDS,
+                     evidence=lambda: focused_control(page))
+
+            # Keys typed in the field reach the program as on the canvas; a dead key and what
+            # it composes (or an input method's composition) types only what is committed.
+            keyboard.type("Zo")
+            keyboard.key("rawKeyDown", "Dead", "Quote", 222)
+            page.send("Input.imeSetComposition",
+                      {"text": "´", "selectionStart": 1, "selectionEnd": 1})
+            keyboard.key("keyUp", "Dead", "Quote", 222)
+            page.send("Input.imeSetComposition",
+                      {"text": "é", "selectionStart": 1, "selectionEnd": 1})
+            wait_for(lambda: text_of_box(page, "Your Name") == "Zo",
+                     "the keys before the composition typed", SECONDS,
+                     evidence=lambda: text_of_box(page, "Your Name"))
+            page.send("Input.insertText", {"text": "é"})
+            wait_for(lambda: text_of_box(page, "Your Name") == "Zoé",
+                     "the composed é in the first box", SECONDS,
+                     evidence=lambda: text_of_box(page, "Your Name"))
+            wait_for(lambda: field()[1] > left, "the field following the caret", SECONDS,
+                     evidence=field)
+            keyboard.press("Backspace", "Backspace", 8)
+            wait_for(lambda: text_of_box(page, "Your Name") == "Zo",
+                     "Backspace from the field reaching the box", SECONDS,
+                     evidence=lambda: text_of_box(page, "Your Name"))
+            self.assertEqual(page.evaluate("document.getElementById('velmora-input').value"),
+                             "", "the field keeps nothing: the program shows the text")
+
+            # Shift held as the page loses the focus is let go: back in by Tab (the canvas is
+            # in the page's tab order), Home moves the caret rather than selecting to it.
+            keyboard.key("rawKeyDown", "Shift", "ShiftLeft", 16, modifiers=8)
+            page.evaluate("document.activeElement.blur()")
+            wait_for(lambda: page.evaluate("document.activeElement === document.body"),
+                     "the page's body focused", SECONDS)
+            keyboard.tab()
+            wait_for(lambda: field()[0], "the field focused again by Tab", SECONDS,
+                     evidence=lambda: page.evaluate("document.activeElement.id"))
+            keyboard.press("Home", "Home", 36)
+            keyboard.type("x")
+            wait_for(lambda: text_of_box(page, "Your Name") == "xZo",
+                     "x typed at the start, Shift no longer held", SECONDS,
+                     evidence=lambda: text_of_box(page, "Your Name"))
+
+            # The I-beam over the boxes, the arrow over the heart.
+            def cursor_at(x, y):
+                origin = page.evaluate("(() => { const r = document.getElementById('velmora')"
+                                       ".getBoundingClientRect(); return [r.left, r.top]; })()")
+                page.send("Input.dispatchMouseEvent", {
+                    "type": "mouseMoved", "x": origin[0] + x + 0.5, "y": origin[1] + y + 0.5})
+
+            for (x, y), shape in (((100, 34), "text"), (HEART, "default"),
+                                  ((300, 34), "text"), ((5, 70), "default")):
+                cursor_at(x, y)
+                wait_for(lambda: page.evaluate(
+                    "getComputedStyle(document.getElementById('velmora')).cursor") == shape,
+                    f"the {shape} cursor at {x},{y}", SECONDS, evidence=lambda: page.evaluate(
+                        "getComputedStyle(document.getElementById('velmora')).cursor"))
+
+            # Tab twice to the heart: no caret, so the canvas has the keyboard again, and the
+            # button is the active descendant.
+            keyboard.tab()
+            keyboard.tab()
+            wait_for(lambda: focused_control(page) == ("button", ""),
+                     "the heart as the focused element's active descendant", SECONDS,
+                     evidence=lambda: focused_control(page))
+            self.assertEqual(page.evaluate("document.activeElement.id"), "velmora")
 
     def test_scale_2_draws_every_device_pixel(self):
         with served(PAGE) as url, headless_chromium(["--force-device-scale-factor=2"]) as browser:

@@ -52,17 +52,26 @@ int velmora_page_next_event(platform::web::PageEvent* event);
 // Returns once an input event is queued; the page runs meanwhile (an Asyncify import).
 void velmora_page_wait_event();
 int velmora_page_key_down(int virtualKey);
+// The pointer over the canvas: the I-beam (1) or the arrow (0).
+void velmora_page_set_cursor(int textBeam);
+// The caret stands at left, top (logical pixels of the canvas), `height` high: the page's
+// input-method field goes there and takes the keyboard from the canvas.
+void velmora_page_show_caret(int left, int top, int height);
+// No caret: the canvas takes the keyboard back.
+void velmora_page_hide_caret();
 // Writes text (UTF-8) to the system clipboard.
 void velmora_page_write_clipboard(const char* text);
 // The clipboard's text (UTF-8), read through navigator.clipboard, which the page waits for
 // (an Asyncify import): a malloc'd string the caller frees, or null when it cannot be read.
 char* velmora_page_read_clipboard();
-// The window tree's mirror (platform/a11y/page_mirror.cpp): begin empties it, and each node
-// is added under its parent (0: the mirror's root), parents first; role is ARIA's, name and
-// value are UTF-8.
+// The window tree's mirror (platform/a11y/page_mirror.cpp), updated in place: between begin
+// and end each node is named under its parent (0: the mirror's root), parents first, in order;
+// role is ARIA's, name and value are UTF-8. A node an id names keeps its element; nodes not
+// named go at the end. focus: the node with the keyboard focus, or 0.
 void velmora_page_mirror_begin();
 void velmora_page_mirror_node(int id, int parent, const char* role, const char* name,
                               const char* value);
+void velmora_page_mirror_end(int focus);
 // The program has ended with this exit code: the page says so and offers to start it again.
 void velmora_page_ended(int exitCode);
 }

@@ -1,6 +1,13 @@
 // The page's side of the web display (page_bridge.h): the <canvas> Velmora draws into, the DOM
-// events it turns into queued input, the clipboard, the title and the end of the program.
+// events it turns into queued input, the input method's field, the clipboard, the title, the
+// accessible mirror and the end of the program.
 // Linked into velmora.js with --js-library; index.html provides the elements it uses.
+//
+// The keyboard: the canvas has it, except while an edit box shows its caret: then a hidden
+// text field placed at the caret has it, because an input method (and a dead key composed by
+// the browser) writes only into a focused text field, and shows its candidates where that
+// field's caret is. Keys reach the program alike from both; the focus moving between the two
+// is no focus change for the program.
 
 mergeInto(LibraryManager.library, {
   $VelmoraPage__postset: 'VelmoraPage.listen();',
@@ -11,6 +18,8 @@ mergeInto(LibraryManager.library, {
     // Sets are made in listen(): the library's objects are copied into velmora.js as text.
     keysDown: null,
     canvas: null,
+    field: null, // the input method's text field
+    caretShown: false,
     context: null,
     width: 0,
     height: 0,
@@ -71,6 +80,8 @@ mergeInto(LibraryManager.library, {
     },
 
     onKey: function(event, down) {
+      // A key the input method takes: what it composes comes as composition events.
+      if (event.isComposing || event.keyCode === 229) return;
       const virtualKey = VelmoraPage.virtualKeyOf(event);
       if (virtualKey === 0 && !VelmoraPage.textOf(event)) return;
       const repeat = down && VelmoraPage.keysDown.has(virtualKey);
@@ -91,6 +102,29 @@ mergeInto(LibraryManager.library, {
                         flags: VelmoraPage.flagsOf(event, false), text: ''});
     },
 
+    // Text the input method committed (or the browser typed without a key of its own): typed
+    // by no key, a character at a time, as the Wayland display hands over its input method's.
+    typeText: function(text) {
+      for (const character of Array.from(text || ''))
+        VelmoraPage.push({kind: 1, virtualKey: 0, x: 0, y: 0, button: 0, flags: 0,
+                          text: character});
+    },
+
+    keyboard: function() {
+      return VelmoraPage.caretShown ? VelmoraPage.field : VelmoraPage.canvas;
+    },
+
+    isKeyboard: function(element) {
+      return element !== null && (element === VelmoraPage.canvas || element === VelmoraPage.field);
+    },
+
+    // While the program has the keyboard, the element that should have it takes it.
+    focusKeyboard: function() {
+      const active = document.activeElement;
+      if (VelmoraPage.isKeyboard(active) && active !== VelmoraPage.keyboard())
+        VelmoraPage.keyboard().focus({preventScroll: true});
+    },
+
     // A page that loses the focus never hears the releases: every key still down is let go.
     releaseAll: function() {
       for (const virtualKey of VelmoraPage.keysDown)
@@ -103,18 +137,36 @@ mergeInto(LibraryManager.library, {
       VelmoraPage.keysDown = new Set();
       VelmoraPage.programKeys = new Set(VelmoraPage.programKeyList);
       const canvas = document.getElementById('velmora');
+      const field = document.getElementById('velmora-input');
       VelmoraPage.canvas = canvas;
+      VelmoraPage.field = field;
       VelmoraPage.context = canvas.getContext('2d');
-      canvas.addEventListener('keydown', (event) => VelmoraPage.onKey(event, true));
-      canvas.addEventListener('keyup', (event) => VelmoraPage.onKey(event, false));
-      canvas.addEventListener('focus', () => VelmoraPage.push(
-          {kind: 6, virtualKey: 0, x: 0, y: 0, button: 0, flags: 0, text: ''}));
-      canvas.addEventListener('blur', () => {
-        VelmoraPage.releaseAll();
-        VelmoraPage.push({kind: 7, virtualKey: 0, x: 0, y: 0, button: 0, flags: 0, text: ''});
+      for (const element of [canvas, field]) {
+        element.addEventListener('keydown', (event) => VelmoraPage.onKey(event, true));
+        element.addEventListener('keyup', (event) => VelmoraPage.onKey(event, false));
+        element.addEventListener('focus', (event) => {
+          if (!VelmoraPage.isKeyboard(event.relatedTarget))
+            VelmoraPage.push({kind: 6, virtualKey: 0, x: 0, y: 0, button: 0, flags: 0, text: ''});
+          VelmoraPage.focusKeyboard();
+        });
+        element.addEventListener('blur', (event) => {
+          if (VelmoraPage.isKeyboard(event.relatedTarget)) return;
+          VelmoraPage.releaseAll();
+          VelmoraPage.push({kind: 7, virtualKey: 0, x: 0, y: 0, button: 0, flags: 0, text: ''});
+        });
+      }
+      // The field only carries what is being composed: the program shows the text.
+      field.addEventListener('compositionend', (event) => {
+        VelmoraPage.typeText(event.data);
+        field.value = '';
+      });
+      field.addEventListener('input', (event) => {
+        if (event.isComposing) return;
+        if (event.inputType === 'insertText') VelmoraPage.typeText(event.data);
+        field.value = '';
       });
       canvas.addEventListener('mousedown', (event) => {
-        canvas.focus();
+        VelmoraPage.keyboard().focus({preventScroll: true});
         event.preventDefault();
         VelmoraPage.onMouse(event, 4);
       });
@@ -205,6 +257,30 @@ mergeInto(LibraryManager.library, {
     return VelmoraPage.keysDown.has(virtualKey) ? 1 : 0;
   },
 
+  velmora_page_set_cursor__deps: ['$VelmoraPage'],
+  velmora_page_set_cursor: function(textBeam) {
+    VelmoraPage.canvas.style.cursor = textBeam ? 'text' : 'default';
+  },
+
+  velmora_page_show_caret__deps: ['$VelmoraPage'],
+  velmora_page_show_caret: function(left, top, height) {
+    const field = VelmoraPage.field;
+    field.style.left = left + 'px';
+    field.style.top = top + 'px';
+    field.style.height = height + 'px';
+    field.style.fontSize = height + 'px';
+    field.hidden = false;
+    VelmoraPage.caretShown = true;
+    VelmoraPage.focusKeyboard();
+  },
+
+  velmora_page_hide_caret__deps: ['$VelmoraPage'],
+  velmora_page_hide_caret: function() {
+    VelmoraPage.caretShown = false;
+    VelmoraPage.focusKeyboard();
+    VelmoraPage.field.hidden = true;
+  },
+
   velmora_page_write_clipboard: function(text) {
     const value = UTF8ToString(text);
     if (navigator.clipboard) navigator.clipboard.writeText(value).catch(() => {});
@@ -221,28 +297,58 @@ mergeInto(LibraryManager.library, {
     });
   },
 
+  velmora_page_mirror_begin__deps: ['$VelmoraPage'],
   velmora_page_mirror_begin: function() {
-    document.getElementById('velmora-accessible').replaceChildren();
+    VelmoraPage.mirrored = new Set();
+    VelmoraPage.mirrorPlaces = new Map();
   },
 
+  velmora_page_mirror_node__deps: ['$VelmoraPage'],
   velmora_page_mirror_node: function(id, parent, role, name, value) {
     const root = document.getElementById('velmora-accessible');
-    const parentElement =
-        parent ? root.querySelector('[data-window="' + parent + '"]') : root;
-    const element = document.createElement('div');
-    element.dataset.window = String(id);
-    element.setAttribute('role', UTF8ToString(role));
-    const label = UTF8ToString(name);
-    if (label) element.setAttribute('aria-label', label);
+    const parentElement = (parent && document.getElementById('velmora-node-' + parent)) || root;
+    const roleName = UTF8ToString(role);
+    let element = document.getElementById('velmora-node-' + id);
+    if (!element || element.getAttribute('role') !== roleName) {
+      if (element) element.remove();
+      element = document.createElement('div');
+      element.id = 'velmora-node-' + id;
+      element.setAttribute('role', roleName);
+    }
+    // Moved only when out of place: a screen reader's element stays where it is.
+    const place = VelmoraPage.mirrorPlaces.get(parentElement) || 0;
+    VelmoraPage.mirrorPlaces.set(parentElement, place + 1);
+    if (parentElement.children[place] !== element)
+      parentElement.insertBefore(element, parentElement.children[place] || null);
+    VelmoraPage.mirrored.add(element);
+    const set = (attribute, text) => {
+      if (!text) element.removeAttribute(attribute);
+      else if (element.getAttribute(attribute) !== text) element.setAttribute(attribute, text);
+    };
+    set('aria-label', UTF8ToString(name));
     const text = UTF8ToString(value);
-    if (element.getAttribute('role') === 'progressbar') {
-      element.setAttribute('aria-valuemin', '0');
-      element.setAttribute('aria-valuemax', '100');
-      element.setAttribute('aria-valuenow', text);
-    } else if (element.getAttribute('role') === 'textbox') {
+    if (roleName === 'progressbar') {
+      set('aria-valuemin', '0');
+      set('aria-valuemax', '100');
+      set('aria-valuenow', text);
+    } else if (roleName === 'textbox' && element.textContent !== text) {
       element.textContent = text;
     }
-    (parentElement || root).appendChild(element);
+  },
+
+  // The keyboard stays on the canvas or the input method's field, and the mirrored control
+  // with the focus is their active descendant: ARIA's way of telling which part of a widget
+  // is focused while the widget keeps the DOM focus. The browser reports it as focused to the
+  // screen reader, which reads it as it would a focused element of its own.
+  velmora_page_mirror_end__deps: ['$VelmoraPage'],
+  velmora_page_mirror_end: function(focus) {
+    const root = document.getElementById('velmora-accessible');
+    for (const element of Array.from(root.querySelectorAll('[id^="velmora-node-"]')))
+      if (!VelmoraPage.mirrored.has(element)) element.remove();
+    for (const element of [VelmoraPage.canvas, VelmoraPage.field]) {
+      if (focus) element.setAttribute('aria-activedescendant', 'velmora-node-' + focus);
+      else element.removeAttribute('aria-activedescendant');
+    }
   },
 
   velmora_page_ended__deps: ['$VelmoraPage'],
@@ -250,6 +356,8 @@ mergeInto(LibraryManager.library, {
     VelmoraPage.ended = true;
     VelmoraPage.queue.length = 0;
     VelmoraPage.canvas.hidden = true;
+    VelmoraPage.caretShown = false;
+    VelmoraPage.field.hidden = true;
     document.getElementById('velmora-accessible').replaceChildren();
     const ended = document.getElementById('velmora-ended');
     ended.querySelector('output').textContent = String(exitCode);

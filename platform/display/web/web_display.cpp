@@ -62,7 +62,9 @@ void WebDisplay::openWindow(HWND window, const TopLevelWindow& description) {
 }
 
 void WebDisplay::closeWindow(HWND window) {
-    if (window == shownWindow_) shownWindow_ = nullptr;
+    if (window != shownWindow_) return;
+    shownWindow_ = nullptr;
+    velmora_page_hide_caret();
 }
 
 void WebDisplay::setTitle(HWND window, const std::string& title) {
@@ -99,6 +101,18 @@ bool WebDisplay::nextEvent(DisplayEvent& event, Wait wait) {
 
 bool WebDisplay::isKeyDown(int virtualKey) {
     return velmora_page_key_down(virtualKey) != 0;
+}
+
+void WebDisplay::setCursor(HWND window, CursorShape shape) {
+    if (window == shownWindow_) velmora_page_set_cursor(shape == CursorShape::TextBeam);
+}
+
+void WebDisplay::setTextCaret(HWND window, std::optional<Rect> caret) {
+    if (window != shownWindow_) return;
+    if (caret)
+        velmora_page_show_caret(caret->left, caret->top, caret->height());
+    else
+        velmora_page_hide_caret();
 }
 
 void WebDisplay::setClipboardText(const std::string& text) {

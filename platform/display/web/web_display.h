@@ -20,6 +20,8 @@ public:
     void present(HWND window, const PixelView& surface, const Rect& damage) override;
     bool nextEvent(DisplayEvent& event, Wait wait) override;
     bool isKeyDown(int virtualKey) override;
+    void setCursor(HWND window, CursorShape shape) override;
+    void setTextCaret(HWND window, std::optional<Rect> caret) override;
     void setClipboardText(const std::string& text) override;
     std::string clipboardText(std::size_t maximumCharacters = std::string::npos) override;
 
