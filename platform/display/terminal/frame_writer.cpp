@@ -2,8 +2,10 @@
 #include "frame_writer.h"
 
 #include <array>
-#include <cstdio>
+#include <charconv>
+#include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 namespace platform::terminal {
@@ -61,29 +63,38 @@ int nearestPaletteEntry(COLORREF color) {
                : cube;
 }
 
-// The SGR parameters selecting a colour; `background` picks the 40s/48 forms. Formatted in a
-// buffer: GCC 12 at -O3 warns wrongly (-Wrestrict, its bug 105651) on std::string's appends.
-std::string colourParameters(ColourMode mode, COLORREF color, bool background) {
-    char text[sizeof ";48;2;255;255;255"];
-    int length = 0;
+// Numbers go straight into the frame, without a formatted string or a temporary each: the
+// first frame writes a few hundred of them.
+void appendNumber(std::string& out, int value) {
+    char digits[12];
+    const auto end = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
+    out.append(digits, static_cast<std::size_t>(end - digits));
+}
+
+// The SGR parameters selecting a colour; `background` picks the 40s/48 forms.
+void appendColour(std::string& out, ColourMode mode, COLORREF color, bool background) {
     switch (mode) {
     case ColourMode::TrueColour:
-        length = std::snprintf(text, sizeof text, ";%d;2;%d;%d;%d", background ? 48 : 38,
-                               red(color), green(color), blue(color));
+        out += background ? ";48;2;" : ";38;2;";
+        appendNumber(out, red(color));
+        out += ';';
+        appendNumber(out, green(color));
+        out += ';';
+        appendNumber(out, blue(color));
         break;
     case ColourMode::Palette256:
-        length = std::snprintf(text, sizeof text, ";%d;5;%d", background ? 48 : 38,
-                               nearestPaletteEntry(color));
+        out += background ? ";48;5;" : ";38;5;";
+        appendNumber(out, nearestPaletteEntry(color));
         break;
     case ColourMode::Sixteen: {
         const int index = nearestStandard(color);
         const int base = (background ? 40 : 30) + (index >= 8 ? 60 : 0);
-        length = std::snprintf(text, sizeof text, ";%d", base + index % 8);
+        out += ';';
+        appendNumber(out, base + index % 8);
         break;
     }
     case ColourMode::None: break;
     }
-    return std::string(text, static_cast<std::size_t>(length));
 }
 
 bool set(const char* value) {
@@ -118,7 +129,11 @@ void FrameWriter::forget() {
 
 void FrameWriter::moveTo(std::string& out, int column, int row) {
     if (column == cursorColumn_ && row == cursorRow_) return;
-    out += "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
+    out += "\x1b[";
+    appendNumber(out, row + 1);
+    out += ';';
+    appendNumber(out, column + 1);
+    out += 'H';
     cursorColumn_ = column;
     cursorRow_ = row;
 }
@@ -129,14 +144,14 @@ void FrameWriter::setLook(std::string& out, const Cell& cell) {
         (look_.reversed || (mode_ == ColourMode::None && look_.marked)) == reverse &&
         look_.shade == cell.shade)
         return;
-    std::string parameters = "0";
-    if (reverse) parameters += ";7";
-    if (cell.shade == Shade::TerminalDim) parameters += ";2";
+    out += "\x1b[0";
+    if (reverse) out += ";7";
+    if (cell.shade == Shade::TerminalDim) out += ";2";
     if (cell.shade == Shade::Coloured) {
-        parameters += colourParameters(mode_, cell.foreground, false);
-        parameters += colourParameters(mode_, cell.background, true);
+        appendColour(out, mode_, cell.foreground, false);
+        appendColour(out, mode_, cell.background, true);
     }
-    out += "\x1b[" + parameters + "m";
+    out += 'm';
     look_ = cell;
     lookKnown_ = true;
 }
