@@ -17,13 +17,13 @@ void startAfresh(Clock clock) {
 }
 
 // The display lives with the rest of the state, so a fresh layer has a fresh display too.
-Display& display() {
+DisplayBackend& display() {
     auto& current = layer().display;
     if (!current) current = std::make_unique<HeadlessDisplay>();
     return *current;
 }
 
-void useDisplay(std::unique_ptr<Display> display) {
+void useDisplay(std::unique_ptr<DisplayBackend> display) {
     layer().display = std::move(display);
 }
 

@@ -92,7 +92,7 @@ struct LayerState {
     explicit LayerState(Clock timeSource = Clock::monotonic()) : clock(timeSource) {}
 
     Clock clock;
-    std::unique_ptr<Display> display; // chosen at start-up; the headless display until then
+    std::unique_ptr<DisplayBackend> display; // chosen at start-up; the headless display until then
     WindowTree windows;
     ClassTable classes;
     MessageQueue queue;

@@ -46,7 +46,7 @@ PixelView PixelSurface::pixels() const {
             cairo_image_surface_get_stride(surface_)};
 }
 
-bool PixelSurface::suits(const Display& display) const {
+bool PixelSurface::suits(const DisplayBackend& display) const {
     return display.medium() == Medium::Pixels && display.scale() == scale_;
 }
 
@@ -54,7 +54,7 @@ std::unique_ptr<Canvas> PixelSurface::canvas(Point origin, Rect clip) {
     return std::make_unique<CairoCanvas>(surface_, scale_, origin, clip);
 }
 
-void PixelSurface::present(HWND window, Display& display) {
+void PixelSurface::present(HWND window, DisplayBackend& display) {
     const Rect logical = takeDamage();
     if (logical.empty()) return;
     const int width = cairo_image_surface_get_width(surface_);
@@ -75,7 +75,7 @@ CellSurface::CellSurface(int logicalWidth, int logicalHeight)
                                                   std::min(rowAt(logicalHeight), largestGridSide)) {
 }
 
-bool CellSurface::suits(const Display& display) const {
+bool CellSurface::suits(const DisplayBackend& display) const {
     return display.medium() == Medium::Cells;
 }
 
@@ -83,11 +83,12 @@ std::unique_ptr<Canvas> CellSurface::canvas(Point origin, Rect clip) {
     return std::make_unique<CellCanvas>(grid_, origin, clip);
 }
 
-void CellSurface::present(HWND window, Display& display) {
+void CellSurface::present(HWND window, DisplayBackend& display) {
     if (!takeDamage().empty()) display.present(window, grid_);
 }
 
-std::unique_ptr<Surface> makeSurface(const Display& display, int logicalWidth, int logicalHeight) {
+std::unique_ptr<Surface> makeSurface(const DisplayBackend& display, int logicalWidth,
+                                     int logicalHeight) {
     if (display.medium() == Medium::Cells)
         return std::make_unique<CellSurface>(logicalWidth, logicalHeight);
     return std::make_unique<PixelSurface>(logicalWidth, logicalHeight, display.scale());

@@ -25,14 +25,14 @@ public:
     int logicalWidth() const { return logicalWidth_; }
     int logicalHeight() const { return logicalHeight_; }
     // Whether this surface is still what the display shows (the same medium and scale).
-    virtual bool suits(const Display& display) const = 0;
+    virtual bool suits(const DisplayBackend& display) const = 0;
 
     // A canvas for a window whose client top-left is `origin`, clipped to `clip`, both in
     // logical pixels of this top-level client area.
     virtual std::unique_ptr<Canvas> canvas(Point origin, Rect clip) = 0;
     void addDamage(const Rect& logical) { damage_ = damage_.unite(logical); }
     // Puts what was painted since the last call on the display.
-    virtual void present(HWND window, Display& display) = 0;
+    virtual void present(HWND window, DisplayBackend& display) = 0;
 
 protected:
     // The damage within the surface, forgotten once taken.
@@ -53,9 +53,9 @@ public:
     int scale() const { return scale_; }
     PixelView pixels() const;
 
-    bool suits(const Display& display) const override;
+    bool suits(const DisplayBackend& display) const override;
     std::unique_ptr<Canvas> canvas(Point origin, Rect clip) override;
-    void present(HWND window, Display& display) override;
+    void present(HWND window, DisplayBackend& display) override;
 
 private:
     cairo_surface_t* surface_;
@@ -68,15 +68,16 @@ public:
 
     const CellGrid& grid() const { return grid_; }
 
-    bool suits(const Display& display) const override;
+    bool suits(const DisplayBackend& display) const override;
     std::unique_ptr<Canvas> canvas(Point origin, Rect clip) override;
-    void present(HWND window, Display& display) override;
+    void present(HWND window, DisplayBackend& display) override;
 
 private:
     CellGrid grid_;
 };
 
 // The kind of surface the display shows, for a client area of this size.
-std::unique_ptr<Surface> makeSurface(const Display& display, int logicalWidth, int logicalHeight);
+std::unique_ptr<Surface> makeSurface(const DisplayBackend& display, int logicalWidth,
+                                     int logicalHeight);
 
 } // namespace platform

@@ -93,9 +93,11 @@ enum class Wait { No, Forever };
 // What a display shows: pixels painted at its scale, or character cells.
 enum class Medium { Pixels, Cells };
 
-class Display {
+// What every display implements (headless, X11, Wayland, terminal, the page); named apart from
+// Xlib's ::Display, which the X11 backend also handles.
+class DisplayBackend {
 public:
-    virtual ~Display() = default;
+    virtual ~DisplayBackend() = default;
 
     virtual void openWindow(HWND window, const TopLevelWindow& description) = 0;
     virtual void closeWindow(HWND window) = 0;
@@ -137,7 +139,7 @@ private:
 
 // The display the layer draws on and takes its input from, chosen at start-up; until then the
 // headless display. It is held with the rest of the layer's state (core/layer_state.h).
-Display& display();
-void useDisplay(std::unique_ptr<Display> display);
+DisplayBackend& display();
+void useDisplay(std::unique_ptr<DisplayBackend> display);
 
 } // namespace platform

@@ -20,12 +20,12 @@ public:
     // What a press at this point of a bar this wide does: the square at its right end closes.
     static TitleBarPart partAt(Point point, int width);
 
-    explicit TitleBar(Connection& shared) : connection(shared), pool(shared.shm) {}
+    explicit TitleBar(Connection& shared) : connection_(shared), pool_(shared.shm) {}
     ~TitleBar() { hide(); }
     TitleBar(const TitleBar&) = delete;
     TitleBar& operator=(const TitleBar&) = delete;
 
-    wl_surface* handle() const { return surface; }
+    wl_surface* handle() const { return surface_; }
     // Places the bar above the parent's client area; draw() gives it its pixels.
     void show(wl_surface* parent);
     void hide();
@@ -33,10 +33,10 @@ public:
     void draw(const std::string& title, int width, int scale, bool active);
 
 private:
-    Connection& connection;
-    BufferPool pool;
-    wl_surface* surface = nullptr;
-    wl_subsurface* subsurface = nullptr;
+    Connection& connection_;
+    BufferPool pool_;
+    wl_surface* surface_ = nullptr;
+    wl_subsurface* subsurface_ = nullptr;
 };
 
 } // namespace platform::wayland
