@@ -42,9 +42,10 @@ class Velmora:
         self.environment = environment
         self.process = subprocess.Popen(["wine", VELMORA], env=environment,
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        found = self.xdotool("search", "--sync", "--name", "^%s$" % TITLE, timeout=30)
-        if not found:
-            raise RuntimeError("Velmora's window never appeared")
+        # Asked again until it answers: a search can end empty-handed when a window it looks at
+        # goes away meanwhile (Wine makes and drops windows of its own while it starts).
+        found = wait_for(lambda: self.xdotool("search", "--name", "^%s$" % TITLE),
+                         "Velmora's window", REACTION, interval=0.1)
         self.window = found.split()[0]
         # The title comes before the controls: keys sent earlier would find no box to type in.
         self.state_when(lambda s: s[0] == FIRST_BOX, "the form built, its first box focused")
