@@ -1,6 +1,7 @@
 // DefWindowProcA: what a window gets for every message its procedure passes on. Closing goes
 // WM_SYSCOMMAND SC_CLOSE -> (sent) WM_CLOSE -> DestroyWindow; Alt+F4 becomes SC_CLOSE of the
-// top-level window; WM_ERASEBKGND fills with the class brush.
+// top-level window; WM_ERASEBKGND fills with the class brush; WM_CANCELMODE ends the window's
+// mouse capture.
 #include "accessibility_events.h"
 #include "display/display.h"
 #include "frame_metrics.h"
@@ -102,6 +103,11 @@ LRESULT WINAPI DefWindowProcA(HWND handle, UINT message, WPARAM wParam, LPARAM l
     case WM_ERASEBKGND: return onEraseBackground(*window, reinterpret_cast<HDC>(wParam));
     case WM_PAINT: return onPaint(handle);
     case WM_ACTIVATE: return onActivate(*window, wParam);
+    case WM_CANCELMODE:
+        // Only the window told to cancel lets the mouse go; a capture held elsewhere, even by
+        // one of its children, is not its to end.
+        if (GetCapture() == handle) ReleaseCapture();
+        return 0;
     default: return 0;
     }
 }

@@ -1,6 +1,6 @@
 // DefWindowProcA as the framework relies on it: WM_CLOSE destroys, SC_CLOSE sends WM_CLOSE,
 // Alt+F4 becomes SC_CLOSE, WM_ERASEBKGND fills with the class brush, and the text messages
-// keep the window's text with the platform's buffer rules.
+// keep the window's text with the platform's buffer rules, WM_CANCELMODE releases the capture.
 #include "conformance_support.h"
 
 #include <cstring>
@@ -67,6 +67,61 @@ TEST_F(DefaultProcessing, F4WithoutAltClosesNothing) {
     SendMessageA(window, WM_KEYDOWN, VK_F4, 1 | (0x3E << 16));
     pump();
     EXPECT_TRUE(IsWindow(window));
+}
+
+// WM_CANCELMODE's default processing releases the mouse capture when the window it is sent to
+// holds it, not when another window of the thread (even a child of it) does; a procedure that
+// answers the message itself keeps it. Disabling a window sends the message, so a window
+// disabled in the middle of a drag lets the mouse go.
+TEST_F(DefaultProcessing, CancelModeReleasesTheCaptureOfTheWindowItIsSentTo) {
+    enum class Target { Holder, Sibling, Parent };
+    struct Case {
+        const char* name;
+        bool holderCaptures;      // else no window holds the capture
+        Target target;            // the window that gets WM_CANCELMODE
+        bool answeredByProcedure; // the procedure answers WM_CANCELMODE without DefWindowProcA
+        bool byDisabling;         // EnableWindow(FALSE) sends it, else SendMessageA
+        bool released;
+    };
+    const Case cases[] = {
+        {"sent to the holder", true, Target::Holder, false, false, true},
+        {"sent to another window", true, Target::Sibling, false, false, false},
+        {"sent to the holder's parent", true, Target::Parent, false, false, false},
+        {"the holder disabled", true, Target::Holder, false, true, true},
+        {"answered by the procedure", true, Target::Holder, true, false, false},
+        {"the holder disabled, answering it itself", true, Target::Holder, true, true, false},
+        {"nothing captured", false, Target::Holder, false, false, true},
+    };
+    const HWND window = topLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        const HWND parent = child(window, WS_VISIBLE, 0, 0, 200, 50);
+        const HWND holder = child(parent, WS_VISIBLE, 0, 0, 50, 20);
+        const HWND sibling = child(parent, WS_VISIBLE, 60, 0, 50, 20);
+        if (row.holderCaptures) SetCapture(holder);
+        ASSERT_EQ(GetCapture(), row.holderCaptures ? holder : nullptr);
+        if (row.answeredByProcedure)
+            answer = [](HWND, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+                if (message == WM_CANCELMODE) return 0;
+                return std::nullopt;
+            };
+        log.clear();
+        const HWND cancelled = row.target == Target::Holder    ? holder
+                               : row.target == Target::Sibling ? sibling
+                                                               : parent;
+        if (row.byDisabling)
+            EnableWindow(cancelled, FALSE);
+        else
+            SendMessageA(cancelled, WM_CANCELMODE, 0, 0);
+        answer = nullptr;
+        EXPECT_EQ(messagesTo(cancelled, {WM_CANCELMODE}), Messages{WM_CANCELMODE});
+        EXPECT_EQ(GetCapture(), row.released ? nullptr : holder);
+        const bool told = row.holderCaptures && row.released;
+        EXPECT_EQ(messagesTo(holder, {WM_CAPTURECHANGED}),
+                  told ? Messages{WM_CAPTURECHANGED} : Messages{});
+        ReleaseCapture();
+        DestroyWindow(parent);
+    }
 }
 
 // The answers DefWindowProcA gave to the WM_ERASEBKGND messages that painting sent, and

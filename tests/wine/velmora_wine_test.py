@@ -12,7 +12,7 @@ import subprocess
 import sys
 import unittest
 
-from velmora_testing import add_keys_to_layout, private_x_server, wait_for, xlib
+from velmora_testing import WaitedInVain, add_keys_to_layout, private_x_server, wait_for, xlib
 
 VELMORA, FORM_CHECK, EXPECTED_FORM = sys.argv[1:4]
 TITLE = "Velmora 2 - Quillbrook Development"
@@ -26,6 +26,8 @@ FIRST_BOX, PARTNER_BOX, HEART = 1, 3, 4
 LONG_NAME = "Bartholomew Maximilian Fitzgerald-Worthington the Third"
 # How long typing, a click or a key may take to show in the program (Wine is slow to start).
 REACTION = 30
+# How long one typed letter may take before the start-up types another (it may have been lost).
+LETTER_REACTION = 8
 
 
 def read_text(path):
@@ -40,17 +42,33 @@ class Velmora:
         self.environment = environment
         self.process = subprocess.Popen(["wine", VELMORA], env=environment,
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        found = self.xdotool("search", "--sync", "--name", "^%s$" % TITLE, timeout=30)
-        if not found:
-            raise RuntimeError("Velmora's window never appeared")
+        # Asked again until it answers: a search can end empty-handed when a window it looks at
+        # goes away meanwhile (Wine makes and drops windows of its own while it starts).
+        found = wait_for(lambda: self.xdotool("search", "--name", "^%s$" % TITLE),
+                         "Velmora's window", REACTION, interval=0.1)
         self.window = found.split()[0]
+        # The title comes before the controls: keys sent earlier would find no box to type in.
+        self.state_when(lambda s: s[0] == FIRST_BOX, "the form built, its first box focused")
         self.xdotool("windowfocus", "--sync", self.window)
-        # Keys sent before Wine has taken in the focus are lost: a letter typed and taken back
-        # shows that the keyboard reaches the form before a test sends its own.
-        self.type("a")
-        self.state_when(lambda s: s[1][0] == "a", "a first letter reaching Velmora")
-        self.key("BackSpace")
-        self.state_when(lambda s: s[1][0] == "", "the first letter taken back")
+        self.make_sure_the_keyboard_reaches_the_form()
+
+    def make_sure_the_keyboard_reaches_the_form(self):
+        """Keys sent before Wine has taken in the X focus are lost, and nothing outside shows
+        when it has. So a letter is typed, and typed again (another letter) if it never shows,
+        until the last one typed is in the box: the X server keeps the order of keys, so every
+        letter before it has then been taken or lost. Then the box is emptied again."""
+        for letter in "abcdef":
+            self.type(letter)
+            try:
+                state = self.state_when(lambda s: s[1][0].endswith(letter),
+                                        f"the letter {letter} reaching Velmora", LETTER_REACTION)
+                break
+            except WaitedInVain:
+                continue
+        else:
+            raise WaitedInVain("no typed letter ever reached Velmora")
+        self.key(*["BackSpace"] * len(state[1][0]))
+        self.state_when(lambda s: s[1][0] == "", "the typed letters taken back")
 
     def xdotool(self, *arguments, timeout=10):
         result = subprocess.run(["xdotool", *arguments], env=self.environment, timeout=timeout,
@@ -76,17 +94,23 @@ class Velmora:
         return result.stdout.decode("latin-1").replace("\r", "").splitlines()
 
     def state(self):
+        """(focused control, edit texts, client area), or None while form_check finds no whole
+        form (the window's controls not made yet)."""
         lines = self.form_check("state")
-        focus = int(lines[0].split()[1])
         texts = [bytes(int(byte, 16) for byte in line.split()[1:]).decode("cp1252")
                  for line in lines if line.startswith("edit")]
+        if (len(texts) != 2 or not lines[0].startswith("focus ") or
+                not lines[-1].startswith("client ")):
+            return None
+        focus = int(lines[0].split()[1])
         client = [int(number) for number in lines[-1].split()[1:]]
         return focus, texts, client
 
-    def state_when(self, condition, what):
+    def state_when(self, condition, what, seconds=REACTION):
         """The state once it meets the condition (typing reaches the program asynchronously)."""
-        return wait_for(lambda: (lambda state: state if condition(state) else None)(self.state()),
-                        what, REACTION, interval=0.1)
+        return wait_for(
+            lambda: (lambda state: state if state and condition(state) else None)(self.state()),
+            what, seconds, interval=0.1)
 
     def filled_bar_row(self, track, what):
         """The bar's row once its left end is no longer the empty track's colour."""
@@ -95,7 +119,7 @@ class Velmora:
 
     def bar_row(self):
         """The bar's middle row of pixels, read from the X server, left edge to right edge."""
-        _, _, (left, top, _, _) = self.state()
+        _, _, (left, top, _, _) = self.state_when(lambda s: True, "where the window lies")
         picture = subprocess.run(["xwd", "-root", "-silent"], env=self.environment,
                                  capture_output=True, check=True).stdout
         return read_row(picture, top + BAR_ROW, left + BAR_LEFT, left + BAR_RIGHT)
@@ -222,7 +246,7 @@ class WindowsProgramTest(unittest.TestCase):
         self.assertEqual(self.velmora.exit_code(), 0)
 
     def test_typing_tab_order_and_the_score_on_the_bar(self):
-        focus, texts, _ = self.velmora.state()
+        focus, texts, _ = self.velmora.state_when(lambda s: True, "the form's state")
         self.assertEqual((focus, texts), (FIRST_BOX, ["", ""]))
         self.velmora.type("Zoë")
         self.velmora.key("Tab")
@@ -306,7 +330,7 @@ class WindowsProgramTest(unittest.TestCase):
         self.velmora.filled_bar_row(track, "the click on the heart filling the bar")
         other.hold("Escape", False)
         self.assertIsNone(self.velmora.process.poll(), "Velmora ended")
-        self.velmora.state()  # and still answers
+        self.velmora.state_when(lambda s: True, "Velmora still answering")
         self.velmora.xdotool("windowfocus", "--sync", self.velmora.window)
         self.velmora.key("Escape")
         self.assertEqual(self.velmora.exit_code(), 0)

@@ -1,6 +1,6 @@
 // The whole program on a real X server: the built velmora under a private Xvfb, typed into and
-// clicked with xdotool (XTEST), its window read back with XGetImage, its properties with
-// XGetWindowProperty, its clipboard fed by xclip, and its exit code checked.
+// clicked through XTEST (mostly on the test's own connection), its window read back with XGetImage,
+// its properties with XGetWindowProperty, its clipboard fed by xclip, and its exit code checked.
 // gtest first: Xlib's None and Bool macros would rewrite names inside it.
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include "x_inspection.h"
 #include "x_server_test.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -155,34 +156,61 @@ protected:
         // not end the test program through Xlib's default error handler.
         XSetErrorHandler([](::Display*, XErrorEvent*) { return 0; });
         XServerTest::SetUpTestSuite();
-        // A layout with the ë of "Zoë", so that typing it does not race xdotool's unbinding.
+        // A layout with the ë of "Zoë" on a key of its own, to be typed with.
         ::Display* display = XOpenDisplay(server().name().c_str());
         addKeysToLayout(display, {XK_ediaeresis});
         XCloseDisplay(display);
     }
 
     void focus(Window window) { giveFocus(observer, window); }
-    // Presses and releases each key through XTEST on our own connection, the server having
-    // taken each before our next request (a focus change): xdotool, a client of its own, may
-    // have its last keys taken after a request of ours that came later.
+    // All input goes through XTEST on our own connection, each step synced: the server takes
+    // one client's requests in order, but not two clients' (xdotool's last keys could be taken
+    // after a click or a focus change that another client asked for later).
+    void press(KeySym key, std::vector<KeySym> held = {}) {
+        for (const KeySym modifier : held)
+            XTestFakeKeyEvent(observer, XKeysymToKeycode(observer, modifier), True, CurrentTime);
+        const KeyCode code = XKeysymToKeycode(observer, key);
+        XTestFakeKeyEvent(observer, code, True, CurrentTime);
+        XTestFakeKeyEvent(observer, code, False, CurrentTime);
+        for (const KeySym modifier : held)
+            XTestFakeKeyEvent(observer, XKeysymToKeycode(observer, modifier), False, CurrentTime);
+        XSync(observer, False);
+    }
     void typeInOrder(const std::vector<KeySym>& keys) {
-        for (const KeySym key : keys) {
+        for (const KeySym key : keys)
+            press(key);
+    }
+    // UTF-8 text of Latin-1 characters, whose keysyms are their code points; Shift where the
+    // layout has the character on a key's second level.
+    void typeText(const std::string& text) {
+        for (std::size_t at = 0; at < text.size(); ++at) {
+            unsigned codePoint = static_cast<unsigned char>(text[at]);
+            if (codePoint >= 0xC0 && at + 1 < text.size())
+                codePoint =
+                    ((codePoint & 0x1F) << 6) | (static_cast<unsigned char>(text[++at]) & 0x3F);
+            const KeySym key = codePoint;
             const KeyCode code = XKeysymToKeycode(observer, key);
-            XTestFakeKeyEvent(observer, code, True, CurrentTime);
-            XTestFakeKeyEvent(observer, code, False, CurrentTime);
-            XSync(observer, False);
+            if (XkbKeycodeToKeysym(observer, code, 0, 0) == key)
+                press(key);
+            else
+                press(key, {XK_Shift_L});
         }
     }
     // Both names as a person types them into the focused form: the first, Tab, the partner's.
-    // xdotool type takes every later word as text, so each step is a command of its own.
     void typeNames(const std::string& name, const std::string& partner) {
-        runCommand("xdotool type '" + name + "'");
-        runCommand("xdotool key Tab");
-        runCommand("xdotool type '" + partner + "'");
+        typeText(name);
+        press(XK_Tab);
+        typeText(partner);
     }
     void click(Window window, int x, int y) {
-        runCommand("xdotool mousemove --window " + std::to_string(window) + " " +
-                   std::to_string(x) + " " + std::to_string(y) + " click 1");
+        int rootX = 0, rootY = 0;
+        Window child = 0;
+        XTranslateCoordinates(observer, window, DefaultRootWindow(observer), x, y, &rootX, &rootY,
+                              &child);
+        XTestFakeMotionEvent(observer, DefaultScreen(observer), rootX, rootY, CurrentTime);
+        XTestFakeButtonEvent(observer, 1, True, CurrentTime);
+        XTestFakeButtonEvent(observer, 1, False, CurrentTime);
+        XSync(observer, False);
     }
     std::string property(Window window, const char* name) {
         return readProperty(observer, window, name).bytes;
@@ -217,14 +245,16 @@ TEST_F(VelmoraOnX11, WindowCarriesTitleAndIcons) {
 }
 
 struct TypedCase {
-    const char* name; // xdotool type, UTF-8
+    const char* name; // UTF-8
     const char* partner;
     int percent;
-    const char* ending; // the keys that end the program
+    KeySym ending; // the key that ends the program, with Alt when altHeld
+    bool altHeld;
 };
 
 TEST_F(VelmoraOnX11, TypedNamesAndTheHeartFillTheBarAndEscapeOrAltF4Ends) {
-    const TypedCase cases[] = {{"Alice", "Bob", 1, "Escape"}, {"Zo\xC3\xAB", "Anna", 78, "alt+F4"}};
+    const TypedCase cases[] = {{"Alice", "Bob", 1, XK_Escape, false},
+                               {"Zo\xC3\xAB", "Anna", 78, XK_F4, true}};
     for (const TypedCase& each : cases) {
         SCOPED_TRACE(each.name);
         Velmora velmora(observer);
@@ -237,7 +267,7 @@ TEST_F(VelmoraOnX11, TypedNamesAndTheHeartFillTheBarAndEscapeOrAltF4Ends) {
         const auto [filled, empty] = velmora.barPixels();
         EXPECT_EQ(filled + empty, barInside) << "the bar's inside, fill and track";
         EXPECT_EQ(filled, each.percent * barInside / 100);
-        runCommand(std::string("xdotool key ") + each.ending);
+        press(each.ending, each.altHeld ? std::vector<KeySym>{XK_Alt_L} : std::vector<KeySym>{});
         EXPECT_EQ(velmora.waitForExit(), 0) << velmora.errorOutput();
     }
 }
@@ -269,12 +299,13 @@ TEST_F(VelmoraOnX11, PasteFromAnotherClientReachesTheFirstBox) {
     focus(window);
     runCommand("printf 'Zo\\303\\253' | xclip -selection clipboard -i -loops 1");
     click(window, firstBoxX, firstBoxY);
-    runCommand("xdotool key ctrl+v Tab");
-    runCommand("xdotool type Anna");
+    press(XK_v, {XK_Control_L});
+    press(XK_Tab);
+    typeText("Anna");
     click(window, heartX, heartY);
     waitUntil([&] { return velmora.barPercent() == 78; }, programTimeout);
     EXPECT_EQ(velmora.barPercent(), 78);
-    runCommand("xdotool key Escape");
+    press(XK_Escape);
     EXPECT_EQ(velmora.waitForExit(), 0) << velmora.errorOutput();
 }
 
