@@ -37,7 +37,7 @@ public:
         const IconImage* smallIcon = nullptr;
         int presentCount = 0;
         CursorShape cursor = CursorShape::Arrow;
-        std::optional<Rect> textCaret;
+        std::optional<Rect> textCaret{};
         Picture picture{}; // what has been presented; black where nothing has been yet
     };
 

@@ -101,7 +101,7 @@ TEST_F(DefaultProcessing, CancelModeReleasesTheCaptureOfTheWindowItIsSentTo) {
         if (row.holderCaptures) SetCapture(holder);
         ASSERT_EQ(GetCapture(), row.holderCaptures ? holder : nullptr);
         if (row.answeredByProcedure)
-            answer = [](HWND, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+            log.answer = [](HWND, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
                 if (message == WM_CANCELMODE) return 0;
                 return std::nullopt;
             };
@@ -113,11 +113,11 @@ TEST_F(DefaultProcessing, CancelModeReleasesTheCaptureOfTheWindowItIsSentTo) {
             EnableWindow(cancelled, FALSE);
         else
             SendMessageA(cancelled, WM_CANCELMODE, 0, 0);
-        answer = nullptr;
-        EXPECT_EQ(messagesTo(cancelled, {WM_CANCELMODE}), Messages{WM_CANCELMODE});
+        log.answer = nullptr;
+        EXPECT_EQ(log.messagesTo(cancelled, {WM_CANCELMODE}), Messages{WM_CANCELMODE});
         EXPECT_EQ(GetCapture(), row.released ? nullptr : holder);
         const bool told = row.holderCaptures && row.released;
-        EXPECT_EQ(messagesTo(holder, {WM_CAPTURECHANGED}),
+        EXPECT_EQ(log.messagesTo(holder, {WM_CAPTURECHANGED}),
                   told ? Messages{WM_CAPTURECHANGED} : Messages{});
         ReleaseCapture();
         DestroyWindow(parent);
