@@ -2,6 +2,8 @@
 #include "layer_state.h"
 
 #include "display/headless_display.h"
+#include "paint.h"
+#include "painting.h"
 #include "resources/resource_state.h"
 
 namespace platform {
@@ -18,13 +20,27 @@ void startAfresh(Clock clock) {
 
 // The display lives with the rest of the state, so a fresh layer has a fresh display too.
 Display& display() {
-    auto& current = layer().display;
-    if (!current) current = std::make_unique<HeadlessDisplay>();
-    return *current;
+    if (!layer().display) useDisplay(std::make_unique<HeadlessDisplay>());
+    return *layer().display;
 }
 
+// The text measure comes with the display, for its medium. Surfaces made for the display
+// before measure text by the one it replaces: the windows are painted anew on new ones.
 void useDisplay(std::unique_ptr<Display> display) {
-    layer().display = std::move(display);
+    LayerState& state = layer();
+    state.textMeasure = std::make_unique<TextMeasure>(display->medium());
+    state.display = std::move(display);
+    for (HWND handle : topLevelWindows()) {
+        Window* window = findWindow(handle);
+        if (!window || !window->surface) continue;
+        window->surface.reset();
+        invalidateWholeWindow(*window);
+    }
+}
+
+const TextMeasure& textMeasure() {
+    display();
+    return *layer().textMeasure;
 }
 
 } // namespace platform

@@ -8,6 +8,7 @@
 #include "clock.h"
 #include "display/display.h"
 #include "drawing/canvas.h"
+#include "drawing/text_measure.h"
 #include "resources/handle_table.h"
 #include "window.h"
 
@@ -36,10 +37,16 @@ struct ClassTable {
 
 // A message made from display input; for a key message, the modifiers held when its key went
 // down or up (what GetKeyState says while it is handled) and the characters its press made
-// (what TranslateMessage posts for it).
+// (what TranslateMessage posts for it); for a WM_PASTE, the text pasted.
 struct InputMessage {
     MSG message;
     ModifierKeys modifiers;
+    std::string text;
+};
+
+// The display's paste whose WM_PASTE is being dispatched: what that window pastes.
+struct PasteBeingHandled {
+    HWND window = nullptr;
     std::string text;
 };
 
@@ -50,6 +57,7 @@ struct MessageQueue {
     int quitCode = 0;
     // The input message last retrieved: a key's characters, for TranslateMessage.
     InputMessage lastRetrievedInput{};
+    PasteBeingHandled pasteBeingHandled;
 };
 
 struct LastPress {
@@ -93,6 +101,9 @@ struct LayerState {
 
     Clock clock;
     std::unique_ptr<Display> display; // chosen at start-up; the headless display until then
+    // How the display's text is measured, chosen with it; before the windows, whose surfaces
+    // refer to it, so that it outlives them.
+    std::unique_ptr<TextMeasure> textMeasure;
     WindowTree windows;
     ClassTable classes;
     MessageQueue queue;

@@ -6,6 +6,8 @@
 
 #include "drawing/cell_grid.h"
 #include "drawing/geometry.h"
+#include "drawing/medium.h"
+#include "drawing/surface.h"
 #include "resources/icon_image.h"
 #include "watched_files.h"
 
@@ -28,6 +30,7 @@ enum class EventKind {
     FocusGained,  // the top-level window got the keyboard focus
     FocusLost,    // ... and lost it
     Exposed,      // the window lost its picture: the core presents its whole surface again
+    Paste,        // text: what the user pasted (a terminal's bracketed paste), for the focus
 };
 
 enum class MouseButton { Left, Right, Middle };
@@ -46,9 +49,10 @@ struct DisplayEvent {
     EventKind kind = EventKind::KeyDown;
     HWND window = nullptr; // the top-level window the event belongs to
     int virtualKey = 0;    // platform virtual-key code
-    std::string text;      // KeyDown: the characters this press produced, in the ANSI code page
-    bool alt = false;      // Alt was held: the key becomes WM_SYSKEYDOWN / WM_SYSKEYUP
-    bool repeat = false;   // KeyDown: auto-repeat of a key already down
+    // KeyDown: the characters this press produced; Paste: what was pasted. ANSI code page.
+    std::string text;
+    bool alt = false;    // Alt was held: the key becomes WM_SYSKEYDOWN / WM_SYSKEYUP
+    bool repeat = false; // KeyDown: auto-repeat of a key already down
     // KeyDown, KeyUp: the modifiers held when the key went down or up, as the display was
     // told with the key; without them, the core asks isKeyDown as the event arrives.
     std::optional<ModifierKeys> modifiers;
@@ -75,27 +79,11 @@ struct TopLevelWindow {
     bool minimizeBox = false;
 };
 
-// The largest side of a surface, in device pixels. A window larger than this (any X client
-// can resize ours to 32767 x 32767) is drawn up to this size and no further, so that every
-// pixel offset fits easily and a surface stays at 256 MiB at most.
-constexpr int largestSurfaceSide = 8192;
-
-// A painted top-level surface: 32-bit 0xAARRGGBB pixels (Cairo's ARGB32), scaled by scale().
-struct PixelView {
-    const std::uint32_t* pixels = nullptr;
-    int width = 0;
-    int height = 0;
-    int stride = 0; // bytes per row
-};
-
 enum class Wait { No, Forever };
 
-// What a display shows: pixels painted at its scale, or character cells.
-enum class Medium { Pixels, Cells };
-
-class Display {
+class Display : public SurfaceTarget {
 public:
-    virtual ~Display() = default;
+    ~Display() override = default;
 
     virtual void openWindow(HWND window, const TopLevelWindow& description) = 0;
     virtual void closeWindow(HWND window) = 0;
@@ -103,14 +91,15 @@ public:
     virtual void setIcons(HWND window, const IconImage* large, const IconImage* small) = 0;
     virtual void setVisible(HWND window, bool visible) = 0;
 
+    // What it shows: pixels painted at its scale, or character cells.
     virtual Medium medium() const { return Medium::Pixels; }
     // Integer device pixels per logical pixel; surfaces are painted this much larger.
     virtual int scale() const = 0;
     // Puts the damaged part (in surface pixels) of a freshly painted surface on the screen.
-    virtual void present(HWND window, const PixelView& surface, const Rect& damage) = 0;
+    void present(HWND window, const PixelView& surface, const Rect& damage) override = 0;
     // A cell display's present: the window's grid, freshly painted. Pixel displays are never
     // handed one.
-    virtual void present(HWND, const CellGrid&) {}
+    void present(HWND, const CellGrid&) override {}
 
     // The next input event; with Wait::Forever the backend sleeps until there is one, or
     // until it has served a watched file (watched_files.h). Answers false when there is none.

@@ -97,6 +97,9 @@ void altKey(int virtualKey) {
     add(keyEvent(EventKind::KeyDown, virtualKey, {}, true));
     add(keyEvent(EventKind::KeyUp, virtualKey, {}, true));
 }
+void paste(std::string codePageText) {
+    add(keyEvent(EventKind::Paste, 0, std::move(codePageText)));
+}
 void typeText(std::string_view codePageText) {
     for (const char character : codePageText) {
         keyDown(virtualKeyFor(character), std::string(1, character));

@@ -2,7 +2,7 @@
 // way BeginPaint sets one up: frames lie on their rectangles, fills cover exactly their
 // share, and nothing lands outside the painted window or its clip, at scale 1 and 2.
 #include "drawing/cairo_canvas.h"
-#include "drawing/control_font.h"
+#include "drawing/control_face.h"
 #include "drawing/theme.h"
 
 #include "controls/progress_model.h"
@@ -19,6 +19,16 @@ namespace {
 
 constexpr COLORREF untouched = RGB(255, 0, 255);
 
+// Text measured and drawn as on a pixel display.
+const TextMeasure& measure() {
+    static const TextMeasure pixels(Medium::Pixels);
+    return pixels;
+}
+
+const ControlFace& face() {
+    return *measure().face();
+}
+
 std::uint32_t opaque(COLORREF color) {
     return 0xFF000000u | (color & 0xFF) << 16 | (color & 0xFF00) | (color >> 16 & 0xFF);
 }
@@ -29,14 +39,14 @@ public:
     Surface(int width, int height, int scale)
         : scale_(scale),
           surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width * scale, height * scale)) {
-        CairoCanvas(surface_, scale, {0, 0}, {0, 0, width, height})
+        CairoCanvas(surface_, scale, {0, 0}, {0, 0, width, height}, measure())
             .fillRect({0, 0, width, height}, untouched);
     }
     ~Surface() { cairo_surface_destroy(surface_); }
 
     // A canvas for a window whose client area is `window`, clipped to it.
     CairoCanvas canvasFor(const Rect& window) {
-        return CairoCanvas(surface_, scale_, {window.left, window.top}, window);
+        return CairoCanvas(surface_, scale_, {window.left, window.top}, window, measure());
     }
 
     // Every device pixel of a logical pixel must agree, or the answer is 0.
@@ -116,7 +126,7 @@ TEST_P(Drawing, EditBorderLiesOnItsRectangle) {
         EXPECT_EQ(surface.at(edit.right - 3, edit.top + 2), opaque(theme::editField));
         const Rect area =
             editTextArea({0, 0, edit.width(), edit.height()}).offset(edit.left, edit.top);
-        const int caretX = area.left + controlFont().textWidth("Alice");
+        const int caretX = area.left + measure().textWidth("Alice");
         const std::uint32_t atCaret = surface.at(caretX, edit.top + edit.height() / 2);
         EXPECT_EQ(atCaret == opaque(theme::text), focused) << "caret only with the focus";
     }
@@ -138,7 +148,7 @@ TEST_P(Drawing, SelectionIsHighlightedOnlyWithTheFocus) {
         }
         const Rect area = editTextArea(edit);
         // Just inside the selection's left edge, at the top of the line box, no glyph ink.
-        const int y = area.top + (area.height() - controlFont().metrics().lineHeight) / 2;
+        const int y = area.top + (area.height() - measure().metrics().lineHeight) / 2;
         EXPECT_EQ(surface.at(area.left, y), opaque(focused ? theme::selection : theme::editField));
     }
 }
@@ -211,8 +221,8 @@ TEST_P(Drawing, GroupBoxFrameIsEtchedAndBrokenByItsCaption) {
         paintGroupBox(canvas, {0, 0, box.width(), box.height()},
                       {.caption = "Your Name", .background = RGB(240, 240, 240)});
     }
-    const int frameTop = box.top + controlFont().metrics().lineHeight / 2;
-    const int pastCaption = box.left + 8 + controlFont().textWidth("Your Name") + 4;
+    const int frameTop = box.top + measure().metrics().lineHeight / 2;
+    const int pastCaption = box.left + 8 + measure().textWidth("Your Name") + 4;
     EXPECT_EQ(surface.at(pastCaption, frameTop), opaque(theme::etchShadow));
     EXPECT_EQ(surface.at(pastCaption, frameTop + 1), opaque(theme::etchHighlight));
     EXPECT_EQ(surface.at(box.left + 4, frameTop), opaque(theme::etchShadow));
@@ -254,14 +264,14 @@ INSTANTIATE_TEST_SUITE_P(Scales, Drawing, testing::Values(1, 2));
 
 TEST(ControlFont, IsReadFromItsFileWithoutFontconfig) {
     // A toy face would mean the file was not found and fontconfig was asked after all.
-    EXPECT_EQ(cairo_font_face_get_type(controlFont().face()), CAIRO_FONT_TYPE_FT);
-    EXPECT_EQ(controlFont().metrics().lineHeight, 15); // DejaVu Sans at 12 pixels
-    EXPECT_GT(controlFont().advance('W'), controlFont().advance('i'));
+    EXPECT_EQ(cairo_font_face_get_type(face().face()), CAIRO_FONT_TYPE_FT);
+    EXPECT_EQ(measure().metrics().lineHeight, 15); // DejaVu Sans at 12 pixels
+    EXPECT_GT(measure().advance('W'), measure().advance('i'));
 }
 
 TEST(Text, EachGlyphStartsOnAWholePixel) {
     // "i" is 3.33 pixels wide: the "l" after it starts on pixel 3, drawn as if alone there.
-    ASSERT_NE(controlFont().advance('i'), 3.0);
+    ASSERT_NE(measure().advance('i'), 3.0);
     Surface afterI(20, 20, 1);
     Surface alone(20, 20, 1);
     afterI.canvasFor({0, 0, 20, 20}).drawText({"il", {0, 0}, {0, 0, 20, 20}}, theme::text);
@@ -281,7 +291,7 @@ TEST(ControlFont, DrawsEveryCharacterOfEveryCodePage) {
             const char32_t character = codepage::toUnicode(byte);
             const bool unassigned = (character >= 0x7F && character < 0xA0) || character == 0xFFFD;
             if (unassigned || character == 0xA0 || character == 0xAD) continue;
-            EXPECT_NE(controlFont().glyph(byte), 0u) << codePage << " byte " << value;
+            EXPECT_NE(face().glyph(byte), 0u) << codePage << " byte " << value;
             Surface surface(20, 20, 1);
             const std::uint32_t blank = surface.at(0, 0);
             surface.canvasFor({0, 0, 20, 20})

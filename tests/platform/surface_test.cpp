@@ -1,7 +1,7 @@
 // A top-level window's surface at any size: no larger than largestSurfaceSide on a side, and
 // no size, however large, overflowing the arithmetic on the way to the display.
-#include "core/surface.h"
 #include "display/headless_display.h"
+#include "drawing/pixel_surface.h"
 
 #include <climits>
 #include <gtest/gtest.h>
@@ -32,7 +32,8 @@ TEST(Surface, HoldsAWindowUpToTheLargestSide) {
     for (const SizeCase& each : cases) {
         SCOPED_TRACE(std::to_string(each.width) + " x " + std::to_string(each.height) + " at " +
                      std::to_string(each.scale));
-        PixelSurface surface(each.width, each.height, each.scale);
+        const platform::TextMeasure measure(platform::Medium::Pixels);
+        PixelSurface surface(each.width, each.height, each.scale, measure);
         const auto pixels = surface.pixels();
         ASSERT_NE(pixels.pixels, nullptr);
         EXPECT_EQ(pixels.width, each.deviceWidth);

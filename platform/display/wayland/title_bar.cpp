@@ -1,10 +1,7 @@
 // The bar is painted with the controls' own drawing commands, so its title is in their font.
 #include "title_bar.h"
 
-#include "drawing/cairo_canvas.h"
-#include "drawing/control_font.h"
-
-#include <cairo.h>
+#include "drawing/pixel_surface.h"
 
 namespace platform::wayland {
 namespace {
@@ -42,14 +39,14 @@ void TitleBar::hide() {
 
 void TitleBar::draw(const std::string& title, int width, int scale, bool active) {
     if (!surface) return;
-    cairo_surface_t* image =
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width * scale, height * scale);
+    PixelSurface image(width, height, scale, measure);
     const Rect whole{0, 0, width, height};
     {
-        CairoCanvas canvas(image, scale, {0, 0}, whole);
+        const auto painted = image.canvas({0, 0}, whole);
+        Canvas& canvas = *painted;
         canvas.fillRect(whole, active ? activeBar : inactiveBar);
         const Rect titleArea{titleIndent, 0, width - height, height};
-        const int top = (height - controlFont().metrics().lineHeight) / 2;
+        const int top = (height - measure.metrics().lineHeight) / 2;
         canvas.drawText({title, {titleIndent, top}, titleArea}, titleColour);
         // The close button's cross, drawn as two thin bars of squares along its diagonals.
         const int left = width - height + crossInset;
@@ -63,11 +60,7 @@ void TitleBar::draw(const std::string& title, int width, int scale, bool active)
                             titleColour);
         }
     }
-    cairo_surface_flush(image);
-    const PixelView pixels{
-        reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(image)),
-        cairo_image_surface_get_width(image), cairo_image_surface_get_height(image),
-        cairo_image_surface_get_stride(image)};
+    const PixelView pixels = image.pixels();
     if (Buffer* buffer = pool.acquire(pixels.width, pixels.height)) {
         buffer->draw(pixels);
         wl_surface_attach(surface, buffer->handle(), 0, 0);
@@ -76,7 +69,6 @@ void TitleBar::draw(const std::string& title, int width, int scale, bool active)
         buffer->hand();
         wl_surface_commit(surface);
     }
-    cairo_surface_destroy(image);
 }
 
 } // namespace platform::wayland

@@ -7,6 +7,7 @@
 
 #include "buffer_pool.h"
 #include "connection.h"
+#include "drawing/text_measure.h"
 
 #include <string>
 
@@ -37,6 +38,7 @@ private:
     BufferPool pool;
     wl_surface* surface = nullptr;
     wl_subsurface* subsurface = nullptr;
+    TextMeasure measure{Medium::Pixels}; // the controls' font, opened at the first draw
 };
 
 } // namespace platform::wayland
