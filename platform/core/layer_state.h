@@ -100,7 +100,7 @@ struct LayerState {
     explicit LayerState(Clock timeSource = Clock::monotonic()) : clock(timeSource) {}
 
     Clock clock;
-    std::unique_ptr<Display> display; // chosen at start-up; the headless display until then
+    std::unique_ptr<Display> display; // installed at start-up, or by a test
     // How the display's text is measured, chosen with it; before the windows, whose surfaces
     // refer to it, so that it outlives them.
     std::unique_ptr<TextMeasure> textMeasure;
@@ -118,9 +118,9 @@ struct LayerState {
 
 LayerState& layer();
 
-// Forgets every window, class, message, key and painting, and what the resources below hold
-// (icons and their bitmaps); a headless display comes with the next use, and time is read
-// from `clock`.
+// Forgets every window, class, message, key and painting, the display, and what the resources
+// below hold (icons and their bitmaps); time is read from `clock`. A display is installed
+// next (useDisplay) before the layer is used again.
 void startAfresh(Clock clock);
 
 } // namespace platform

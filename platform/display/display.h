@@ -124,8 +124,9 @@ private:
     WatchedFiles watchedFiles_;
 };
 
-// The display the layer draws on and takes its input from, chosen at start-up; until then the
-// headless display. It is held with the rest of the layer's state (core/layer_state.h).
+// The display the layer draws on and takes its input from, installed with useDisplay: by the
+// runtime's main(), which chose it, or by a test. It is held with the rest of the layer's state
+// (core/layer_state.h); with none installed, display() throws std::logic_error.
 Display& display();
 void useDisplay(std::unique_ptr<Display> display);
 
