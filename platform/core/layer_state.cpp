@@ -33,19 +33,19 @@ Display& display() {
 // before measure text by the one it replaces: the windows are painted anew on new ones.
 void useDisplay(std::unique_ptr<Display> display) {
     if (!display) throw std::invalid_argument("useDisplay: no display given");
-    LayerState& state = layer();
-    state.textMeasure = std::make_unique<TextMeasure>(display->medium());
-    state.display = std::move(display);
     for (HWND handle : topLevelWindows()) {
         Window* window = findWindow(handle);
         if (!window || !window->surface) continue;
         window->surface.reset();
         invalidateWholeWindow(*window);
     }
+    LayerState& state = layer();
+    state.textMeasure = std::make_unique<TextMeasure>(display->medium());
+    state.display = std::move(display);
 }
 
 const TextMeasure& textMeasure() {
-    display();
+    display(); // the measure comes with the display: none installed is the same mistake
     return *layer().textMeasure;
 }
 
