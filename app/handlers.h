@@ -4,6 +4,6 @@
 class AppWindow;
 
 // Reads both names, scores them, and shows the score on the bar.
-void testCompatibility(AppWindow& window);
+void showScore(AppWindow& window);
 // Ends the program: the loop returns once the quit message arrives.
 void quitApplication(AppWindow& window);

@@ -25,7 +25,7 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int) {
     window.addEdit("", 16, 24, 180, 20);
     window.addGroupBox("Partner's name", 267, 5, 200, 50);
     window.addEdit("", 277, 24, 180, 20);
-    window.addButton("", 217, 12, 42, 42, testCompatibility);
+    window.addButton("", 217, 12, 42, 42, showScore);
     window.setButtonIcon(0, IDI_VELMORA_HEART);
     window.addProgressBar(7, 65, 461, 20);
     window.focusControl(editBox, 0);

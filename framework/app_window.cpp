@@ -38,50 +38,50 @@ HICON loadClassIcon(HINSTANCE instance, int iconId) {
 } // namespace
 
 AppWindow::AppWindow(HINSTANCE module, int iconId, int smallIconId, const char* name)
-    : hInstance(module) {
+    : hInstance_(module) {
     InitCommonControls();
     CoInitialize(nullptr);
-    copyText(className, name);
+    copyText(className_, name);
 
-    windowClass.cbSize = sizeof(WNDCLASSEXA);
-    windowClass.style = CS_DBLCLKS;
-    windowClass.lpfnWndProc = windowProc;
-    windowClass.cbClsExtra = 0;
-    windowClass.cbWndExtra = 0;
-    windowClass.hInstance = hInstance;
-    windowClass.hIcon = loadClassIcon(hInstance, iconId);
-    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    windowClass_.cbSize = sizeof(WNDCLASSEXA);
+    windowClass_.style = CS_DBLCLKS;
+    windowClass_.lpfnWndProc = windowProc;
+    windowClass_.cbClsExtra = 0;
+    windowClass_.cbWndExtra = 0;
+    windowClass_.hInstance = hInstance_;
+    windowClass_.hIcon = loadClassIcon(hInstance_, iconId);
+    windowClass_.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     // A system colour index plus one in place of a brush: the button-face colour.
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
-    windowClass.lpszMenuName = nullptr;
-    windowClass.lpszClassName = className;
-    windowClass.hIconSm = loadClassIcon(hInstance, smallIconId);
+    windowClass_.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
+    windowClass_.lpszMenuName = nullptr;
+    windowClass_.lpszClassName = className_;
+    windowClass_.hIconSm = loadClassIcon(hInstance_, smallIconId);
 
-    if (!RegisterClassExA(&windowClass)) throw "We kunnen de windowclasse niet registreren.";
+    if (!RegisterClassExA(&windowClass_)) throw "We kunnen de windowclasse niet registreren.";
     windowRegistry.push_back(this);
 }
 
 AppWindow::~AppWindow() {
-    UnregisterClassA(className, instance());
+    UnregisterClassA(className_, instance());
     // A registry that kept a dead object's address would hand it to the window procedure.
     std::erase(windowRegistry, this);
     if (currentWindow == this) currentWindow = nullptr;
 }
 
 void AppWindow::setTitle(const char* newTitle) {
-    copyText(title, newTitle);
+    copyText(title_, newTitle);
 }
 
 void AppWindow::setSize(int newWidth, int newHeight) {
-    width = newWidth;
-    height = newHeight;
+    width_ = newWidth;
+    height_ = newHeight;
 }
 
 HWND AppWindow::createWindow(int styleToggle) {
-    hwnd = CreateWindowExA(0, className, title,
-                           static_cast<DWORD>(styleToggle) ^ defaultWindowStyle, CW_USEDEFAULT,
-                           CW_USEDEFAULT, width, height, nullptr, nullptr, hInstance, nullptr);
-    return hwnd;
+    hwnd_ = CreateWindowExA(0, className_, title_,
+                            static_cast<DWORD>(styleToggle) ^ defaultWindowStyle, CW_USEDEFAULT,
+                            CW_USEDEFAULT, width_, height_, nullptr, nullptr, hInstance_, nullptr);
+    return hwnd_;
 }
 
 int AppWindow::create(const char* newTitle, int newWidth, int newHeight, int styleToggle) {
@@ -92,28 +92,28 @@ int AppWindow::create(const char* newTitle, int newWidth, int newHeight, int sty
 }
 
 void AppWindow::addKeyHandler(int virtualKey, WindowHandler handler) {
-    const std::size_t slot = keyCodes.size();
+    const std::size_t slot = keyCodes_.size();
     // Past the table's end nothing is registered, rather than writing beyond it.
     if (slot >= keyCapacity) return;
-    keyHandlers[slot] = handler;
-    keyCodes.push_back(virtualKey);
+    keyHandlers_[slot] = handler;
+    keyCodes_.push_back(virtualKey);
 }
 
 int AppWindow::run() {
     for (;;) {
-        if (GetMessageA(&lastMessage, nullptr, 0, 0) == 0)
-            return static_cast<int>(lastMessage.wParam);
-        if (!IsDialogMessageA(hwnd, &lastMessage)) {
-            TranslateMessage(&lastMessage);
-            DispatchMessageA(&lastMessage);
+        if (GetMessageA(&lastMessage_, nullptr, 0, 0) == 0)
+            return static_cast<int>(lastMessage_.wParam);
+        if (!IsDialogMessageA(hwnd_, &lastMessage_)) {
+            TranslateMessage(&lastMessage_);
+            DispatchMessageA(&lastMessage_);
         }
         // After every message, processed by IsDialogMessageA or not. The physical key state
         // (GetAsyncKeyState) would count a key pressed in another program and miss a tap
         // released before this point, so the message itself says whether the key went down.
         // Read the length afresh each time: a handler may register another key.
-        for (std::size_t i = 0; i < keyCodes.size(); ++i)
-            if (isKeyDownMessage(lastMessage, keyCodes[i])) keyHandlers[i](*this);
-        if (lastMessage.message == WM_CLOSE) return 0;
+        for (std::size_t i = 0; i < keyCodes_.size(); ++i)
+            if (isKeyDownMessage(lastMessage_, keyCodes_[i])) keyHandlers_[i](*this);
+        if (lastMessage_.message == WM_CLOSE) return 0;
     }
 }
 

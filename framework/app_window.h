@@ -29,10 +29,10 @@ public:
     void addKeyHandler(int virtualKey, WindowHandler handler);
     int run();
     void quit();
-    HWND handle() const { return hwnd; }
-    HINSTANCE instance() const { return hInstance; }
-    int buttonSlots() const { return buttonCapacity; }
-    int checkSlots() const { return checkCapacity; }
+    HWND handle() const { return hwnd_; }
+    HINSTANCE instance() const { return hInstance_; }
+    int buttonSlots() const { return buttonCapacity_; }
+    int checkSlots() const { return checkCapacity_; }
 
     // ---- window procedure (window_proc.cpp) ----
     void removeTrayIcon();
@@ -65,36 +65,36 @@ private:
     HWND createControl(const char* controlClass, const char* text, DWORD style, int x, int y,
                        int controlWidth, int controlHeight, int id);
 
-    std::vector<int> buttonIds = std::vector<int>(buttonSlotCount, 0);
-    std::vector<int> checkIds = std::vector<int>(checkSlotCount, 0);
-    std::vector<int> messageIds = std::vector<int>(messageSlotCount, 0);
-    std::vector<unsigned char> checkStates = std::vector<unsigned char>(checkSlotCount, 0);
-    WindowHandler buttonHandlers[buttonSlotCount] = {};
-    WindowHandler keyHandlers[keyCapacity] = {};
-    WindowHandler messageHandlers[messageTableSize] = {};
-    WindowHandler trayLeftClickHandler = nullptr;
-    WindowHandler trayRightClickHandler = nullptr;
-    std::vector<int> keyCodes;
-    bool trayIconShown = false;
-    SYSTEMTIME selectedDate{};
-    HWND hwnd = nullptr;
-    std::vector<HWND> buttonHandles = std::vector<HWND>(buttonSlotCount, nullptr);
-    std::vector<HWND> editHandles;
-    std::vector<HWND> groupBoxHandles;
-    std::vector<HWND> progressBarHandles;
-    WNDCLASSEXA windowClass{}; // filled by the constructor from its arguments
-    MSG lastMessage{};
-    HINSTANCE hInstance = nullptr;
-    char className[textCapacity] = {};
-    char title[textCapacity] = "Please use setTitle(char*) to set window title";
-    int height = 100;
-    int width = 500;
-    int editCount = 0;
-    int groupBoxCount = 0;
-    int buttonCount = 0;
-    int messageCapacity = messageSlotCount;
-    int checkCapacity = checkSlotCount;
-    int buttonCapacity = buttonSlotCount;
+    std::vector<int> buttonIds_ = std::vector<int>(buttonSlotCount, 0);
+    std::vector<int> checkIds_ = std::vector<int>(checkSlotCount, 0);
+    std::vector<int> messageIds_ = std::vector<int>(messageSlotCount, 0);
+    std::vector<unsigned char> checkStates_ = std::vector<unsigned char>(checkSlotCount, 0);
+    WindowHandler buttonHandlers_[buttonSlotCount] = {};
+    WindowHandler keyHandlers_[keyCapacity] = {};
+    WindowHandler messageHandlers_[messageTableSize] = {};
+    WindowHandler trayLeftClickHandler_ = nullptr;
+    WindowHandler trayRightClickHandler_ = nullptr;
+    std::vector<int> keyCodes_;
+    bool trayIconShown_ = false;
+    SYSTEMTIME selectedDate_{};
+    HWND hwnd_ = nullptr;
+    std::vector<HWND> buttonHandles_ = std::vector<HWND>(buttonSlotCount, nullptr);
+    std::vector<HWND> editHandles_;
+    std::vector<HWND> groupBoxHandles_;
+    std::vector<HWND> progressBarHandles_;
+    WNDCLASSEXA windowClass_{}; // filled by the constructor from its arguments
+    MSG lastMessage_{};
+    HINSTANCE hInstance_ = nullptr;
+    char className_[textCapacity] = {};
+    char title_[textCapacity] = "Please use setTitle(char*) to set window title";
+    int height_ = 100;
+    int width_ = 500;
+    int editCount_ = 0;
+    int groupBoxCount_ = 0;
+    int buttonCount_ = 0;
+    int messageCapacity_ = messageSlotCount;
+    int checkCapacity_ = checkSlotCount;
+    int buttonCapacity_ = buttonSlotCount;
 };
 
 // Every live AppWindow, in construction order.

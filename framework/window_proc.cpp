@@ -31,7 +31,7 @@ struct WindowRouting {
     }
 
     static LRESULT onDestroy(AppWindow* matched) {
-        if (currentWindow->trayIconShown) currentWindow->removeTrayIcon();
+        if (currentWindow->trayIconShown_) currentWindow->removeTrayIcon();
         // The window being destroyed still counts: one entry means the last window is going.
         if (windowRegistry.size() == 1) PostQuitMessage(0);
         SendMessageA(currentWindow->handle(), WM_QUIT, 0, 0);
@@ -42,7 +42,7 @@ struct WindowRouting {
     static LRESULT onNotify(LPARAM lParam) {
         const auto* header = reinterpret_cast<const NMHDR*>(lParam);
         if (header && header->code == MCN_SELCHANGE)
-            std::memcpy(&currentWindow->selectedDate,
+            std::memcpy(&currentWindow->selectedDate_,
                         &reinterpret_cast<const NMSELCHANGE*>(lParam)->stSelStart,
                         sizeof(SYSTEMTIME));
         return 0;
@@ -52,14 +52,14 @@ struct WindowRouting {
         if (HIWORD(wParam) != BN_CLICKED) return 0;
         const int id = LOWORD(wParam);
         for (int slot = 0; slot < currentWindow->buttonSlots(); ++slot) {
-            if (currentWindow->buttonIds[slot] == id && currentWindow->buttonHandlers[slot]) {
-                currentWindow->buttonHandlers[slot](*currentWindow);
+            if (currentWindow->buttonIds_[slot] == id && currentWindow->buttonHandlers_[slot]) {
+                currentWindow->buttonHandlers_[slot](*currentWindow);
                 break;
             }
         }
         for (int slot = 0; slot < currentWindow->checkSlots(); ++slot) {
-            if (currentWindow->checkIds[slot] == id) {
-                auto& state = currentWindow->checkStates[slot];
+            if (currentWindow->checkIds_[slot] == id) {
+                auto& state = currentWindow->checkStates_[slot];
                 state = state == 0 ? 1 : 0;
                 break;
             }
@@ -68,18 +68,18 @@ struct WindowRouting {
     }
 
     static LRESULT onTrayCallback(LPARAM lParam) {
-        if (lParam == WM_LBUTTONDOWN && currentWindow->trayLeftClickHandler)
-            currentWindow->trayLeftClickHandler(*currentWindow);
-        if (lParam == WM_RBUTTONDOWN && currentWindow->trayRightClickHandler)
-            currentWindow->trayRightClickHandler(*currentWindow);
+        if (lParam == WM_LBUTTONDOWN && currentWindow->trayLeftClickHandler_)
+            currentWindow->trayLeftClickHandler_(*currentWindow);
+        if (lParam == WM_RBUTTONDOWN && currentWindow->trayRightClickHandler_)
+            currentWindow->trayRightClickHandler_(*currentWindow);
         return 0;
     }
 
     static LRESULT onOtherMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-        for (int slot = 0; slot < currentWindow->messageCapacity; ++slot)
-            if (currentWindow->messageIds[slot] == static_cast<int>(message) &&
-                currentWindow->messageHandlers[slot])
-                currentWindow->messageHandlers[slot](*currentWindow);
+        for (int slot = 0; slot < currentWindow->messageCapacity_; ++slot)
+            if (currentWindow->messageIds_[slot] == static_cast<int>(message) &&
+                currentWindow->messageHandlers_[slot])
+                currentWindow->messageHandlers_[slot](*currentWindow);
         return DefWindowProcA(hwnd, message, wParam, lParam);
     }
 };
@@ -100,7 +100,7 @@ LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
 void AppWindow::removeTrayIcon() {
     NOTIFYICONDATAA record{};
     record.cbSize = NOTIFYICONDATAA_V1_SIZE;
-    record.hWnd = hwnd;
+    record.hWnd = hwnd_;
     record.uID = 0;
     Shell_NotifyIconA(NIM_DELETE, &record);
 }

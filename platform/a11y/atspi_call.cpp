@@ -37,33 +37,33 @@ std::optional<Target> targetOf(std::string_view path) {
 }
 
 Call::Call(const DBusLibrary& library, DBusMessage* call, std::string ourBusName, Target called)
-    : dbus(library), target(called), message(call), busName(std::move(ourBusName)) {
-    const char* name = dbus.message_get_member(message);
+    : dbus(library), target(called), message_(call), busName_(std::move(ourBusName)) {
+    const char* name = dbus.message_get_member(message_);
     member_ = name ? name : "";
 }
 
 Call::~Call() {
-    if (answer) dbus.message_unref(answer);
+    if (answer_) dbus.message_unref(answer_);
 }
 
 MessageWriter Call::reply() {
-    if (answer) dbus.message_unref(answer);
-    answer = dbus.message_new_method_return(message);
-    return MessageWriter(dbus, answer);
+    if (answer_) dbus.message_unref(answer_);
+    answer_ = dbus.message_new_method_return(message_);
+    return MessageWriter(dbus, answer_);
 }
 
 bool Call::fail(const char* errorName, const std::string& text) {
-    if (answer) dbus.message_unref(answer);
-    answer = dbus.message_new_error(message, errorName, text.c_str());
+    if (answer_) dbus.message_unref(answer_);
+    answer_ = dbus.message_new_error(message_, errorName, text.c_str());
     return true;
 }
 
 DBusMessage* Call::takeReply() {
-    return std::exchange(answer, nullptr);
+    return std::exchange(answer_, nullptr);
 }
 
 ObjectReference Call::reference(HWND window) const {
-    return {busName, pathOf(window)};
+    return {busName_, pathOf(window)};
 }
 
 } // namespace platform::a11y

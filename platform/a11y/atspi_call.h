@@ -39,7 +39,7 @@ public:
     const Target target;
 
     std::string_view member() const { return member_; }
-    MessageReader arguments() const { return MessageReader(dbus, message); }
+    MessageReader arguments() const { return MessageReader(dbus, message_); }
     // Starts the successful reply and answers a writer for its body.
     MessageWriter reply();
     // Makes the error reply; answers true, for "the call has its answer".
@@ -51,10 +51,10 @@ public:
     ObjectReference nullReference() const { return {"", nullPath}; }
 
 private:
-    DBusMessage* message;
-    std::string busName;
+    DBusMessage* message_;
+    std::string busName_;
     std::string_view member_;
-    DBusMessage* answer = nullptr;
+    DBusMessage* answer_ = nullptr;
 };
 
 // A property of an interface: its D-Bus signature and how to write its value.

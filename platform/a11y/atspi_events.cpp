@@ -28,15 +28,15 @@ HWND frameOf(HWND window) {
 } // namespace
 
 EventAnnouncer::EventAnnouncer(const DBusLibrary& library, BusOutbox& events)
-    : dbus(library), outbox(events), focus(GetFocus()) {
+    : dbus_(library), outbox_(events), focus_(GetFocus()) {
     rememberEditBoxes(nullptr);
 }
 
 void EventAnnouncer::rememberEditBoxes(HWND parent) {
     for (HWND child : accessibleChildren(parent)) {
         if (const auto contents = editContents(child))
-            editBoxes[child] = {contents->text, contents->caret, contents->selectionStart,
-                                contents->selectionEnd};
+            editBoxes_[child] = {contents->text, contents->caret, contents->selectionStart,
+                                 contents->selectionEnd};
         rememberEditBoxes(child);
     }
 }
@@ -52,8 +52,8 @@ void EventAnnouncer::changed(AccessibleChange change, HWND window) {
 }
 
 void EventAnnouncer::focusMoved(HWND window) {
-    const HWND previous = IsWindow(focus) ? focus : nullptr;
-    focus = window;
+    const HWND previous = IsWindow(focus_) ? focus_ : nullptr;
+    focus_ = window;
     if (previous == window) return;
     const HWND oldFrame = frameOf(previous);
     const HWND newFrame = frameOf(window);
@@ -76,7 +76,7 @@ void EventAnnouncer::focusMoved(HWND window) {
 void EventAnnouncer::textChanged(HWND window) {
     const auto contents = editContents(window);
     if (!contents) return;
-    EditMemory& memory = editBoxes[window];
+    EditMemory& memory = editBoxes_[window];
     const std::string& before = memory.text;
     const std::string& after = contents->text;
     const std::size_t shorter = std::min(before.size(), after.size());
@@ -102,7 +102,7 @@ void EventAnnouncer::textChanged(HWND window) {
 void EventAnnouncer::caretMoved(HWND window) {
     const auto contents = editContents(window);
     if (!contents) return;
-    EditMemory& memory = editBoxes[window];
+    EditMemory& memory = editBoxes_[window];
     if (contents->caret != memory.caret) {
         memory.caret = contents->caret;
         emit(objectEvents, "TextCaretMoved", window, "", static_cast<int>(contents->caret), 0);
@@ -131,16 +131,16 @@ template <typename WriteData>
 void EventAnnouncer::emitWith(const char* category, const char* member, HWND source,
                               const std::string& detail, int detail1, int detail2,
                               const char* dataSignature, WriteData&& writeData) {
-    DBusMessage* signal = dbus.message_new_signal(pathOf(source).c_str(), category, member);
+    DBusMessage* signal = dbus_.message_new_signal(pathOf(source).c_str(), category, member);
     if (!signal) return;
-    MessageWriter body(dbus, signal);
+    MessageWriter body(dbus_, signal);
     body.string(detail);
     body.int32(detail1);
     body.int32(detail2);
     body.variant(dataSignature, writeData);
     body.array("{sv}", [](MessageWriter&) {});
-    outbox.sendEvent(signal);
-    dbus.message_unref(signal);
+    outbox_.sendEvent(signal);
+    dbus_.message_unref(signal);
 }
 
 void EventAnnouncer::emit(const char* category, const char* member, HWND source,

@@ -46,10 +46,10 @@ private:
     void emitWith(const char* category, const char* member, HWND source, const std::string& detail,
                   int detail1, int detail2, const char* dataSignature, WriteData&& writeData);
 
-    const DBusLibrary& dbus;
-    BusOutbox& outbox;
-    HWND focus = nullptr;
-    std::map<HWND, EditMemory> editBoxes;
+    const DBusLibrary& dbus_;
+    BusOutbox& outbox_;
+    HWND focus_ = nullptr;
+    std::map<HWND, EditMemory> editBoxes_;
 };
 
 } // namespace platform::a11y

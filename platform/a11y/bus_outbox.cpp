@@ -4,18 +4,18 @@
 namespace platform::a11y {
 
 BusOutbox::BusOutbox(const DBusLibrary& library, DBusConnection* bus)
-    : dbus(library), connection(bus) {}
+    : dbus_(library), connection_(bus) {}
 
 BusOutbox::~BusOutbox() {
     for (DBusMessage* event : waiting_)
-        dbus.message_unref(event);
+        dbus_.message_unref(event);
 }
 
 void BusOutbox::sendEvent(DBusMessage* event) {
-    dbus.message_ref(event);
+    dbus_.message_ref(event);
     waiting_.push_back(event);
     if (waiting_.size() > mostWaitingEvents) {
-        dbus.message_unref(waiting_.front());
+        dbus_.message_unref(waiting_.front());
         waiting_.pop_front();
         ++dropped_;
     }
@@ -25,15 +25,15 @@ void BusOutbox::sendEvent(DBusMessage* event) {
 // libdbus's send writes what the (non-blocking) socket takes at once and queues the rest;
 // it reads nothing, so calls that came in still wake the program's wait.
 void BusOutbox::handOver() {
-    while (!waiting_.empty() && !dbus.connection_has_messages_to_send(connection)) {
-        dbus.connection_send(connection, waiting_.front(), nullptr);
-        dbus.message_unref(waiting_.front());
+    while (!waiting_.empty() && !dbus_.connection_has_messages_to_send(connection_)) {
+        dbus_.connection_send(connection_, waiting_.front(), nullptr);
+        dbus_.message_unref(waiting_.front());
         waiting_.pop_front();
     }
 }
 
 bool BusOutbox::wantsToWrite() const {
-    return !waiting_.empty() || dbus.connection_has_messages_to_send(connection);
+    return !waiting_.empty() || dbus_.connection_has_messages_to_send(connection_);
 }
 
 } // namespace platform::a11y

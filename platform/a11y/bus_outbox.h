@@ -33,8 +33,8 @@ public:
     std::size_t dropped() const { return dropped_; }
 
 private:
-    const DBusLibrary& dbus;
-    DBusConnection* connection;
+    const DBusLibrary& dbus_;
+    DBusConnection* connection_;
     std::deque<DBusMessage*> waiting_;
     std::size_t dropped_ = 0;
 };

@@ -3,12 +3,12 @@
 
 namespace platform::a11y {
 
-MessageWriter::MessageWriter(const DBusLibrary& library, DBusMessage* message) : dbus(library) {
-    dbus.message_iter_init_append(message, &iter);
+MessageWriter::MessageWriter(const DBusLibrary& library, DBusMessage* message) : dbus_(library) {
+    dbus_.message_iter_init_append(message, &iter_);
 }
 
 void MessageWriter::basic(int type, const void* value) {
-    dbus.message_iter_append_basic(&iter, type, value);
+    dbus_.message_iter_append_basic(&iter_, type, value);
 }
 
 void MessageWriter::string(const std::string& text) {
@@ -47,14 +47,14 @@ void MessageWriter::reference(const ObjectReference& object) {
     });
 }
 
-MessageReader::MessageReader(const DBusLibrary& library, DBusMessage* message) : dbus(library) {
-    more = dbus.message_iter_init(message, &iter);
+MessageReader::MessageReader(const DBusLibrary& library, DBusMessage* message) : dbus_(library) {
+    more_ = dbus_.message_iter_init(message, &iter_);
 }
 
 bool MessageReader::next(int type, void* value) {
-    if (!more || dbus.message_iter_get_arg_type(&iter) != type) return false;
-    dbus.message_iter_get_basic(&iter, value);
-    more = dbus.message_iter_next(&iter);
+    if (!more_ || dbus_.message_iter_get_arg_type(&iter_) != type) return false;
+    dbus_.message_iter_get_basic(&iter_, value);
+    more_ = dbus_.message_iter_next(&iter_);
     return true;
 }
 
@@ -77,11 +77,11 @@ std::optional<std::string> MessageReader::string() {
 }
 
 bool MessageReader::enterVariant() {
-    if (!more || dbus.message_iter_get_arg_type(&iter) != DBUS_TYPE_VARIANT) return false;
+    if (!more_ || dbus_.message_iter_get_arg_type(&iter_) != DBUS_TYPE_VARIANT) return false;
     DBusMessageIter inner;
-    dbus.message_iter_recurse(&iter, &inner);
-    iter = inner;
-    more = dbus.message_iter_get_arg_type(&iter) != DBUS_TYPE_INVALID;
+    dbus_.message_iter_recurse(&iter_, &inner);
+    iter_ = inner;
+    more_ = dbus_.message_iter_get_arg_type(&iter_) != DBUS_TYPE_INVALID;
     return true;
 }
 

@@ -47,19 +47,19 @@ public:
     }
 
 private:
-    explicit MessageWriter(const DBusLibrary& library) : dbus(library) {}
+    explicit MessageWriter(const DBusLibrary& library) : dbus_(library) {}
 
     template <typename Fill>
     void container(int type, const char* signature, Fill& fill) {
-        MessageWriter inner(dbus);
-        dbus.message_iter_open_container(&iter, type, signature, &inner.iter);
+        MessageWriter inner(dbus_);
+        dbus_.message_iter_open_container(&iter_, type, signature, &inner.iter_);
         fill(inner);
-        dbus.message_iter_close_container(&iter, &inner.iter);
+        dbus_.message_iter_close_container(&iter_, &inner.iter_);
     }
     void basic(int type, const void* value);
 
-    const DBusLibrary& dbus;
-    DBusMessageIter iter{};
+    const DBusLibrary& dbus_;
+    DBusMessageIter iter_{};
 };
 
 // Reads the arguments of a call in order; each answers nothing when the next argument is
@@ -77,9 +77,9 @@ public:
 private:
     bool next(int type, void* value);
 
-    const DBusLibrary& dbus;
-    DBusMessageIter iter{};
-    bool more = false;
+    const DBusLibrary& dbus_;
+    DBusMessageIter iter_{};
+    bool more_ = false;
 };
 
 } // namespace platform::a11y

@@ -27,9 +27,9 @@ using namespace wire;
 
 class Connection {
 public:
-    explicit Connection(int timeoutMilliseconds) : timeout(timeoutMilliseconds) {}
+    explicit Connection(int timeoutMilliseconds) : timeout_(timeoutMilliseconds) {}
     ~Connection() {
-        if (socketFile >= 0) close(socketFile);
+        if (socketFile_ >= 0) close(socketFile_);
     }
 
     bool open(const std::string& address);
@@ -44,10 +44,10 @@ private:
     std::optional<std::string> receiveLine();
     std::optional<Reply> receiveMessage();
 
-    int timeout;
-    int socketFile = -1;
-    std::uint32_t nextSerial = 1;
-    std::chrono::steady_clock::time_point deadline;
+    int timeout_;
+    int socketFile_ = -1;
+    std::uint32_t nextSerial_ = 1;
+    std::chrono::steady_clock::time_point deadline_;
 };
 
 // An address value with its %XX escapes undone.
@@ -75,12 +75,12 @@ bool Connection::connectTo(std::string_view key, const std::string& value) {
     std::memcpy(socketAddress.sun_path + offset, value.data(), value.size());
     const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset +
                                                value.size() + (abstract ? 0 : 1));
-    socketFile = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (socketFile < 0) return false;
-    if (connect(socketFile, reinterpret_cast<const sockaddr*>(&socketAddress), length) == 0)
+    socketFile_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (socketFile_ < 0) return false;
+    if (connect(socketFile_, reinterpret_cast<const sockaddr*>(&socketAddress), length) == 0)
         return true;
-    close(socketFile);
-    socketFile = -1;
+    close(socketFile_);
+    socketFile_ = -1;
     return false;
 }
 
@@ -88,13 +88,13 @@ bool Connection::connectTo(std::string_view key, const std::string& value) {
 // are what a session bus offers on Linux.
 bool Connection::open(const std::string& address) {
     std::string_view rest = address;
-    while (!rest.empty() && socketFile < 0) {
+    while (!rest.empty() && socketFile_ < 0) {
         const std::size_t end = rest.find(';');
         std::string_view entry = rest.substr(0, end);
         rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
         if (!entry.starts_with("unix:")) continue;
         entry.remove_prefix(5);
-        while (!entry.empty() && socketFile < 0) {
+        while (!entry.empty() && socketFile_ < 0) {
             const std::size_t comma = entry.find(',');
             const std::string_view pair = entry.substr(0, comma);
             entry = comma == std::string_view::npos ? std::string_view{} : entry.substr(comma + 1);
@@ -105,8 +105,8 @@ bool Connection::open(const std::string& address) {
                 connectTo(key, unescape(pair.substr(equals + 1)));
         }
     }
-    if (socketFile < 0) return false;
-    deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout);
+    if (socketFile_ < 0) return false;
+    deadline_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_);
     return authenticate() && call({"org.freedesktop.DBus",
                                    "/org/freedesktop/DBus",
                                    "org.freedesktop.DBus",
@@ -133,7 +133,7 @@ bool Connection::authenticate() {
 bool Connection::sendAll(const void* data, std::size_t size) {
     const auto* bytes = static_cast<const char*>(data);
     while (size > 0) {
-        const ssize_t sent = send(socketFile, bytes, size, MSG_NOSIGNAL);
+        const ssize_t sent = send(socketFile_, bytes, size, MSG_NOSIGNAL);
         if (sent <= 0) return false;
         bytes += sent;
         size -= static_cast<std::size_t>(sent);
@@ -145,11 +145,11 @@ bool Connection::receive(void* data, std::size_t size) {
     auto* bytes = static_cast<char*>(data);
     while (size > 0) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        pollfd readable{socketFile, POLLIN, 0};
+            deadline_ - std::chrono::steady_clock::now());
+        pollfd readable{socketFile_, POLLIN, 0};
         if (left.count() <= 0 || poll(&readable, 1, static_cast<int>(left.count())) <= 0)
             return false;
-        const ssize_t got = recv(socketFile, bytes, size, 0);
+        const ssize_t got = recv(socketFile_, bytes, size, 0);
         if (got <= 0) return false;
         bytes += got;
         size -= static_cast<std::size_t>(got);
@@ -180,7 +180,7 @@ std::optional<Reply> Connection::receiveMessage() {
 }
 
 std::optional<Reply> Connection::call(const Call& what) {
-    const std::uint32_t serial = nextSerial++;
+    const std::uint32_t serial = nextSerial_++;
     const Bytes message = encode(what, serial);
     if (!sendAll(message.data(), message.size())) return {};
     // Signals (NameAcquired) may come first; the reply names our serial.

@@ -93,37 +93,37 @@ namespace {
 // Reads values at aligned offsets of one message; any read past the end fails from then on.
 class Reader {
 public:
-    explicit Reader(const Bytes& message, std::size_t start = 0) : bytes(message), at(start) {}
+    explicit Reader(const Bytes& message, std::size_t start = 0) : bytes_(message), at_(start) {}
 
-    bool ok() const { return good; }
-    void seek(std::size_t offset) { at = offset; }
-    std::size_t offset() const { return at; }
-    void align(std::size_t boundary) { at = (at + boundary - 1) / boundary * boundary; }
+    bool ok() const { return good_; }
+    void seek(std::size_t offset) { at_ = offset; }
+    std::size_t offset() const { return at_; }
+    void align(std::size_t boundary) { at_ = (at_ + boundary - 1) / boundary * boundary; }
     unsigned char byte() {
         if (!has(1)) return 0;
-        return bytes[at++];
+        return bytes_[at_++];
     }
     std::uint32_t uint32() {
         align(4);
         if (!has(4)) return 0;
         std::uint32_t value = 0;
         for (int i = 3; i >= 0; --i)
-            value = value << 8 | bytes[at + static_cast<std::size_t>(i)];
-        at += 4;
+            value = value << 8 | bytes_[at_ + static_cast<std::size_t>(i)];
+        at_ += 4;
         return value;
     }
     std::string string() {
         const std::uint32_t length = uint32();
         if (!has(std::size_t{length} + 1)) return {};
-        std::string text(reinterpret_cast<const char*>(&bytes[at]), length);
-        at += length + 1;
+        std::string text(reinterpret_cast<const char*>(&bytes_[at_]), length);
+        at_ += length + 1;
         return text;
     }
     std::string signature() {
         const unsigned char length = byte();
         if (!has(std::size_t{length} + 1)) return {};
-        std::string text(reinterpret_cast<const char*>(&bytes[at]), length);
-        at += std::size_t{length} + 1;
+        std::string text(reinterpret_cast<const char*>(&bytes_[at_]), length);
+        at_ += std::size_t{length} + 1;
         return text;
     }
     // Steps over one value of a basic type, as header fields hold them.
@@ -136,20 +136,20 @@ public:
         case 's':
         case 'o': string(); break;
         case 'g': signature(); break;
-        default: good = false;
+        default: good_ = false;
         }
     }
 
 private:
     bool has(std::size_t count) {
-        if (good && at + count <= bytes.size()) return true;
-        good = false;
+        if (good_ && at_ + count <= bytes_.size()) return true;
+        good_ = false;
         return false;
     }
 
-    const Bytes& bytes;
-    std::size_t at = 0;
-    bool good = true;
+    const Bytes& bytes_;
+    std::size_t at_ = 0;
+    bool good_ = true;
 };
 
 } // namespace

@@ -135,7 +135,7 @@ void queueMouse(const DisplayEvent& event, HWND topLevel) {
 // or, from a display that sends none, those it says are down as the key arrives.
 ModifierKeys heldModifiers(const DisplayEvent& event) {
     if (event.modifiers) return *event.modifiers;
-    Display& keys = display();
+    DisplayBackend& keys = display();
     return {keys.isKeyDown(VK_SHIFT), keys.isKeyDown(VK_CONTROL), keys.isKeyDown(VK_MENU)};
 }
 

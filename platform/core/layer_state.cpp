@@ -22,7 +22,7 @@ void startAfresh(Clock clock) {
 // The display lives with the rest of the state, so a fresh layer has none until one is
 // installed. The layer cannot work without one: the runtime's main() installs the display
 // it chose before WinMain, and a test installs the headless one (win32testing::reset).
-Display& display() {
+DisplayBackend& display() {
     if (!layer().display)
         throw std::logic_error("no display installed: main() or the test's reset installs one "
                                "before the layer is used");
@@ -31,7 +31,7 @@ Display& display() {
 
 // The text measure comes with the display, for its medium. Surfaces made for the display
 // before measure text by the one it replaces: the windows are painted anew on new ones.
-void useDisplay(std::unique_ptr<Display> display) {
+void useDisplay(std::unique_ptr<DisplayBackend> display) {
     if (!display) throw std::invalid_argument("useDisplay: no display given");
     for (HWND handle : topLevelWindows()) {
         Window* window = findWindow(handle);

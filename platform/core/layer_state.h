@@ -100,7 +100,7 @@ struct LayerState {
     explicit LayerState(Clock timeSource = Clock::monotonic()) : clock(timeSource) {}
 
     Clock clock;
-    std::unique_ptr<Display> display; // installed at start-up, or by a test
+    std::unique_ptr<DisplayBackend> display; // installed at start-up, or by a test
     // How the display's text is measured, chosen with it; before the windows, whose surfaces
     // refer to it, so that it outlives them.
     std::unique_ptr<TextMeasure> textMeasure;

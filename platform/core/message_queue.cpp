@@ -5,8 +5,8 @@
 #include "message_queue.h"
 
 #include "first_idle.h"
-#include "focus.h"
 #include "input.h"
+#include "key_state.h"
 #include "layer_state.h"
 #include "paint.h"
 

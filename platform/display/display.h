@@ -81,9 +81,11 @@ struct TopLevelWindow {
 
 enum class Wait { No, Forever };
 
-class Display : public SurfaceTarget {
+// What every display implements (headless, X11, Wayland, terminal, the page); named apart from
+// Xlib's ::Display, which the X11 backend also handles.
+class DisplayBackend : public SurfaceTarget {
 public:
-    ~Display() override = default;
+    ~DisplayBackend() override = default;
 
     virtual void openWindow(HWND window, const TopLevelWindow& description) = 0;
     virtual void closeWindow(HWND window) = 0;
@@ -127,7 +129,7 @@ private:
 // The display the layer draws on and takes its input from, installed with useDisplay: by the
 // runtime's main(), which chose it, or by a test. It is held with the rest of the layer's state
 // (core/layer_state.h); with none installed, display() throws std::logic_error.
-Display& display();
-void useDisplay(std::unique_ptr<Display> display);
+DisplayBackend& display();
+void useDisplay(std::unique_ptr<DisplayBackend> display);
 
 } // namespace platform

@@ -35,37 +35,37 @@ void Picture::copy(const PixelView& surface, const Rect& damage) {
 }
 
 void HeadlessDisplay::openWindow(HWND window, const TopLevelWindow& description) {
-    windows[window] = ShownWindow{description};
+    windows_[window] = ShownWindow{description};
 }
 
 void HeadlessDisplay::closeWindow(HWND window) {
-    windows.erase(window);
+    windows_.erase(window);
 }
 
 void HeadlessDisplay::setTitle(HWND window, const std::string& title) {
-    if (auto found = windows.find(window); found != windows.end())
+    if (auto found = windows_.find(window); found != windows_.end())
         found->second.description.title = title;
 }
 
 void HeadlessDisplay::setIcons(HWND window, const IconImage* large, const IconImage* small) {
-    if (auto found = windows.find(window); found != windows.end()) {
+    if (auto found = windows_.find(window); found != windows_.end()) {
         found->second.largeIcon = large;
         found->second.smallIcon = small;
     }
 }
 
 void HeadlessDisplay::setCursor(HWND window, CursorShape shape) {
-    const auto found = windows.find(window);
-    if (found != windows.end()) found->second.cursor = shape;
+    const auto found = windows_.find(window);
+    if (found != windows_.end()) found->second.cursor = shape;
 }
 
 void HeadlessDisplay::setVisible(HWND window, bool visible) {
-    if (auto found = windows.find(window); found != windows.end())
+    if (auto found = windows_.find(window); found != windows_.end())
         found->second.description.visible = visible;
 }
 
 void HeadlessDisplay::present(HWND window, const PixelView& surface, const Rect& damage) {
-    if (auto found = windows.find(window); found != windows.end()) {
+    if (auto found = windows_.find(window); found != windows_.end()) {
         ++found->second.presentCount;
         found->second.picture.copy(surface, damage);
     }
@@ -75,31 +75,31 @@ bool HeadlessDisplay::nextEvent(DisplayEvent& event, Wait wait) {
     // Input arrives only when the program would otherwise wait, as if a person typed after
     // looking at the screen; that keeps every run the same.
     if (wait == Wait::No) return false;
-    if (script.empty())
+    if (script_.empty())
         throw std::runtime_error(
             "headless display: the program waits for input, but the input script has run out");
-    Step step = std::move(script.front());
-    script.pop_front();
+    Step step = std::move(script_.front());
+    script_.pop_front();
     if (step.action) {
         step.action();
         return false;
     }
-    if (step.event.kind == EventKind::KeyDown) keysDown.insert(step.event.virtualKey);
-    if (step.event.kind == EventKind::KeyUp) keysDown.erase(step.event.virtualKey);
+    if (step.event.kind == EventKind::KeyDown) keysDown_.insert(step.event.virtualKey);
+    if (step.event.kind == EventKind::KeyUp) keysDown_.erase(step.event.virtualKey);
     event = std::move(step.event);
     return true;
 }
 
 void HeadlessDisplay::setKeyDown(int virtualKey, bool down) {
     if (down)
-        keysDown.insert(virtualKey);
+        keysDown_.insert(virtualKey);
     else
-        keysDown.erase(virtualKey);
+        keysDown_.erase(virtualKey);
 }
 
 const HeadlessDisplay::ShownWindow* HeadlessDisplay::shown(HWND window) const {
-    const auto found = windows.find(window);
-    return found == windows.end() ? nullptr : &found->second;
+    const auto found = windows_.find(window);
+    return found == windows_.end() ? nullptr : &found->second;
 }
 
 } // namespace platform

@@ -29,7 +29,7 @@ struct Picture {
     void copy(const PixelView& surface, const Rect& damage);
 };
 
-class HeadlessDisplay final : public Display {
+class HeadlessDisplay final : public DisplayBackend {
 public:
     struct ShownWindow {
         TopLevelWindow description;
@@ -54,13 +54,13 @@ public:
     int scale() const override { return scale_; }
     void present(HWND window, const PixelView& surface, const Rect& damage) override;
     bool nextEvent(DisplayEvent& event, Wait wait) override;
-    bool isKeyDown(int virtualKey) override { return keysDown.contains(virtualKey); }
+    bool isKeyDown(int virtualKey) override { return keysDown_.contains(virtualKey); }
     void setCursor(HWND window, CursorShape shape) override;
-    void setClipboardText(const std::string& text) override { clipboard = text; }
-    std::string clipboardText(std::size_t = std::string::npos) override { return clipboard; }
+    void setClipboardText(const std::string& text) override { clipboard_ = text; }
+    std::string clipboardText(std::size_t = std::string::npos) override { return clipboard_; }
 
-    void addStep(Step step) { script.push_back(std::move(step)); }
-    std::size_t stepsLeft() const { return script.size(); }
+    void addStep(Step step) { script_.push_back(std::move(step)); }
+    std::size_t stepsLeft() const { return script_.size(); }
     void setKeyDown(int virtualKey, bool down);
     // The scale of the monitor the windows show on.
     void setScale(int scale) { scale_ = scale; }
@@ -68,10 +68,10 @@ public:
     const ShownWindow* shown(HWND window) const;
 
 private:
-    std::map<HWND, ShownWindow> windows;
-    std::deque<Step> script;
-    std::set<int> keysDown;
-    std::string clipboard;
+    std::map<HWND, ShownWindow> windows_;
+    std::deque<Step> script_;
+    std::set<int> keysDown_;
+    std::string clipboard_;
     int scale_ = 1;
 };
 

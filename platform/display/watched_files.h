@@ -1,7 +1,7 @@
 // Files that a display's wait watches besides its own connection: the accessibility bus's
 // socket. When one becomes readable, or writable while it has something to write, the
 // display calls its handler and ends its wait, so the queue is looked at again before the
-// program sleeps once more. Each display keeps its own list (Display::watchedFiles).
+// program sleeps once more. Each display keeps its own list (DisplayBackend::watchedFiles).
 #pragma once
 
 #include <functional>

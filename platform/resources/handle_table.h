@@ -30,17 +30,17 @@ public:
     // slots are taken (the object is then freed).
     Handle add(std::unique_ptr<Object> object) {
         std::uint32_t index;
-        if (!freeSlots.empty()) {
-            index = freeSlots.back();
-            freeSlots.pop_back();
-        } else if (slots.size() < capacity) {
-            index = static_cast<std::uint32_t>(slots.size());
-            slots.push_back({});
+        if (!freeSlots_.empty()) {
+            index = freeSlots_.back();
+            freeSlots_.pop_back();
+        } else if (slots_.size() < capacity) {
+            index = static_cast<std::uint32_t>(slots_.size());
+            slots_.push_back({});
         } else {
             return nullptr;
         }
-        slots[index].object = std::move(object);
-        return encode(index, slots[index].generation);
+        slots_[index].object = std::move(object);
+        return encode(index, slots_[index].generation);
     }
 
     Object* find(Handle handle) const {
@@ -48,8 +48,8 @@ public:
         if (value == 0) return nullptr;
         const auto index = static_cast<std::uint32_t>((value & slotMask) - 1);
         const auto generation = static_cast<std::uint32_t>(value >> slotBits);
-        if (index >= slots.size()) return nullptr;
-        const Slot& slot = slots[index];
+        if (index >= slots_.size()) return nullptr;
+        const Slot& slot = slots_[index];
         return slot.generation == generation ? slot.object.get() : nullptr;
     }
 
@@ -58,14 +58,14 @@ public:
         if (!find(handle)) return;
         const auto index =
             static_cast<std::uint32_t>((reinterpret_cast<std::uintptr_t>(handle) & slotMask) - 1);
-        slots[index].object.reset();
-        slots[index].generation = (slots[index].generation + 1) & generationMask;
-        freeSlots.push_back(index);
+        slots_[index].object.reset();
+        slots_[index].generation = (slots_[index].generation + 1) & generationMask;
+        freeSlots_.push_back(index);
     }
 
     void clear() {
-        for (std::uint32_t index = 0; index < slots.size(); ++index)
-            if (slots[index].object) remove(encode(index, slots[index].generation));
+        for (std::uint32_t index = 0; index < slots_.size(); ++index)
+            if (slots_[index].object) remove(encode(index, slots_[index].generation));
     }
 
 private:
@@ -79,8 +79,8 @@ private:
         return reinterpret_cast<Handle>(value);
     }
 
-    std::vector<Slot> slots;
-    std::vector<std::uint32_t> freeSlots;
+    std::vector<Slot> slots_;
+    std::vector<std::uint32_t> freeSlots_;
 };
 
 } // namespace platform

@@ -32,18 +32,19 @@ bool isSet(const char* value) {
 }
 
 // A real window, and with it the window tree on the desktop's accessibility bus.
-std::unique_ptr<platform::Display> withAccessibility(std::unique_ptr<platform::Display> display) {
+std::unique_ptr<platform::DisplayBackend>
+withAccessibility(std::unique_ptr<platform::DisplayBackend> display) {
     if (display) platform::a11y::offerAccessibility();
     return display;
 }
 
-std::unique_ptr<platform::Display> openX11(std::string& error) {
+std::unique_ptr<platform::DisplayBackend> openX11(std::string& error) {
     return withAccessibility(platform::openX11Display(error));
 }
 
 // The terminal, given back before an abnormal end too (leaving is async-signal-safe, and
 // does nothing before the terminal is taken): armed before anything of it changes.
-std::unique_ptr<platform::Display> openTerminal(std::string& error) {
+std::unique_ptr<platform::DisplayBackend> openTerminal(std::string& error) {
     platform::setBeforeAbnormalEnd(platform::terminal::leaveSession);
     return platform::openTerminalDisplay(error);
 }
@@ -51,7 +52,7 @@ std::unique_ptr<platform::Display> openTerminal(std::string& error) {
 // VELMORA_DISPLAY=wayland|x11|terminal picks a display; otherwise a Wayland window when a
 // compositor answers (WAYLAND_DISPLAY, or the default socket), else an X11 one when there is
 // an X display, else the terminal the program was started from, else nothing.
-std::unique_ptr<platform::Display> chooseDisplay(std::string& error) {
+std::unique_ptr<platform::DisplayBackend> chooseDisplay(std::string& error) {
     const char* forced = std::getenv("VELMORA_DISPLAY");
     bool compositorFound = false;
     if (isSet(forced)) {

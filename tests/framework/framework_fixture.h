@@ -11,26 +11,26 @@
 struct AppWindowTestAccess {
     static void setMessageHandler(AppWindow& window, int slot, UINT message,
                                   WindowHandler handler) {
-        window.messageIds[slot] = static_cast<int>(message);
-        window.messageHandlers[slot] = handler;
+        window.messageIds_[slot] = static_cast<int>(message);
+        window.messageHandlers_[slot] = handler;
     }
     static void setButton(AppWindow& window, int slot, int id, WindowHandler handler) {
-        window.buttonIds[slot] = id;
-        window.buttonHandlers[slot] = handler;
+        window.buttonIds_[slot] = id;
+        window.buttonHandlers_[slot] = handler;
     }
-    static void setCheckId(AppWindow& window, int slot, int id) { window.checkIds[slot] = id; }
+    static void setCheckId(AppWindow& window, int slot, int id) { window.checkIds_[slot] = id; }
     static unsigned char& checkState(AppWindow& window, int slot) {
-        return window.checkStates[slot];
+        return window.checkStates_[slot];
     }
     static void setTrayHandlers(AppWindow& window, WindowHandler left, WindowHandler right) {
-        window.trayLeftClickHandler = left;
-        window.trayRightClickHandler = right;
+        window.trayLeftClickHandler_ = left;
+        window.trayRightClickHandler_ = right;
     }
-    static void showTrayIcon(AppWindow& window) { window.trayIconShown = true; }
-    static const SYSTEMTIME& selectedDate(AppWindow& window) { return window.selectedDate; }
-    static const char* title(AppWindow& window) { return window.title; }
-    static const char* className(AppWindow& window) { return window.className; }
-    static std::size_t keyCount(AppWindow& window) { return window.keyCodes.size(); }
+    static void showTrayIcon(AppWindow& window) { window.trayIconShown_ = true; }
+    static const SYSTEMTIME& selectedDate(AppWindow& window) { return window.selectedDate_; }
+    static const char* title(AppWindow& window) { return window.title_; }
+    static const char* className(AppWindow& window) { return window.className_; }
+    static std::size_t keyCount(AppWindow& window) { return window.keyCodes_.size(); }
 };
 
 // Each call of a counting handler appends the AppWindow it served.

@@ -6,7 +6,7 @@
 #include "fuzz_input.h"
 #include "resource_ids.h"
 #include "resources/icon_bitmap.h"
-#include "resources/icon_loader.h"
+#include "resources/icon_resource.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -36,7 +36,7 @@ public:
         form.addGroupBox("Your Name", 7, 5, 200, 50);
         form.addEdit("", 16, 24, 180, 20);
         form.addEdit("Bob", 277, 24, 180, 20);
-        form.addButton("", 217, 12, 42, 42, testCompatibility);
+        form.addButton("", 217, 12, 42, 42, showScore);
         form.setButtonIcon(0, IDI_VELMORA_HEART);
         form.addProgressBar(7, 65, 461, 20);
         // The form's controls, found where they lie: the boxes, the heart, the bar.

@@ -3,7 +3,7 @@
 // icon (and no crash), while the intact file and an intact rebuilt one give the heart.
 #include "resource_ids.h"
 #include "resources/compiled_resource_file.h"
-#include "resources/icon_loader.h"
+#include "resources/icon_resource.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The X11 display backend against a real X server: a private Xvfb, driven through the
-// Display interface like the core drives it, inspected from a second X client (properties,
+// DisplayBackend interface like the core drives it, inspected from a second X client (properties,
 // pixels read back with XGetImage), fed real input through XTEST (xdotool) and a real
 // clipboard peer (xclip).
 // gtest first: Xlib's None and Bool macros would rewrite names inside it.
@@ -143,7 +143,7 @@ protected:
         return presses;
     }
 
-    std::unique_ptr<platform::Display> display;
+    std::unique_ptr<platform::DisplayBackend> display;
 };
 
 // A surface the way the core keeps one: 0xAARRGGBB words, rows of `stride` bytes.

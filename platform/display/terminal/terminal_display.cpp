@@ -69,7 +69,7 @@ std::string printableUtf8(std::string_view codePageText) {
     return codepage::toUtf8(printable);
 }
 
-class TerminalDisplay final : public Display {
+class TerminalDisplay final : public DisplayBackend {
 public:
     TerminalDisplay(int input, int output, ColourMode colours, std::string_view codeset)
         : input_(input), output_(output), writer_(colours, codeset) {
@@ -362,7 +362,7 @@ bool TerminalDisplay::isKeyDown(int virtualKey) {
 
 } // namespace
 
-std::unique_ptr<Display> openTerminalDisplay(std::string& error) {
+std::unique_ptr<DisplayBackend> openTerminalDisplay(std::string& error) {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         error = "standard input and output are not a terminal";
         return nullptr;

@@ -11,6 +11,6 @@
 namespace platform {
 
 // Null, with a reason, when standard input and output cannot be used as a terminal.
-std::unique_ptr<Display> openTerminalDisplay(std::string& error);
+std::unique_ptr<DisplayBackend> openTerminalDisplay(std::string& error);
 
 } // namespace platform

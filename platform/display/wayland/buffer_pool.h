@@ -20,8 +20,8 @@ public:
     Buffer(const Buffer&) = delete;
     Buffer& operator=(const Buffer&) = delete;
 
-    bool valid() const { return buffer != nullptr; }
-    wl_buffer* handle() const { return buffer; }
+    bool valid() const { return buffer_ != nullptr; }
+    wl_buffer* handle() const { return buffer_; }
     int width() const { return width_; }
     int height() const { return height_; }
     bool held() const { return held_; }
@@ -35,9 +35,9 @@ private:
     static void onRelease(void* data, wl_buffer* buffer);
     static const wl_buffer_listener listener;
 
-    wl_buffer* buffer = nullptr;
-    std::uint32_t* pixels = nullptr;
-    std::size_t bytes = 0;
+    wl_buffer* buffer_ = nullptr;
+    std::uint32_t* pixels_ = nullptr;
+    std::size_t bytes_ = 0;
     int width_ = 0;
     int height_ = 0;
     bool held_ = false;
@@ -45,7 +45,7 @@ private:
 
 class BufferPool {
 public:
-    explicit BufferPool(wl_shm* memory) : shm(memory) {}
+    explicit BufferPool(wl_shm* memory) : shm_(memory) {}
 
     // A buffer of this size the compositor does not hold, or null when it holds them all
     // (or shared memory ran out): the caller presents again once one comes back.
@@ -54,8 +54,8 @@ public:
     bool anyFree() const;
 
 private:
-    wl_shm* shm;
-    std::vector<std::unique_ptr<Buffer>> buffers;
+    wl_shm* shm_;
+    std::vector<std::unique_ptr<Buffer>> buffers_;
 };
 
 } // namespace platform::wayland

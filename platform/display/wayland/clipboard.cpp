@@ -45,39 +45,39 @@ const wl_data_source_listener Clipboard::sourceListener = {
 };
 
 Clipboard::~Clipboard() {
-    for (const Reader& reader : readers)
+    for (const Reader& reader : readers_)
         close(reader.descriptor);
     dropSource();
-    for (const auto& [offer, types] : offers)
+    for (const auto& [offer, types] : offers_)
         wl_data_offer_destroy(offer);
-    if (device) wl_data_device_release(device);
+    if (device_) wl_data_device_release(device_);
 }
 
 void Clipboard::attach(wl_seat* seat) {
-    if (device || !connection.dataDeviceManager) return;
-    device = wl_data_device_manager_get_data_device(connection.dataDeviceManager, seat);
-    wl_data_device_add_listener(device, &deviceListener, this);
+    if (device_ || !connection_.dataDeviceManager) return;
+    device_ = wl_data_device_manager_get_data_device(connection_.dataDeviceManager, seat);
+    wl_data_device_add_listener(device_, &deviceListener, this);
 }
 
 // ---- as the owner --------------------------------------------------------------------------
 
 void Clipboard::own(const std::string& codePageText, std::uint32_t serial) {
-    if (!device) return;
+    if (!device_) return;
     dropSource();
-    text = codePageText;
-    utf8 = codepage::toUtf8(codePageText);
-    source = wl_data_device_manager_create_data_source(connection.dataDeviceManager);
-    wl_data_source_add_listener(source, &sourceListener, this);
+    text_ = codePageText;
+    utf8_ = codepage::toUtf8(codePageText);
+    source_ = wl_data_device_manager_create_data_source(connection_.dataDeviceManager);
+    wl_data_source_add_listener(source_, &sourceListener, this);
     for (const char* type : textTypes)
-        wl_data_source_offer(source, type);
-    wl_data_device_set_selection(device, source, serial);
-    connection.flush();
+        wl_data_source_offer(source_, type);
+    wl_data_device_set_selection(device_, source_, serial);
+    connection_.flush();
 }
 
 void Clipboard::dropSource() {
-    if (!source) return;
-    wl_data_source_destroy(source);
-    source = nullptr;
+    if (!source_) return;
+    wl_data_source_destroy(source_);
+    source_ = nullptr;
 }
 
 void Clipboard::onSourceTarget(void*, wl_data_source*, const char*) {}
@@ -86,59 +86,59 @@ void Clipboard::onSourceSend(void* data, wl_data_source* source, const char*,
                              std::int32_t descriptor) {
     auto& clipboard = *static_cast<Clipboard*>(data);
     // A request for a source we replaced meanwhile gets nothing: its pipe closes at once.
-    if (source != clipboard.source) {
+    if (source != clipboard.source_) {
         close(descriptor);
         return;
     }
     fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) | O_NONBLOCK);
-    if (clipboard.readers.size() >= largestReaderCount) {
-        close(clipboard.readers.front().descriptor);
-        clipboard.readers.erase(clipboard.readers.begin());
+    if (clipboard.readers_.size() >= largestReaderCount) {
+        close(clipboard.readers_.front().descriptor);
+        clipboard.readers_.erase(clipboard.readers_.begin());
     }
-    clipboard.readers.push_back({descriptor, 0});
+    clipboard.readers_.push_back({descriptor, 0});
     clipboard.serveReader(descriptor);
 }
 
 void Clipboard::onSourceCancelled(void* data, wl_data_source* source) {
     auto& clipboard = *static_cast<Clipboard*>(data);
-    if (source == clipboard.source) clipboard.source = nullptr;
+    if (source == clipboard.source_) clipboard.source_ = nullptr;
     wl_data_source_destroy(source);
 }
 
 void Clipboard::addWaitingReaders(std::vector<pollfd>& files) const {
-    for (const Reader& reader : readers)
+    for (const Reader& reader : readers_)
         files.push_back({reader.descriptor, POLLOUT, 0});
 }
 
 void Clipboard::serveReader(int descriptor) {
-    const auto found = std::find_if(readers.begin(), readers.end(), [descriptor](const Reader& r) {
-        return r.descriptor == descriptor;
-    });
-    if (found == readers.end()) return;
-    while (found->written < utf8.size()) {
+    const auto found =
+        std::find_if(readers_.begin(), readers_.end(),
+                     [descriptor](const Reader& r) { return r.descriptor == descriptor; });
+    if (found == readers_.end()) return;
+    while (found->written < utf8_.size()) {
         const ssize_t written =
-            write(descriptor, utf8.data() + found->written, utf8.size() - found->written);
+            write(descriptor, utf8_.data() + found->written, utf8_.size() - found->written);
         if (written < 0 && errno == EINTR) continue;
         if (written < 0 && errno == EAGAIN) return; // the reader is slow: more when it reads
         if (written <= 0) break;                    // the reader left (EPIPE)
         found->written += static_cast<std::size_t>(written);
     }
     close(descriptor);
-    readers.erase(found);
+    readers_.erase(found);
 }
 
 // ---- as a reader ---------------------------------------------------------------------------
 
 void Clipboard::onDataOffer(void* data, wl_data_device*, wl_data_offer* offer) {
     auto& clipboard = *static_cast<Clipboard*>(data);
-    clipboard.offers[offer];
+    clipboard.offers_[offer];
     wl_data_offer_add_listener(offer, &offerListener, data);
 }
 
 void Clipboard::onOffer(void* data, wl_data_offer* offer, const char* type) {
     auto& clipboard = *static_cast<Clipboard*>(data);
-    const auto found = clipboard.offers.find(offer);
-    if (found != clipboard.offers.end()) found->second.emplace_back(type);
+    const auto found = clipboard.offers_.find(offer);
+    if (found != clipboard.offers_.end()) found->second.emplace_back(type);
 }
 
 // Dragging onto the window is not something the program takes: the offer goes at once.
@@ -152,21 +152,21 @@ void Clipboard::onDrop(void*, wl_data_device*) {}
 
 void Clipboard::onSelection(void* data, wl_data_device*, wl_data_offer* offer) {
     auto& clipboard = *static_cast<Clipboard*>(data);
-    if (clipboard.selection && clipboard.selection != offer)
-        clipboard.forgetOffer(clipboard.selection);
-    clipboard.selection = offer;
+    if (clipboard.selection_ && clipboard.selection_ != offer)
+        clipboard.forgetOffer(clipboard.selection_);
+    clipboard.selection_ = offer;
 }
 
 void Clipboard::forgetOffer(wl_data_offer* offer) {
-    if (offers.erase(offer) == 0) return;
+    if (offers_.erase(offer) == 0) return;
     wl_data_offer_destroy(offer);
-    if (selection == offer) selection = nullptr;
+    if (selection_ == offer) selection_ = nullptr;
 }
 
 std::string Clipboard::paste(std::size_t keepBytes,
                              std::chrono::steady_clock::time_point deadline) {
-    if (!selection) return {};
-    const std::vector<std::string>& types = offers[selection];
+    if (!selection_) return {};
+    const std::vector<std::string>& types = offers_[selection_];
     const char* const* type =
         std::find_if(std::begin(textTypes), std::end(textTypes), [&](const char* wanted) {
             return std::find(types.begin(), types.end(), wanted) != types.end();
@@ -174,20 +174,20 @@ std::string Clipboard::paste(std::size_t keepBytes,
     if (type == std::end(textTypes)) return {};
     int pipeEnds[2];
     if (pipe2(pipeEnds, O_CLOEXEC | O_NONBLOCK) != 0) return {};
-    wl_data_offer_receive(selection, *type, pipeEnds[1]);
+    wl_data_offer_receive(selection_, *type, pipeEnds[1]);
     close(pipeEnds[1]);
-    connection.flush();
+    connection_.flush();
 
     std::string bytes;
     bool cutShort = false;
     bool complete = false;
     while (!complete) {
         // Whatever else the compositor says meanwhile is handled in order, as always.
-        connection.dispatchAvailable();
+        connection_.dispatchAvailable();
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) break;
-        pollfd files[] = {{pipeEnds[0], POLLIN, 0}, {connection.descriptor(), POLLIN, 0}};
+        pollfd files[] = {{pipeEnds[0], POLLIN, 0}, {connection_.descriptor(), POLLIN, 0}};
         if (poll(files, 2, static_cast<int>(left.count())) <= 0) break;
         if (!files[0].revents) continue;
         char chunk[65536];

@@ -23,7 +23,7 @@ std::string codePageTextOfPaste(std::string_view utf8, bool cutShort);
 
 class Clipboard {
 public:
-    explicit Clipboard(Connection& shared) : connection(shared) {}
+    explicit Clipboard(Connection& shared) : connection_(shared) {}
     ~Clipboard();
     Clipboard(const Clipboard&) = delete;
     Clipboard& operator=(const Clipboard&) = delete;
@@ -33,8 +33,8 @@ public:
 
     // serial: the last input event's, which the compositor wants as proof of a user's action.
     void own(const std::string& codePageText, std::uint32_t serial);
-    bool owned() const { return source != nullptr; }
-    const std::string& ownedText() const { return text; }
+    bool owned() const { return source_ != nullptr; }
+    const std::string& ownedText() const { return text_; }
 
     // The selection's text in the code page, or nothing when there is none, it is not text,
     // or its owner did not finish before the deadline.
@@ -70,15 +70,15 @@ private:
         std::size_t written = 0;
     };
 
-    Connection& connection;
-    wl_data_device* device = nullptr;
+    Connection& connection_;
+    wl_data_device* device_ = nullptr;
     // Offers announced and not yet destroyed, with the types each offers.
-    std::unordered_map<wl_data_offer*, std::vector<std::string>> offers;
-    wl_data_offer* selection = nullptr;
-    wl_data_source* source = nullptr;
-    std::string text; // ours, in the code page
-    std::string utf8; // ... as readers get it
-    std::vector<Reader> readers;
+    std::unordered_map<wl_data_offer*, std::vector<std::string>> offers_;
+    wl_data_offer* selection_ = nullptr;
+    wl_data_source* source_ = nullptr;
+    std::string text_; // ours, in the code page
+    std::string utf8_; // ... as readers get it
+    std::vector<Reader> readers_;
 };
 
 } // namespace platform::wayland

@@ -96,23 +96,23 @@ const wl_surface_listener WaylandDisplay::surfaceListener = {
 // keyboard is released when the seat has none left, and taken again when one comes.
 void WaylandDisplay::onCapabilities(wl_seat* seat, std::uint32_t capabilities) {
     const bool hasKeyboard = capabilities & WL_SEAT_CAPABILITY_KEYBOARD;
-    if (hasKeyboard && !keyboardDevice) {
-        keyboardDevice = wl_seat_get_keyboard(seat);
-        wl_keyboard_add_listener(keyboardDevice, &keyboardListener, this);
-    } else if (!hasKeyboard && keyboardDevice) {
-        wl_keyboard_release(keyboardDevice);
-        keyboardDevice = nullptr;
+    if (hasKeyboard && !keyboardDevice_) {
+        keyboardDevice_ = wl_seat_get_keyboard(seat);
+        wl_keyboard_add_listener(keyboardDevice_, &keyboardListener, this);
+    } else if (!hasKeyboard && keyboardDevice_) {
+        wl_keyboard_release(keyboardDevice_);
+        keyboardDevice_ = nullptr;
         forgetKeys();
     }
     const bool hasPointer = capabilities & WL_SEAT_CAPABILITY_POINTER;
-    if (hasPointer && !pointerDevice) {
-        pointerDevice = wl_seat_get_pointer(seat);
-        wl_pointer_add_listener(pointerDevice, &pointerListener, this);
-    } else if (!hasPointer && pointerDevice) {
-        wl_pointer_release(pointerDevice);
-        pointerDevice = nullptr;
-        pointerFocus = nullptr;
-        buttonsDown = 0;
+    if (hasPointer && !pointerDevice_) {
+        pointerDevice_ = wl_seat_get_pointer(seat);
+        wl_pointer_add_listener(pointerDevice_, &pointerListener, this);
+    } else if (!hasPointer && pointerDevice_) {
+        wl_pointer_release(pointerDevice_);
+        pointerDevice_ = nullptr;
+        pointerFocus_ = nullptr;
+        buttonsDown_ = 0;
     }
 }
 
@@ -126,7 +126,7 @@ void WaylandDisplay::onKeymap(wl_keyboard*, std::uint32_t format, std::int32_t d
         void* text = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, descriptor, 0);
         if (text != MAP_FAILED) {
             // A keymap we cannot read leaves the one we had; keys stay what they were.
-            keyboard.useKeymap({static_cast<const char*>(text), size});
+            keyboard_.useKeymap({static_cast<const char*>(text), size});
             munmap(text, size);
         }
     }
@@ -137,11 +137,11 @@ void WaylandDisplay::onKeymap(wl_keyboard*, std::uint32_t format, std::int32_t d
 // GetAsyncKeyState, and type nothing.
 void WaylandDisplay::onKeyboardEnter(wl_keyboard*, std::uint32_t serial, wl_surface*,
                                      wl_array* keys) {
-    lastSerial = serial;
-    keysDown.clear();
+    lastSerial_ = serial;
+    keysDown_.clear();
     const auto* held = static_cast<const std::uint32_t*>(keys->data);
     for (std::size_t i = 0; i < keys->size / sizeof(std::uint32_t); ++i)
-        keysDown.push_back(held[i] + 8);
+        keysDown_.push_back(held[i] + 8);
 }
 
 void WaylandDisplay::onKeyboardLeave(wl_keyboard*, std::uint32_t, wl_surface*) {
@@ -149,16 +149,16 @@ void WaylandDisplay::onKeyboardLeave(wl_keyboard*, std::uint32_t, wl_surface*) {
 }
 
 void WaylandDisplay::forgetKeys() {
-    keysDown.clear();
-    keyRepeat.stop();
-    keyboard.resetCompose();
+    keysDown_.clear();
+    keyRepeat_.stop();
+    keyboard_.resetCompose();
 }
 
 void WaylandDisplay::queueKey(const KeyPress& press, EventKind kind, bool repeat) {
-    if (!keyboardFocus) return;
+    if (!keyboardFocus_) return;
     DisplayEvent event;
     event.kind = kind;
-    event.window = keyboardFocus->handle;
+    event.window = keyboardFocus_->handle;
     event.virtualKey = press.virtualKey;
     event.alt = press.alt;
     event.repeat = repeat;
@@ -171,55 +171,56 @@ void WaylandDisplay::queueKey(const KeyPress& press, EventKind kind, bool repeat
 
 void WaylandDisplay::onKey(wl_keyboard*, std::uint32_t serial, std::uint32_t, std::uint32_t key,
                            std::uint32_t state) {
-    lastSerial = serial;
+    lastSerial_ = serial;
     const xkb_keycode_t keycode = key + 8;
     if (state == WL_KEYBOARD_KEY_STATE_PRESSED) {
-        const bool wasDown = std::find(keysDown.begin(), keysDown.end(), keycode) != keysDown.end();
-        if (!wasDown) keysDown.push_back(keycode);
-        queueKey(keyboard.press(keycode), EventKind::KeyDown, wasDown);
-        if (keyboard.repeats(keycode)) keyRepeat.start(keycode);
+        const bool wasDown =
+            std::find(keysDown_.begin(), keysDown_.end(), keycode) != keysDown_.end();
+        if (!wasDown) keysDown_.push_back(keycode);
+        queueKey(keyboard_.press(keycode), EventKind::KeyDown, wasDown);
+        if (keyboard_.repeats(keycode)) keyRepeat_.start(keycode);
     } else {
-        std::erase(keysDown, keycode);
-        keyRepeat.release(keycode);
-        queueKey(keyboard.repeat(keycode), EventKind::KeyUp, false);
+        std::erase(keysDown_, keycode);
+        keyRepeat_.release(keycode);
+        queueKey(keyboard_.repeat(keycode), EventKind::KeyUp, false);
     }
 }
 
 void WaylandDisplay::onModifiers(wl_keyboard*, std::uint32_t, std::uint32_t depressed,
                                  std::uint32_t latched, std::uint32_t locked, std::uint32_t group) {
-    keyboard.updateModifiers(depressed, latched, locked, group);
+    keyboard_.updateModifiers(depressed, latched, locked, group);
 }
 
 void WaylandDisplay::onRepeatInfo(wl_keyboard*, std::int32_t rate, std::int32_t delay) {
-    keyRepeat.setRate(rate, delay);
+    keyRepeat_.setRate(rate, delay);
 }
 
 // ---- the pointer ---------------------------------------------------------------------------
 
 void WaylandDisplay::onPointerEnter(wl_pointer*, std::uint32_t serial, wl_surface* surface,
                                     wl_fixed_t x, wl_fixed_t y) {
-    pointerFocus = find(surface);
-    titleBarFocus = findByTitleBar(surface);
-    if (!pointerFocus && !titleBarFocus) return;
-    pointerEnterSerial = serial;
-    shownCursor.reset(); // the compositor's own cursor until we set ours
+    pointerFocus_ = find(surface);
+    titleBarFocus_ = findByTitleBar(surface);
+    if (!pointerFocus_ && !titleBarFocus_) return;
+    pointerEnterSerial_ = serial;
+    shownCursor_.reset(); // the compositor's own cursor until we set ours
     showCursor();
     onPointerMotion(nullptr, 0, x, y);
 }
 
 void WaylandDisplay::onPointerLeave(wl_pointer*, std::uint32_t, wl_surface*) {
-    pointerFocus = nullptr;
-    titleBarFocus = nullptr;
+    pointerFocus_ = nullptr;
+    titleBarFocus_ = nullptr;
 }
 
 void WaylandDisplay::onPointerMotion(wl_pointer*, std::uint32_t time, wl_fixed_t x, wl_fixed_t y) {
     // Surface coordinates are logical pixels whatever the buffer scale.
-    pointerPosition = {wl_fixed_to_int(x), wl_fixed_to_int(y)};
-    if (!pointerFocus) return;
+    pointerPosition_ = {wl_fixed_to_int(x), wl_fixed_to_int(y)};
+    if (!pointerFocus_) return;
     DisplayEvent event;
     event.kind = EventKind::MouseMove;
-    event.window = pointerFocus->handle;
-    event.position = pointerPosition;
+    event.window = pointerFocus_->handle;
+    event.position = pointerPosition_;
     if (time) event.time = time;
     queue(std::move(event));
 }
@@ -228,23 +229,23 @@ void WaylandDisplay::onButton(wl_pointer*, std::uint32_t serial, std::uint32_t t
                               std::uint32_t button, std::uint32_t state) {
     const auto which = mouseButtonOf(button);
     if (!which) return;
-    lastSerial = serial;
+    lastSerial_ = serial;
     const bool pressed = state == WL_POINTER_BUTTON_STATE_PRESSED;
     const std::uint32_t bit = 1u << static_cast<int>(*which);
-    buttonsDown = pressed ? buttonsDown | bit : buttonsDown & ~bit;
-    if (titleBarFocus && pressed && *which == MouseButton::Left) {
+    buttonsDown_ = pressed ? buttonsDown_ | bit : buttonsDown_ & ~bit;
+    if (titleBarFocus_ && pressed && *which == MouseButton::Left) {
         // The bar's press closes from its button, and otherwise starts the compositor's move.
-        if (TitleBar::partAt(pointerPosition, titleBarFocus->width) == TitleBarPart::Close)
-            queueFor(*titleBarFocus, EventKind::CloseRequest);
-        else if (connection->seat)
-            xdg_toplevel_move(titleBarFocus->toplevel, connection->seat, serial);
+        if (TitleBar::partAt(pointerPosition_, titleBarFocus_->width) == TitleBarPart::Close)
+            queueFor(*titleBarFocus_, EventKind::CloseRequest);
+        else if (connection_->seat)
+            xdg_toplevel_move(titleBarFocus_->toplevel, connection_->seat, serial);
         return;
     }
-    if (!pointerFocus) return;
+    if (!pointerFocus_) return;
     DisplayEvent event;
     event.kind = pressed ? EventKind::ButtonDown : EventKind::ButtonUp;
-    event.window = pointerFocus->handle;
-    event.position = pointerPosition;
+    event.window = pointerFocus_->handle;
+    event.position = pointerPosition_;
     event.button = *which;
     event.time = time;
     queue(std::move(event));
@@ -279,9 +280,9 @@ void WaylandDisplay::setFocus(TopLevel& top, bool activated) {
     top.activated = activated;
     if (top.titleBar) top.titleBar->draw(top.title, top.width, scale_, activated);
     if (activated) {
-        keyboardFocus = &top;
+        keyboardFocus_ = &top;
     } else {
-        if (keyboardFocus == &top) keyboardFocus = nullptr;
+        if (keyboardFocus_ == &top) keyboardFocus_ = nullptr;
         forgetKeys();
     }
     queueFor(top, activated ? EventKind::FocusGained : EventKind::FocusLost);
@@ -362,38 +363,38 @@ void WaylandDisplay::onSurfaceLeave(wl_surface* surface, wl_output* output) {
 // The theme is loaded when the pointer first comes, not at start-up: a program used only from
 // the keyboard never reads it.
 void WaylandDisplay::showCursor() {
-    if ((!pointerFocus && !titleBarFocus) || !pointerDevice) return;
-    const CursorShape shape = pointerFocus ? pointerFocus->cursor : CursorShape::Arrow;
-    if (shownCursor == shape && cursorThemeScale == scale_) return;
+    if ((!pointerFocus_ && !titleBarFocus_) || !pointerDevice_) return;
+    const CursorShape shape = pointerFocus_ ? pointerFocus_->cursor : CursorShape::Arrow;
+    if (shownCursor_ == shape && cursorThemeScale_ == scale_) return;
     // The theme's images at the monitor's scale, so the pointer keeps its size and sharpness.
-    if (cursorTheme && cursorThemeScale != scale_) {
-        wl_cursor_theme_destroy(cursorTheme);
-        cursorTheme = nullptr;
+    if (cursorTheme_ && cursorThemeScale_ != scale_) {
+        wl_cursor_theme_destroy(cursorTheme_);
+        cursorTheme_ = nullptr;
     }
-    if (!cursorTheme) {
+    if (!cursorTheme_) {
         const char* size = std::getenv("XCURSOR_SIZE");
         const int pixels = size && std::atoi(size) > 0 ? std::min(std::atoi(size), 256) : 24;
-        cursorTheme =
-            wl_cursor_theme_load(std::getenv("XCURSOR_THEME"), pixels * scale_, connection->shm);
-        if (!cursorTheme) return;
-        cursorThemeScale = scale_;
-        if (!cursorSurface) cursorSurface = wl_compositor_create_surface(connection->compositor);
+        cursorTheme_ =
+            wl_cursor_theme_load(std::getenv("XCURSOR_THEME"), pixels * scale_, connection_->shm);
+        if (!cursorTheme_) return;
+        cursorThemeScale_ = scale_;
+        if (!cursorSurface_) cursorSurface_ = wl_compositor_create_surface(connection_->compositor);
     }
     // Themes name their shapes after X's cursor font, newer ones after CSS too.
     const bool textBeam = shape == CursorShape::TextBeam;
-    wl_cursor* cursor = wl_cursor_theme_get_cursor(cursorTheme, textBeam ? "xterm" : "left_ptr");
-    if (!cursor) cursor = wl_cursor_theme_get_cursor(cursorTheme, textBeam ? "text" : "default");
+    wl_cursor* cursor = wl_cursor_theme_get_cursor(cursorTheme_, textBeam ? "xterm" : "left_ptr");
+    if (!cursor) cursor = wl_cursor_theme_get_cursor(cursorTheme_, textBeam ? "text" : "default");
     if (!cursor || cursor->image_count == 0) return;
     wl_cursor_image* image = cursor->images[0];
     // A theme without images of that size gives the nearest, which may not divide evenly.
     const int bufferScale = image->width % scale_ == 0 && image->height % scale_ == 0 ? scale_ : 1;
-    wl_surface_attach(cursorSurface, wl_cursor_image_get_buffer(image), 0, 0);
-    wl_surface_set_buffer_scale(cursorSurface, bufferScale);
-    wl_surface_damage_buffer(cursorSurface, 0, 0, static_cast<std::int32_t>(image->width),
+    wl_surface_attach(cursorSurface_, wl_cursor_image_get_buffer(image), 0, 0);
+    wl_surface_set_buffer_scale(cursorSurface_, bufferScale);
+    wl_surface_damage_buffer(cursorSurface_, 0, 0, static_cast<std::int32_t>(image->width),
                              static_cast<std::int32_t>(image->height));
-    wl_surface_commit(cursorSurface);
-    shownCursor = shape;
-    wl_pointer_set_cursor(pointerDevice, pointerEnterSerial, cursorSurface,
+    wl_surface_commit(cursorSurface_);
+    shownCursor_ = shape;
+    wl_pointer_set_cursor(pointerDevice_, pointerEnterSerial_, cursorSurface_,
                           static_cast<std::int32_t>(image->hotspot_x) / bufferScale,
                           static_cast<std::int32_t>(image->hotspot_y) / bufferScale);
 }

@@ -21,17 +21,17 @@ public:
     void release(std::uint32_t keycode);
 
     // The timer's file, to wait on while it runs; -1 when it does not.
-    int descriptor() const { return running ? timer : -1; }
-    std::uint32_t keycode() const { return repeating; }
+    int descriptor() const { return running_ ? timer_ : -1; }
+    std::uint32_t keycode() const { return repeating_; }
     // How many repeats fell due since last asked (several when the program was busy).
     std::uint64_t takeExpirations();
 
 private:
-    int timer = -1;
-    bool running = false;
-    std::uint32_t repeating = 0;
-    std::int32_t rate = 25; // what compositors send when asked for nothing else
-    std::int32_t delay = 600;
+    int timer_ = -1;
+    bool running_ = false;
+    std::uint32_t repeating_ = 0;
+    std::int32_t rate_ = 25; // what compositors send when asked for nothing else
+    std::int32_t delay_ = 600;
 };
 
 } // namespace platform::wayland

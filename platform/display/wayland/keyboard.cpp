@@ -34,61 +34,61 @@ std::string utf8OfKeysym(xkb_keysym_t keysym) {
 
 } // namespace
 
-Keyboard::Keyboard() : context(xkb_context_new(XKB_CONTEXT_NO_FLAGS)) {
-    if (!context) return;
-    composeTable =
-        xkb_compose_table_new_from_locale(context, composeLocale(), XKB_COMPOSE_COMPILE_NO_FLAGS);
+Keyboard::Keyboard() : context_(xkb_context_new(XKB_CONTEXT_NO_FLAGS)) {
+    if (!context_) return;
+    composeTable_ =
+        xkb_compose_table_new_from_locale(context_, composeLocale(), XKB_COMPOSE_COMPILE_NO_FLAGS);
     // The C locale has no compose file of its own; the UTF-8 one is what a user of it expects.
-    if (!composeTable)
-        composeTable =
-            xkb_compose_table_new_from_locale(context, "en_US.UTF-8", XKB_COMPOSE_COMPILE_NO_FLAGS);
-    if (composeTable)
-        composeState = xkb_compose_state_new(composeTable, XKB_COMPOSE_STATE_NO_FLAGS);
+    if (!composeTable_)
+        composeTable_ = xkb_compose_table_new_from_locale(context_, "en_US.UTF-8",
+                                                          XKB_COMPOSE_COMPILE_NO_FLAGS);
+    if (composeTable_)
+        composeState_ = xkb_compose_state_new(composeTable_, XKB_COMPOSE_STATE_NO_FLAGS);
 }
 
 Keyboard::~Keyboard() {
-    xkb_compose_state_unref(composeState);
-    xkb_compose_table_unref(composeTable);
-    xkb_state_unref(state);
-    xkb_keymap_unref(keymap);
-    xkb_context_unref(context);
+    xkb_compose_state_unref(composeState_);
+    xkb_compose_table_unref(composeTable_);
+    xkb_state_unref(state_);
+    xkb_keymap_unref(keymap_);
+    xkb_context_unref(context_);
 }
 
 bool Keyboard::useKeymap(std::string_view text) {
-    if (!context) return false;
+    if (!context_) return false;
     // The compositor's size counts the terminating NUL; a keymap has no other NUL in it.
     text = text.substr(0, text.find('\0'));
     if (text.empty()) return false;
     xkb_keymap* parsed = xkb_keymap_new_from_buffer(
-        context, text.data(), text.size(), XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS);
+        context_, text.data(), text.size(), XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS);
     if (!parsed) return false;
     xkb_state* fresh = xkb_state_new(parsed);
     if (!fresh) {
         xkb_keymap_unref(parsed);
         return false;
     }
-    xkb_state_unref(state);
-    xkb_keymap_unref(keymap);
-    keymap = parsed;
-    state = fresh;
+    xkb_state_unref(state_);
+    xkb_keymap_unref(keymap_);
+    keymap_ = parsed;
+    state_ = fresh;
     resetCompose();
     return true;
 }
 
 void Keyboard::updateModifiers(std::uint32_t depressed, std::uint32_t latched, std::uint32_t locked,
                                std::uint32_t group) {
-    if (state) xkb_state_update_mask(state, depressed, latched, locked, 0, 0, group);
+    if (state_) xkb_state_update_mask(state_, depressed, latched, locked, 0, 0, group);
 }
 
 xkb_keysym_t Keyboard::firstLevelKeysym(xkb_keycode_t keycode) const {
-    if (!state) return XKB_KEY_NoSymbol;
-    const xkb_layout_index_t layout = xkb_state_key_get_layout(state, keycode);
+    if (!state_) return XKB_KEY_NoSymbol;
+    const xkb_layout_index_t layout = xkb_state_key_get_layout(state_, keycode);
     const xkb_keysym_t* keysyms = nullptr;
     const int count = xkb_keymap_key_get_syms_by_level(
-        keymap, keycode, layout == XKB_LAYOUT_INVALID ? 0 : layout, 0, &keysyms);
+        keymap_, keycode, layout == XKB_LAYOUT_INVALID ? 0 : layout, 0, &keysyms);
     const xkb_keysym_t first = count > 0 ? keysyms[0] : XKB_KEY_NoSymbol;
     // A keypad key is a digit or a cursor key depending on Num Lock, which only the state knows.
-    return isKeypadKeysym(first) ? xkb_state_key_get_one_sym(state, keycode) : first;
+    return isKeypadKeysym(first) ? xkb_state_key_get_one_sym(state_, keycode) : first;
 }
 
 int Keyboard::virtualKeyOf(xkb_keycode_t keycode) const {
@@ -102,37 +102,37 @@ int Keyboard::sidedVirtualKeyOf(xkb_keycode_t keycode) const {
 KeyPress Keyboard::typed(xkb_keycode_t keycode, std::string_view utf8) const {
     KeyPress press;
     press.virtualKey = virtualKeyOf(keycode);
-    if (!state) return press;
+    if (!state_) return press;
     const bool control =
-        xkb_state_mod_name_is_active(state, XKB_MOD_NAME_CTRL, XKB_STATE_MODS_EFFECTIVE) > 0;
+        xkb_state_mod_name_is_active(state_, XKB_MOD_NAME_CTRL, XKB_STATE_MODS_EFFECTIVE) > 0;
     press.alt =
-        xkb_state_mod_name_is_active(state, XKB_MOD_NAME_ALT, XKB_STATE_MODS_EFFECTIVE) > 0 ||
+        xkb_state_mod_name_is_active(state_, XKB_MOD_NAME_ALT, XKB_STATE_MODS_EFFECTIVE) > 0 ||
         press.virtualKey == VK_MENU;
     press.text = typedText(press.virtualKey, control, codepage::fromUtf8(utf8));
     return press;
 }
 
 KeyPress Keyboard::repeat(xkb_keycode_t keycode) const {
-    if (!state) return {};
+    if (!state_) return {};
     char buffer[64] = {};
-    xkb_state_key_get_utf8(state, keycode, buffer, sizeof buffer);
+    xkb_state_key_get_utf8(state_, keycode, buffer, sizeof buffer);
     return typed(keycode, buffer);
 }
 
 KeyPress Keyboard::press(xkb_keycode_t keycode) {
-    if (!state || !composeState) return repeat(keycode);
-    const xkb_keysym_t keysym = xkb_state_key_get_one_sym(state, keycode);
-    xkb_compose_state_feed(composeState, keysym);
-    switch (xkb_compose_state_get_status(composeState)) {
+    if (!state_ || !composeState_) return repeat(keycode);
+    const xkb_keysym_t keysym = xkb_state_key_get_one_sym(state_, keycode);
+    xkb_compose_state_feed(composeState_, keysym);
+    switch (xkb_compose_state_get_status(composeState_)) {
     case XKB_COMPOSE_COMPOSING: return typed(keycode, "");
     case XKB_COMPOSE_CANCELLED: // the sequence ends here and this key types nothing
-        xkb_compose_state_reset(composeState);
+        xkb_compose_state_reset(composeState_);
         return typed(keycode, "");
     case XKB_COMPOSE_COMPOSED: {
         char buffer[64] = {};
-        xkb_compose_state_get_utf8(composeState, buffer, sizeof buffer);
-        const xkb_keysym_t composed = xkb_compose_state_get_one_sym(composeState);
-        xkb_compose_state_reset(composeState);
+        xkb_compose_state_get_utf8(composeState_, buffer, sizeof buffer);
+        const xkb_keysym_t composed = xkb_compose_state_get_one_sym(composeState_);
+        xkb_compose_state_reset(composeState_);
         return typed(keycode, *buffer ? std::string(buffer) : utf8OfKeysym(composed));
     }
     case XKB_COMPOSE_NOTHING: break;
@@ -141,11 +141,11 @@ KeyPress Keyboard::press(xkb_keycode_t keycode) {
 }
 
 bool Keyboard::repeats(xkb_keycode_t keycode) const {
-    return keymap && xkb_keymap_key_repeats(keymap, keycode);
+    return keymap_ && xkb_keymap_key_repeats(keymap_, keycode);
 }
 
 void Keyboard::resetCompose() {
-    if (composeState) xkb_compose_state_reset(composeState);
+    if (composeState_) xkb_compose_state_reset(composeState_);
 }
 
 } // namespace platform::wayland

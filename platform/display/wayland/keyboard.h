@@ -29,7 +29,7 @@ public:
     // Takes a keymap in xkb's text form, as the compositor sends it (NUL-terminated or not);
     // answers false, keeping the keymap it had, when the text is not one.
     bool useKeymap(std::string_view text);
-    bool hasKeymap() const { return keymap != nullptr; }
+    bool hasKeymap() const { return keymap_ != nullptr; }
     void updateModifiers(std::uint32_t depressed, std::uint32_t latched, std::uint32_t locked,
                          std::uint32_t group);
 
@@ -49,11 +49,11 @@ private:
     xkb_keysym_t firstLevelKeysym(xkb_keycode_t keycode) const;
     KeyPress typed(xkb_keycode_t keycode, std::string_view utf8) const;
 
-    xkb_context* context = nullptr;
-    xkb_keymap* keymap = nullptr;
-    xkb_state* state = nullptr;
-    xkb_compose_table* composeTable = nullptr;
-    xkb_compose_state* composeState = nullptr;
+    xkb_context* context_ = nullptr;
+    xkb_keymap* keymap_ = nullptr;
+    xkb_state* state_ = nullptr;
+    xkb_compose_table* composeTable_ = nullptr;
+    xkb_compose_state* composeState_ = nullptr;
 };
 
 } // namespace platform::wayland

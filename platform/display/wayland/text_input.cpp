@@ -14,14 +14,14 @@ const zwp_text_input_v3_listener TextInput::listener = {
 };
 
 TextInput::TextInput(Connection& connection, std::function<void(std::string)> typedText)
-    : typed(std::move(typedText)) {
+    : typed_(std::move(typedText)) {
     if (!connection.textInputManager || !connection.seat) return;
-    input = zwp_text_input_manager_v3_get_text_input(connection.textInputManager, connection.seat);
-    zwp_text_input_v3_add_listener(input, &listener, this);
+    input_ = zwp_text_input_manager_v3_get_text_input(connection.textInputManager, connection.seat);
+    zwp_text_input_v3_add_listener(input_, &listener, this);
 }
 
 TextInput::~TextInput() {
-    if (input) zwp_text_input_v3_destroy(input);
+    if (input_) zwp_text_input_v3_destroy(input_);
 }
 
 // The edit boxes take any text, so the input method is asked for nothing in particular.
@@ -40,7 +40,7 @@ void TextInput::onLeave(void*, zwp_text_input_v3* input, wl_surface*) {
 void TextInput::onPreedit(void*, zwp_text_input_v3*, const char*, std::int32_t, std::int32_t) {}
 
 void TextInput::onCommitString(void* data, zwp_text_input_v3*, const char* text) {
-    static_cast<TextInput*>(data)->committed = text ? text : "";
+    static_cast<TextInput*>(data)->committed_ = text ? text : "";
 }
 
 // We tell no surrounding text, so an input method has nothing of ours to delete.
@@ -48,9 +48,9 @@ void TextInput::onDeleteSurrounding(void*, zwp_text_input_v3*, std::uint32_t, st
 
 void TextInput::onDone(void* data, zwp_text_input_v3*, std::uint32_t) {
     auto& textInput = *static_cast<TextInput*>(data);
-    if (textInput.committed.empty()) return;
-    textInput.typed(codepage::fromUtf8(textInput.committed));
-    textInput.committed.clear();
+    if (textInput.committed_.empty()) return;
+    textInput.typed_(codepage::fromUtf8(textInput.committed_));
+    textInput.committed_.clear();
 }
 
 } // namespace platform::wayland

@@ -30,9 +30,9 @@ private:
     static void onDone(void* data, zwp_text_input_v3* input, std::uint32_t serial);
     static const zwp_text_input_v3_listener listener;
 
-    std::function<void(std::string)> typed;
-    zwp_text_input_v3* input = nullptr;
-    std::string committed; // UTF-8, applied at done
+    std::function<void(std::string)> typed_;
+    zwp_text_input_v3* input_ = nullptr;
+    std::string committed_; // UTF-8, applied at done
 };
 
 } // namespace platform::wayland

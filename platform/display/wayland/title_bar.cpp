@@ -21,32 +21,32 @@ TitleBarPart TitleBar::partAt(Point point, int width) {
 }
 
 void TitleBar::show(wl_surface* parent) {
-    if (surface || !connection.subcompositor) return;
-    surface = wl_compositor_create_surface(connection.compositor);
-    subsurface = wl_subcompositor_get_subsurface(connection.subcompositor, surface, parent);
-    wl_subsurface_set_position(subsurface, 0, -height);
+    if (surface_ || !connection_.subcompositor) return;
+    surface_ = wl_compositor_create_surface(connection_.compositor);
+    subsurface_ = wl_subcompositor_get_subsurface(connection_.subcompositor, surface_, parent);
+    wl_subsurface_set_position(subsurface_, 0, -height);
     // Its own commits show at once, without waiting for the client area's.
-    wl_subsurface_set_desync(subsurface);
+    wl_subsurface_set_desync(subsurface_);
 }
 
 void TitleBar::hide() {
-    if (!surface) return;
-    wl_subsurface_destroy(subsurface);
-    wl_surface_destroy(surface);
-    subsurface = nullptr;
-    surface = nullptr;
+    if (!surface_) return;
+    wl_subsurface_destroy(subsurface_);
+    wl_surface_destroy(surface_);
+    subsurface_ = nullptr;
+    surface_ = nullptr;
 }
 
 void TitleBar::draw(const std::string& title, int width, int scale, bool active) {
-    if (!surface) return;
-    PixelSurface image(width, height, scale, measure);
+    if (!surface_) return;
+    PixelSurface image(width, height, scale, measure_);
     const Rect whole{0, 0, width, height};
     {
         const auto painted = image.canvas({0, 0}, whole);
         Canvas& canvas = *painted;
         canvas.fillRect(whole, active ? activeBar : inactiveBar);
         const Rect titleArea{titleIndent, 0, width - height, height};
-        const int top = (height - measure.metrics().lineHeight) / 2;
+        const int top = (height - measure_.metrics().lineHeight) / 2;
         canvas.drawText({title, {titleIndent, top}, titleArea}, titleColour);
         // The close button's cross, drawn as two thin bars of squares along its diagonals.
         const int left = width - height + crossInset;
@@ -61,13 +61,13 @@ void TitleBar::draw(const std::string& title, int width, int scale, bool active)
         }
     }
     const PixelView pixels = image.pixels();
-    if (Buffer* buffer = pool.acquire(pixels.width, pixels.height)) {
+    if (Buffer* buffer = pool_.acquire(pixels.width, pixels.height)) {
         buffer->draw(pixels);
-        wl_surface_attach(surface, buffer->handle(), 0, 0);
-        wl_surface_set_buffer_scale(surface, scale);
-        wl_surface_damage_buffer(surface, 0, 0, pixels.width, pixels.height);
+        wl_surface_attach(surface_, buffer->handle(), 0, 0);
+        wl_surface_set_buffer_scale(surface_, scale);
+        wl_surface_damage_buffer(surface_, 0, 0, pixels.width, pixels.height);
         buffer->hand();
-        wl_surface_commit(surface);
+        wl_surface_commit(surface_);
     }
 }
 

@@ -21,12 +21,12 @@ public:
     // What a press at this point of a bar this wide does: the square at its right end closes.
     static TitleBarPart partAt(Point point, int width);
 
-    explicit TitleBar(Connection& shared) : connection(shared), pool(shared.shm) {}
+    explicit TitleBar(Connection& shared) : connection_(shared), pool_(shared.shm) {}
     ~TitleBar() { hide(); }
     TitleBar(const TitleBar&) = delete;
     TitleBar& operator=(const TitleBar&) = delete;
 
-    wl_surface* handle() const { return surface; }
+    wl_surface* handle() const { return surface_; }
     // Places the bar above the parent's client area; draw() gives it its pixels.
     void show(wl_surface* parent);
     void hide();
@@ -34,11 +34,11 @@ public:
     void draw(const std::string& title, int width, int scale, bool active);
 
 private:
-    Connection& connection;
-    BufferPool pool;
-    wl_surface* surface = nullptr;
-    wl_subsurface* subsurface = nullptr;
-    TextMeasure measure{Medium::Pixels}; // the controls' font, opened at the first draw
+    Connection& connection_;
+    BufferPool pool_;
+    wl_surface* surface_ = nullptr;
+    wl_subsurface* subsurface_ = nullptr;
+    TextMeasure measure_{Medium::Pixels}; // the controls' font, opened at the first draw
 };
 
 } // namespace platform::wayland

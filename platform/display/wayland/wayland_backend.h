@@ -1,5 +1,5 @@
 // The Wayland display backend: one xdg toplevel per top-level window, whose client area its
-// surface is. wayland_display.cpp holds the Display operations and the wait; event_table.cpp
+// surface is. wayland_display.cpp holds the DisplayBackend operations and the wait; event_table.cpp
 // holds the listeners that turn what the compositor sends into DisplayEvents, and nothing else
 // does.
 #pragma once
@@ -24,7 +24,7 @@ namespace platform::wayland {
 // A window side as we ask for it or take it from a compositor's configure.
 int boundedSide(std::int64_t side);
 
-class WaylandDisplay final : public Display {
+class WaylandDisplay final : public DisplayBackend {
 public:
     explicit WaylandDisplay(std::unique_ptr<Connection> connection);
     ~WaylandDisplay() override;
@@ -82,7 +82,7 @@ private:
     void map(TopLevel& top);
     void unmap(TopLevel& top);
     void commit(TopLevel& top);
-    void queue(DisplayEvent event) { pending.push_back(std::move(event)); }
+    void queue(DisplayEvent event) { pending_.push_back(std::move(event)); }
     void queueFor(const TopLevel& top, EventKind kind);
     // The scale to paint at: the largest of the monitors the windows show on, and before a
     // window shows anywhere, the largest there is. A change has every window painted anew.
@@ -141,27 +141,27 @@ private:
     void onSurfaceEnter(wl_surface* surface, wl_output* output);
     void onSurfaceLeave(wl_surface* surface, wl_output* output);
 
-    std::unique_ptr<Connection> connection;
-    std::vector<std::unique_ptr<TopLevel>> windows;
-    std::deque<DisplayEvent> pending;
-    Keyboard keyboard;
-    KeyRepeat keyRepeat;
-    Clipboard clipboard;
-    std::unique_ptr<TextInput> textInput; // once the seat is known
-    wl_keyboard* keyboardDevice = nullptr;
-    wl_pointer* pointerDevice = nullptr;
-    TopLevel* keyboardFocus = nullptr; // the window the keys go to
-    TopLevel* pointerFocus = nullptr;
-    TopLevel* titleBarFocus = nullptr; // the window whose title bar the pointer is over
-    Point pointerPosition;
-    std::vector<std::uint32_t> keysDown; // xkb keycodes held while we have the keyboard
-    std::uint32_t buttonsDown = 0;       // bit per MouseButton
-    std::uint32_t lastSerial = 0;        // of the last input event: the clipboard's proof
-    wl_cursor_theme* cursorTheme = nullptr;
-    wl_surface* cursorSurface = nullptr;
-    int cursorThemeScale = 0;
-    std::uint32_t pointerEnterSerial = 0; // set_cursor names the enter it answers
-    std::optional<CursorShape> shownCursor;
+    std::unique_ptr<Connection> connection_;
+    std::vector<std::unique_ptr<TopLevel>> windows_;
+    std::deque<DisplayEvent> pending_;
+    Keyboard keyboard_;
+    KeyRepeat keyRepeat_;
+    Clipboard clipboard_;
+    std::unique_ptr<TextInput> textInput_; // once the seat is known
+    wl_keyboard* keyboardDevice_ = nullptr;
+    wl_pointer* pointerDevice_ = nullptr;
+    TopLevel* keyboardFocus_ = nullptr; // the window the keys go to
+    TopLevel* pointerFocus_ = nullptr;
+    TopLevel* titleBarFocus_ = nullptr; // the window whose title bar the pointer is over
+    Point pointerPosition_;
+    std::vector<std::uint32_t> keysDown_; // xkb keycodes held while we have the keyboard
+    std::uint32_t buttonsDown_ = 0;       // bit per MouseButton
+    std::uint32_t lastSerial_ = 0;        // of the last input event: the clipboard's proof
+    wl_cursor_theme* cursorTheme_ = nullptr;
+    wl_surface* cursorSurface_ = nullptr;
+    int cursorThemeScale_ = 0;
+    std::uint32_t pointerEnterSerial_ = 0; // set_cursor names the enter it answers
+    std::optional<CursorShape> shownCursor_;
     int scale_ = 1;
 };
 

@@ -1,6 +1,6 @@
-// The Display operations over Wayland. Each top-level window is an xdg toplevel whose surface is
-// its client area; present() copies the painted surface into a buffer the compositor does not
-// hold and hands it over at the compositor's next frame. Start reading at nextEvent(): the
+// The DisplayBackend operations over Wayland. Each top-level window is an xdg toplevel whose
+// surface is its client area; present() copies the painted surface into a buffer the compositor
+// does not hold and hands it over at the compositor's next frame. Start reading at nextEvent(): the
 // program sleeps in poll(2) there.
 #include "wayland_display.h"
 
@@ -14,7 +14,7 @@
 
 namespace platform {
 
-std::unique_ptr<Display> openWaylandDisplay(std::string& error, bool& compositorFound) {
+std::unique_ptr<DisplayBackend> openWaylandDisplay(std::string& error, bool& compositorFound) {
     // Connecting answers at once whether anything listens; the round trips after it wait for
     // the compositor, which may never answer.
     const StartupWatchdog watchdog("the Wayland compositor \"" + wayland::socketName() + "\"");
@@ -39,69 +39,69 @@ int boundedSide(std::int64_t side) {
 }
 
 WaylandDisplay::WaylandDisplay(std::unique_ptr<Connection> opened)
-    : connection(std::move(opened)), clipboard(*connection) {
-    connection->onOutputsChanged = [this] { updateScale(); };
-    if (connection->seat) {
-        wl_seat_add_listener(connection->seat, &seatListener, this);
-        clipboard.attach(connection->seat);
-        textInput = std::make_unique<TextInput>(*connection, [this](std::string text) {
+    : connection_(std::move(opened)), clipboard_(*connection_) {
+    connection_->onOutputsChanged = [this] { updateScale(); };
+    if (connection_->seat) {
+        wl_seat_add_listener(connection_->seat, &seatListener, this);
+        clipboard_.attach(connection_->seat);
+        textInput_ = std::make_unique<TextInput>(*connection_, [this](std::string text) {
             // What the input method commits is typed by no key of its own.
             queueKey({0, std::move(text), false}, EventKind::KeyDown, false);
         });
     }
     // The seat's capabilities, the keymap and the outputs' scales come now, before the first
     // window.
-    if (wl_display_roundtrip(connection->display) < 0) connection->fail();
+    if (wl_display_roundtrip(connection_->display) < 0) connection_->fail();
     updateScale();
 }
 
 WaylandDisplay::~WaylandDisplay() {
-    while (!windows.empty())
-        closeWindow(windows.back()->handle);
-    if (keyboardDevice) wl_keyboard_release(keyboardDevice);
-    if (pointerDevice) wl_pointer_release(pointerDevice);
-    if (cursorSurface) wl_surface_destroy(cursorSurface);
-    if (cursorTheme) wl_cursor_theme_destroy(cursorTheme);
+    while (!windows_.empty())
+        closeWindow(windows_.back()->handle);
+    if (keyboardDevice_) wl_keyboard_release(keyboardDevice_);
+    if (pointerDevice_) wl_pointer_release(pointerDevice_);
+    if (cursorSurface_) wl_surface_destroy(cursorSurface_);
+    if (cursorTheme_) wl_cursor_theme_destroy(cursorTheme_);
 }
 
 WaylandDisplay::TopLevel* WaylandDisplay::find(HWND handle) {
-    for (auto& top : windows)
+    for (auto& top : windows_)
         if (top->handle == handle) return top.get();
     return nullptr;
 }
 
 WaylandDisplay::TopLevel* WaylandDisplay::find(wl_surface* surface) {
-    for (auto& top : windows)
+    for (auto& top : windows_)
         if (surface && top->surface == surface) return top.get();
     return nullptr;
 }
 
 WaylandDisplay::TopLevel* WaylandDisplay::find(xdg_surface* surface) {
-    for (auto& top : windows)
+    for (auto& top : windows_)
         if (surface && top->shellSurface == surface) return top.get();
     return nullptr;
 }
 
 WaylandDisplay::TopLevel* WaylandDisplay::find(xdg_toplevel* toplevel) {
-    for (auto& top : windows)
+    for (auto& top : windows_)
         if (toplevel && top->toplevel == toplevel) return top.get();
     return nullptr;
 }
 
 WaylandDisplay::TopLevel* WaylandDisplay::find(zxdg_toplevel_decoration_v1* decoration) {
-    for (auto& top : windows)
+    for (auto& top : windows_)
         if (decoration && top->decoration == decoration) return top.get();
     return nullptr;
 }
 
 WaylandDisplay::TopLevel* WaylandDisplay::findByTitleBar(wl_surface* surface) {
-    for (auto& top : windows)
+    for (auto& top : windows_)
         if (surface && top->titleBar && top->titleBar->handle() == surface) return top.get();
     return nullptr;
 }
 
 WaylandDisplay::TopLevel* WaylandDisplay::find(wl_callback* frame) {
-    for (auto& top : windows)
+    for (auto& top : windows_)
         if (frame && top->frame == frame) return top.get();
     return nullptr;
 }
@@ -110,24 +110,24 @@ WaylandDisplay::TopLevel* WaylandDisplay::find(wl_callback* frame) {
 
 void WaylandDisplay::openWindow(HWND handle, const TopLevelWindow& description) {
     if (!handle || find(handle)) return;
-    auto top = std::make_unique<TopLevel>(connection->shm);
+    auto top = std::make_unique<TopLevel>(connection_->shm);
     top->handle = handle;
     top->title = description.title;
     top->width = boundedSide(description.clientWidth);
     top->height = boundedSide(description.clientHeight);
     top->resizable = description.resizable;
-    top->surface = wl_compositor_create_surface(connection->compositor);
+    top->surface = wl_compositor_create_surface(connection_->compositor);
     wl_surface_add_listener(top->surface, &surfaceListener, this);
-    windows.push_back(std::move(top));
-    if (description.visible) map(*windows.back());
-    connection->flush();
+    windows_.push_back(std::move(top));
+    if (description.visible) map(*windows_.back());
+    connection_->flush();
 }
 
 // A toplevel is made anew each time the window is shown: an unmapped xdg surface must go
 // through its first configure again anyway.
 void WaylandDisplay::map(TopLevel& top) {
     if (top.toplevel) return;
-    top.shellSurface = xdg_wm_base_get_xdg_surface(connection->shell, top.surface);
+    top.shellSurface = xdg_wm_base_get_xdg_surface(connection_->shell, top.surface);
     xdg_surface_add_listener(top.shellSurface, &shellSurfaceListener, this);
     top.toplevel = xdg_surface_get_toplevel(top.shellSurface);
     xdg_toplevel_add_listener(top.toplevel, &toplevelListener, this);
@@ -135,9 +135,9 @@ void WaylandDisplay::map(TopLevel& top) {
     xdg_toplevel_set_app_id(top.toplevel, VELMORA_APPLICATION_ID);
     // Until the compositor says it draws them, the decorations are ours.
     top.wantsOwnBar = true;
-    if (connection->decorationManager) {
+    if (connection_->decorationManager) {
         top.decoration = zxdg_decoration_manager_v1_get_toplevel_decoration(
-            connection->decorationManager, top.toplevel);
+            connection_->decorationManager, top.toplevel);
         zxdg_toplevel_decoration_v1_add_listener(top.decoration, &decorationListener, this);
         zxdg_toplevel_decoration_v1_set_mode(top.decoration,
                                              ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE);
@@ -151,7 +151,7 @@ void WaylandDisplay::map(TopLevel& top) {
 void WaylandDisplay::unmap(TopLevel& top) {
     if (!top.toplevel) return;
     if (top.activated) setFocus(top, false);
-    if (titleBarFocus == &top) titleBarFocus = nullptr;
+    if (titleBarFocus_ == &top) titleBarFocus_ = nullptr;
     top.titleBar.reset();
     if (top.decoration) zxdg_toplevel_decoration_v1_destroy(top.decoration);
     xdg_toplevel_destroy(top.toplevel);
@@ -165,20 +165,20 @@ void WaylandDisplay::unmap(TopLevel& top) {
 }
 
 void WaylandDisplay::closeWindow(HWND handle) {
-    const auto found = std::find_if(windows.begin(), windows.end(),
+    const auto found = std::find_if(windows_.begin(), windows_.end(),
                                     [handle](const auto& top) { return top->handle == handle; });
-    if (found == windows.end()) return;
+    if (found == windows_.end()) return;
     const std::unique_ptr<TopLevel> top = std::move(*found);
-    windows.erase(found);
-    if (keyboardFocus == top.get()) {
+    windows_.erase(found);
+    if (keyboardFocus_ == top.get()) {
         forgetKeys();
-        keyboardFocus = nullptr;
+        keyboardFocus_ = nullptr;
     }
-    if (pointerFocus == top.get()) pointerFocus = nullptr;
+    if (pointerFocus_ == top.get()) pointerFocus_ = nullptr;
     unmap(*top);
     if (top->frame) wl_callback_destroy(top->frame);
     wl_surface_destroy(top->surface);
-    connection->flush();
+    connection_->flush();
 }
 
 void WaylandDisplay::setTitle(HWND handle, const std::string& title) {
@@ -187,7 +187,7 @@ void WaylandDisplay::setTitle(HWND handle, const std::string& title) {
     top->title = title;
     if (top->toplevel) xdg_toplevel_set_title(top->toplevel, codepage::toUtf8(title).c_str());
     if (top->titleBar) top->titleBar->draw(title, top->width, scale_, top->activated);
-    connection->flush();
+    connection_->flush();
 }
 
 void WaylandDisplay::setVisible(HWND handle, bool visible) {
@@ -197,7 +197,7 @@ void WaylandDisplay::setVisible(HWND handle, bool visible) {
         map(*top);
     else
         unmap(*top);
-    connection->flush();
+    connection_->flush();
 }
 
 void WaylandDisplay::present(HWND handle, const PixelView& surface, const Rect& damage) {
@@ -232,7 +232,7 @@ void WaylandDisplay::commit(TopLevel& top) {
     top.drawn->hand();
     top.drawn = nullptr;
     top.damage = {};
-    connection->flush();
+    connection_->flush();
 }
 
 void WaylandDisplay::queueFor(const TopLevel& top, EventKind kind) {
@@ -243,12 +243,12 @@ void WaylandDisplay::queueFor(const TopLevel& top, EventKind kind) {
 }
 
 void WaylandDisplay::decorate(TopLevel& top) {
-    const bool ownBar = top.wantsOwnBar && connection->subcompositor;
+    const bool ownBar = top.wantsOwnBar && connection_->subcompositor;
     if (ownBar && !top.titleBar) {
-        top.titleBar = std::make_unique<TitleBar>(*connection);
+        top.titleBar = std::make_unique<TitleBar>(*connection_);
         top.titleBar->show(top.surface);
     } else if (!ownBar && top.titleBar) {
-        if (titleBarFocus == &top) titleBarFocus = nullptr;
+        if (titleBarFocus_ == &top) titleBarFocus_ = nullptr;
         top.titleBar.reset();
     }
     setGeometry(top);
@@ -269,17 +269,17 @@ void WaylandDisplay::setGeometry(TopLevel& top) {
 
 void WaylandDisplay::updateScale() {
     int largest = 0;
-    for (const auto& top : windows)
+    for (const auto& top : windows_)
         for (wl_output* output : top->outputs)
-            if (const Output* known = connection->find(output))
+            if (const Output* known = connection_->find(output))
                 largest = std::max(largest, known->scale);
     if (largest == 0)
-        for (const auto& output : connection->outputs)
+        for (const auto& output : connection_->outputs)
             largest = std::max(largest, output->scale);
     largest = std::max(largest, 1);
     if (largest == scale_) return;
     scale_ = largest;
-    for (const auto& top : windows) {
+    for (const auto& top : windows_) {
         top->drawn = nullptr; // painted at the old scale
         top->damage = {};
         queueFor(*top, EventKind::Exposed);
@@ -291,11 +291,11 @@ void WaylandDisplay::updateScale() {
 // ---- events --------------------------------------------------------------------------------
 
 bool WaylandDisplay::waitForInput() {
-    std::vector<pollfd> files{{connection->descriptor(), POLLIN, 0}};
-    const int repeatTimer = keyRepeat.descriptor();
+    std::vector<pollfd> files{{connection_->descriptor(), POLLIN, 0}};
+    const int repeatTimer = keyRepeat_.descriptor();
     if (repeatTimer >= 0) files.push_back({repeatTimer, POLLIN, 0});
     const std::size_t firstReader = files.size();
-    clipboard.addWaitingReaders(files);
+    clipboard_.addWaitingReaders(files);
     const std::size_t firstWatched = files.size();
     // A copy: a handler may stop watching its file, or start watching another.
     const std::vector<WatchedFile> watched = watchedFiles().list();
@@ -303,26 +303,26 @@ bool WaylandDisplay::waitForInput() {
         files.push_back(pollEntryOf(file));
     // libwayland reads only between prepare_read and read_events, so that no event read
     // meanwhile waits unseen while we sleep.
-    while (wl_display_prepare_read(connection->display) != 0)
-        connection->dispatchPending();
-    connection->flush();
+    while (wl_display_prepare_read(connection_->display) != 0)
+        connection_->dispatchPending();
+    connection_->flush();
     if (poll(files.data(), files.size(), -1) <= 0) {
-        wl_display_cancel_read(connection->display);
+        wl_display_cancel_read(connection_->display);
         return false;
     }
     if (files[0].revents) {
-        if (wl_display_read_events(connection->display) < 0) connection->fail();
+        if (wl_display_read_events(connection_->display) < 0) connection_->fail();
     } else {
-        wl_display_cancel_read(connection->display);
+        wl_display_cancel_read(connection_->display);
     }
-    connection->dispatchPending();
+    connection_->dispatchPending();
     if (repeatTimer >= 0 && files[1].revents) {
-        const xkb_keycode_t key = keyRepeat.keycode();
-        for (std::uint64_t due = keyRepeat.takeExpirations(); due > 0; --due)
-            queueKey(keyboard.repeat(key), EventKind::KeyDown, true);
+        const xkb_keycode_t key = keyRepeat_.keycode();
+        for (std::uint64_t due = keyRepeat_.takeExpirations(); due > 0; --due)
+            queueKey(keyboard_.repeat(key), EventKind::KeyDown, true);
     }
     for (std::size_t i = firstReader; i < firstWatched; ++i)
-        if (files[i].revents) clipboard.serveReader(files[i].fd);
+        if (files[i].revents) clipboard_.serveReader(files[i].fd);
     bool served = false;
     for (std::size_t i = firstWatched; i < files.size(); ++i) {
         if (!files[i].revents) continue;
@@ -333,25 +333,25 @@ bool WaylandDisplay::waitForInput() {
 }
 
 bool WaylandDisplay::nextEvent(DisplayEvent& event, Wait wait) {
-    while (pending.empty()) {
-        connection->dispatchAvailable();
-        if (!pending.empty()) break;
+    while (pending_.empty()) {
+        connection_->dispatchAvailable();
+        if (!pending_.empty()) break;
         if (wait == Wait::No) return false;
         // What a watched file's handler did may have given the queue work.
         if (waitForInput()) return false;
     }
-    event = std::move(pending.front());
-    pending.pop_front();
+    event = std::move(pending_.front());
+    pending_.pop_front();
     return true;
 }
 
 bool WaylandDisplay::isKeyDown(int virtualKey) {
-    if (virtualKey == VK_LBUTTON) return buttonsDown & (1u << int(MouseButton::Left));
-    if (virtualKey == VK_RBUTTON) return buttonsDown & (1u << int(MouseButton::Right));
-    if (virtualKey == VK_MBUTTON) return buttonsDown & (1u << int(MouseButton::Middle));
-    return std::any_of(keysDown.begin(), keysDown.end(), [&](std::uint32_t keycode) {
-        return keyboard.virtualKeyOf(keycode) == virtualKey ||
-               keyboard.sidedVirtualKeyOf(keycode) == virtualKey;
+    if (virtualKey == VK_LBUTTON) return buttonsDown_ & (1u << int(MouseButton::Left));
+    if (virtualKey == VK_RBUTTON) return buttonsDown_ & (1u << int(MouseButton::Right));
+    if (virtualKey == VK_MBUTTON) return buttonsDown_ & (1u << int(MouseButton::Middle));
+    return std::any_of(keysDown_.begin(), keysDown_.end(), [&](std::uint32_t keycode) {
+        return keyboard_.virtualKeyOf(keycode) == virtualKey ||
+               keyboard_.sidedVirtualKeyOf(keycode) == virtualKey;
     });
 }
 
@@ -359,21 +359,21 @@ void WaylandDisplay::setCursor(HWND handle, CursorShape shape) {
     TopLevel* top = find(handle);
     if (!top || top->cursor == shape) return;
     top->cursor = shape;
-    if (top == pointerFocus) showCursor();
+    if (top == pointerFocus_) showCursor();
 }
 
 // ---- clipboard -----------------------------------------------------------------------------
 
 void WaylandDisplay::setClipboardText(const std::string& text) {
-    clipboard.own(text, lastSerial);
+    clipboard_.own(text, lastSerial_);
 }
 
 std::string WaylandDisplay::clipboardText(std::size_t maximumCharacters) {
-    if (clipboard.owned()) return clipboard.ownedText();
+    if (clipboard_.owned()) return clipboard_.ownedText();
     // A code page character takes at most four bytes of UTF-8.
     const std::size_t keep =
         maximumCharacters < largestPasteBytes / 4 ? maximumCharacters * 4 : largestPasteBytes;
-    return clipboard.paste(keep, std::chrono::steady_clock::now() + pasteTimeout);
+    return clipboard_.paste(keep, std::chrono::steady_clock::now() + pasteTimeout);
 }
 
 } // namespace platform::wayland

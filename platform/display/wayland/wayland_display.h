@@ -12,6 +12,6 @@ namespace platform {
 
 // Null, with a one-line reason in error, when the display cannot be opened; compositorFound
 // tells whether a compositor answered at all, so that start-up can try X11 when none did.
-std::unique_ptr<Display> openWaylandDisplay(std::string& error, bool& compositorFound);
+std::unique_ptr<DisplayBackend> openWaylandDisplay(std::string& error, bool& compositorFound);
 
 } // namespace platform

@@ -54,24 +54,24 @@ DisplayEvent translate(const web::PageEvent& page, HWND window) {
 } // namespace
 
 void WebDisplay::openWindow(HWND window, const TopLevelWindow& description) {
-    if (shownWindow) return;
-    shownWindow = window;
-    shownDescription = description;
+    if (shownWindow_) return;
+    shownWindow_ = window;
+    shownDescription_ = description;
     velmora_page_set_title(codepage::toUtf8(description.title).c_str());
     if (description.visible) velmora_page_show(description.clientWidth, description.clientHeight);
 }
 
 void WebDisplay::closeWindow(HWND window) {
-    if (window == shownWindow) shownWindow = nullptr;
+    if (window == shownWindow_) shownWindow_ = nullptr;
 }
 
 void WebDisplay::setTitle(HWND window, const std::string& title) {
-    if (window == shownWindow) velmora_page_set_title(codepage::toUtf8(title).c_str());
+    if (window == shownWindow_) velmora_page_set_title(codepage::toUtf8(title).c_str());
 }
 
 void WebDisplay::setVisible(HWND window, bool visible) {
-    if (window != shownWindow || !visible) return;
-    velmora_page_show(shownDescription.clientWidth, shownDescription.clientHeight);
+    if (window != shownWindow_ || !visible) return;
+    velmora_page_show(shownDescription_.clientWidth, shownDescription_.clientHeight);
 }
 
 int WebDisplay::scale() const {
@@ -79,7 +79,7 @@ int WebDisplay::scale() const {
 }
 
 void WebDisplay::present(HWND window, const PixelView& surface, const Rect& damage) {
-    if (window != shownWindow) return;
+    if (window != shownWindow_) return;
     const Rect area = damage.intersect({0, 0, surface.width, surface.height});
     if (area.empty()) return;
     velmora_page_present(surface.pixels, surface.width, surface.height, surface.stride, area.left,
@@ -92,8 +92,8 @@ bool WebDisplay::nextEvent(DisplayEvent& event, Wait wait) {
         if (wait == Wait::No) return false;
         velmora_page_wait_event();
     }
-    if (!shownWindow) return false;
-    event = translate(page, shownWindow);
+    if (!shownWindow_) return false;
+    event = translate(page, shownWindow_);
     return true;
 }
 
@@ -114,7 +114,7 @@ std::string WebDisplay::clipboardText(std::size_t maximumCharacters) {
     return text;
 }
 
-std::unique_ptr<Display> openWebDisplay() {
+std::unique_ptr<DisplayBackend> openWebDisplay() {
     return std::make_unique<WebDisplay>();
 }
 

@@ -9,7 +9,7 @@
 
 namespace platform {
 
-class WebDisplay final : public Display {
+class WebDisplay final : public DisplayBackend {
 public:
     void openWindow(HWND window, const TopLevelWindow& description) override;
     void closeWindow(HWND window) override;
@@ -25,10 +25,10 @@ public:
 
 private:
     // The page shows one window: the first top-level window opened, until it closes.
-    HWND shownWindow = nullptr;
-    TopLevelWindow shownDescription;
+    HWND shownWindow_ = nullptr;
+    TopLevelWindow shownDescription_;
 };
 
-std::unique_ptr<Display> openWebDisplay();
+std::unique_ptr<DisplayBackend> openWebDisplay();
 
 } // namespace platform

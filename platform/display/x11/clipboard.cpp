@@ -33,36 +33,36 @@ constexpr std::size_t largestOutgoingCount = 8;
 // ---- as the owner --------------------------------------------------------------------------
 
 void Clipboard::own(const std::string& codePageText, Time time) {
-    text = codePageText;
-    XSetSelectionOwner(connection.display, connection.atom(ClipboardSelection), connection.helper,
-                       time);
-    holding = owned();
+    text_ = codePageText;
+    XSetSelectionOwner(connection_.display, connection_.atom(ClipboardSelection),
+                       connection_.helper, time);
+    holding_ = owned();
 }
 
 bool Clipboard::owned() const {
-    return XGetSelectionOwner(connection.display, connection.atom(ClipboardSelection)) ==
-           connection.helper;
+    return XGetSelectionOwner(connection_.display, connection_.atom(ClipboardSelection)) ==
+           connection_.helper;
 }
 
 void Clipboard::lose() {
-    holding = false;
-    text.clear();
+    holding_ = false;
+    text_.clear();
 }
 
 bool Clipboard::store(const XSelectionRequestEvent& request, Atom property) {
     ::Display* display = request.display;
-    if (!holding || request.selection != connection.atom(ClipboardSelection)) return false;
-    if (request.target == connection.atom(Targets)) {
-        const Atom targets[] = {connection.atom(Targets), connection.atom(Utf8String), XA_STRING};
+    if (!holding_ || request.selection != connection_.atom(ClipboardSelection)) return false;
+    if (request.target == connection_.atom(Targets)) {
+        const Atom targets[] = {connection_.atom(Targets), connection_.atom(Utf8String), XA_STRING};
         XChangeProperty(display, request.requestor, property, XA_ATOM, 32, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(targets), 3);
         return true;
     }
     std::string data;
-    if (request.target == connection.atom(Utf8String))
-        data = codepage::toUtf8(text);
+    if (request.target == connection_.atom(Utf8String))
+        data = codepage::toUtf8(text_);
     else if (request.target == XA_STRING)
-        data = latin1FromCodePage(text);
+        data = latin1FromCodePage(text_);
     else
         return false;
     if (data.size() > incrementalPartBytes(display)) {
@@ -80,44 +80,44 @@ bool Clipboard::store(const XSelectionRequestEvent& request, Atom property) {
 void Clipboard::startIncremental(const XSelectionRequestEvent& request, Atom property,
                                  std::string data) {
     forgetAbandonedTransfers();
-    if (outgoing.size() >= largestOutgoingCount) outgoing.erase(outgoing.begin());
+    if (outgoing_.size() >= largestOutgoingCount) outgoing_.erase(outgoing_.begin());
     XSelectInput(request.display, request.requestor, PropertyChangeMask);
     const long size = static_cast<long>(std::min<std::size_t>(data.size(), LONG_MAX));
-    XChangeProperty(request.display, request.requestor, property, connection.atom(Incr), 32,
+    XChangeProperty(request.display, request.requestor, property, connection_.atom(Incr), 32,
                     PropModeReplace, reinterpret_cast<const unsigned char*>(&size), 1);
-    outgoing.push_back({request.requestor, property, request.target,
-                        std::make_shared<const std::string>(std::move(data)), 0,
-                        std::chrono::steady_clock::now() + abandonedTransferTimeout});
+    outgoing_.push_back({request.requestor, property, request.target,
+                         std::make_shared<const std::string>(std::move(data)), 0,
+                         std::chrono::steady_clock::now() + abandonedTransferTimeout});
 }
 
 void Clipboard::onPropertyChange(const XPropertyEvent& change) {
     forgetAbandonedTransfers();
     if (change.state != PropertyDelete) return;
-    const auto transfer = std::find_if(outgoing.begin(), outgoing.end(), [&](const auto& each) {
+    const auto transfer = std::find_if(outgoing_.begin(), outgoing_.end(), [&](const auto& each) {
         return each.requestor == change.window && each.property == change.atom;
     });
-    if (transfer == outgoing.end()) return;
-    const std::size_t part =
-        std::min(incrementalPartBytes(connection.display), transfer->data->size() - transfer->sent);
+    if (transfer == outgoing_.end()) return;
+    const std::size_t part = std::min(incrementalPartBytes(connection_.display),
+                                      transfer->data->size() - transfer->sent);
     // An empty part ends the transfer.
-    XChangeProperty(connection.display, transfer->requestor, transfer->property, transfer->type, 8,
+    XChangeProperty(connection_.display, transfer->requestor, transfer->property, transfer->type, 8,
                     PropModeReplace,
                     reinterpret_cast<const unsigned char*>(transfer->data->data() + transfer->sent),
                     static_cast<int>(part));
     transfer->sent += part;
     transfer->deadline = std::chrono::steady_clock::now() + abandonedTransferTimeout;
     if (part == 0) {
-        XSelectInput(connection.display, transfer->requestor, NoEventMask);
-        outgoing.erase(transfer);
+        XSelectInput(connection_.display, transfer->requestor, NoEventMask);
+        outgoing_.erase(transfer);
     }
-    XFlush(connection.display);
+    XFlush(connection_.display);
 }
 
 void Clipboard::forgetAbandonedTransfers() {
     const auto now = std::chrono::steady_clock::now();
-    std::erase_if(outgoing, [&](const OutgoingTransfer& transfer) {
+    std::erase_if(outgoing_, [&](const OutgoingTransfer& transfer) {
         if (transfer.deadline > now) return false;
-        XSelectInput(connection.display, transfer.requestor, NoEventMask);
+        XSelectInput(connection_.display, transfer.requestor, NoEventMask);
         return true;
     });
 }
@@ -140,15 +140,15 @@ void Clipboard::answer(const XSelectionRequestEvent& request) {
 // ---- as the requestor ----------------------------------------------------------------------
 
 void Clipboard::request(Atom target, Time time) const {
-    XDeleteProperty(connection.display, connection.helper, connection.atom(TransferProperty));
-    XConvertSelection(connection.display, connection.atom(ClipboardSelection), target,
-                      connection.atom(TransferProperty), connection.helper, time);
-    XFlush(connection.display);
+    XDeleteProperty(connection_.display, connection_.helper, connection_.atom(TransferProperty));
+    XConvertSelection(connection_.display, connection_.atom(ClipboardSelection), target,
+                      connection_.atom(TransferProperty), connection_.helper, time);
+    XFlush(connection_.display);
 }
 
 bool Clipboard::isReplyToUs(const XEvent& event) const {
-    return event.type == SelectionNotify && event.xselection.requestor == connection.helper &&
-           event.xselection.selection == connection.atom(ClipboardSelection);
+    return event.type == SelectionNotify && event.xselection.requestor == connection_.helper &&
+           event.xselection.selection == connection_.atom(ClipboardSelection);
 }
 
 Clipboard::TransferPart Clipboard::readTransferPart(std::string& bytes, std::size_t keep) const {
@@ -158,8 +158,8 @@ Clipboard::TransferPart Clipboard::readTransferPart(std::string& bytes, std::siz
     unsigned long remaining = 0;
     unsigned char* data = nullptr;
     const int status = XGetWindowProperty(
-        connection.display, connection.helper, connection.atom(TransferProperty), 0, LONG_MAX / 4,
-        True, AnyPropertyType, &part.type, &format, &count, &remaining, &data);
+        connection_.display, connection_.helper, connection_.atom(TransferProperty), 0,
+        LONG_MAX / 4, True, AnyPropertyType, &part.type, &format, &count, &remaining, &data);
     if (status != Success) return part;
     part.present = part.type != None;
     part.length = static_cast<std::size_t>(count) * static_cast<std::size_t>(format / 8);
@@ -176,7 +176,7 @@ std::optional<IncomingText> Clipboard::receive(const XSelectionEvent& reply,
     IncomingText incoming;
     incoming.keep = keep;
     const TransferPart first = readTransferPart(incoming.bytes, keep);
-    if (first.type == connection.atom(Incr)) {
+    if (first.type == connection_.atom(Incr)) {
         // Deleting the INCR property, which the read above did, asks for the first part.
         incoming.bytes.clear();
         return incoming;
@@ -187,8 +187,8 @@ std::optional<IncomingText> Clipboard::receive(const XSelectionEvent& reply,
 }
 
 bool Clipboard::isNextPart(const XEvent& event) const {
-    return event.type == PropertyNotify && event.xproperty.window == connection.helper &&
-           event.xproperty.atom == connection.atom(TransferProperty) &&
+    return event.type == PropertyNotify && event.xproperty.window == connection_.helper &&
+           event.xproperty.atom == connection_.atom(TransferProperty) &&
            event.xproperty.state == PropertyNewValue;
 }
 
@@ -201,7 +201,7 @@ void Clipboard::receivePart(IncomingText& incoming) const {
 
 std::string Clipboard::codePageText(const IncomingText& incoming) const {
     std::string_view bytes = incoming.bytes;
-    if (incoming.type == connection.atom(Utf8String)) {
+    if (incoming.type == connection_.atom(Utf8String)) {
         if (bytes.size() >= incoming.keep) bytes = withoutCutCharacter(bytes);
         return codepage::fromUtf8(bytes);
     }

@@ -27,11 +27,11 @@ struct IncomingText {
 
 class Clipboard {
 public:
-    explicit Clipboard(const Connection& server) : connection(server) {}
+    explicit Clipboard(const Connection& server) : connection_(server) {}
 
     void own(const std::string& codePageText, Time time);
     bool owned() const;
-    const std::string& ownedText() const { return text; }
+    const std::string& ownedText() const { return text_; }
     void answer(const XSelectionRequestEvent& request);
     void lose();
     // A requestor deleted an INCR part of ours: the next part goes to it.
@@ -70,10 +70,10 @@ private:
     // go on; appends to bytes what fits under keep.
     TransferPart readTransferPart(std::string& bytes, std::size_t keep) const;
 
-    const Connection& connection;
-    bool holding = false; // until the server tells us another client took the selection
-    std::string text;     // ANSI code page
-    std::vector<OutgoingTransfer> outgoing;
+    const Connection& connection_;
+    bool holding_ = false; // until the server tells us another client took the selection
+    std::string text_;     // ANSI code page
+    std::vector<OutgoingTransfer> outgoing_;
 };
 
 } // namespace platform::x11

@@ -64,8 +64,8 @@ void X11Display::translate(XEvent& event) {
     // with the composed text on a key event of its own (keycode 0): the press of the last key.
     if (XFilterEvent(&event, None)) {
         if (event.type == KeyPress) {
-            composingKey = pressedKey;
-            composedTextOwed = true;
+            composingKey_ = pressedKey;
+            composedTextOwed_ = true;
         }
         return;
     }
@@ -80,19 +80,19 @@ void X11Display::onKeyPress(XEvent& native) {
     // Keycode 0 is the input method's composed text, owed only after it kept a press. Any
     // client can send us one at any other time, and Xlib's lookup would then read a compose
     // result that does not exist.
-    if (key.keycode == 0 && !std::exchange(composedTextOwed, false)) return;
-    lastInputTime = key.time;
+    if (key.keycode == 0 && !std::exchange(composedTextOwed_, false)) return;
+    lastInputTime_ = key.time;
     DisplayEvent event;
     event.kind = EventKind::KeyDown;
     event.window = top->handle;
-    event.virtualKey = key.keycode == 0 ? composingKey : virtualKeyOf(key);
+    event.virtualKey = key.keycode == 0 ? composingKey_ : virtualKeyOf(key);
     event.text = typedText(event.virtualKey, (key.state & ControlMask) != 0,
                            InputMethod::typedBy(top->inputContext, key));
     // The state is from before this press, so Alt's own press carries no Mod1 yet.
     event.alt = (key.state & Mod1Mask) != 0 || event.virtualKey == VK_MENU;
     event.modifiers = modifiersOf(key.state);
-    event.repeat = key.keycode != 0 && keysDown.test(key.keycode);
-    keysDown.set(key.keycode);
+    event.repeat = key.keycode != 0 && keysDown_.test(key.keycode);
+    keysDown_.set(key.keycode);
     queue(std::move(event));
 }
 
@@ -100,8 +100,8 @@ void X11Display::onKeyRelease(XEvent& native) {
     XKeyEvent& key = native.xkey;
     const TopLevel* top = find(key.window);
     if (!top) return;
-    lastInputTime = key.time;
-    keysDown.reset(key.keycode);
+    lastInputTime_ = key.time;
+    keysDown_.reset(key.keycode);
     DisplayEvent event;
     event.kind = EventKind::KeyUp;
     event.window = top->handle;
@@ -116,7 +116,7 @@ void X11Display::onButton(XEvent& native) {
     const TopLevel* top = find(button.window);
     const auto which = mouseButtonOf(button.button);
     if (!top || !which) return;
-    lastInputTime = button.time;
+    lastInputTime_ = button.time;
     DisplayEvent event;
     event.kind = native.type == ButtonPress ? EventKind::ButtonDown : EventKind::ButtonUp;
     event.window = top->handle;
@@ -152,7 +152,7 @@ void X11Display::onFocusChange(XEvent& native) {
         event.kind = EventKind::FocusLost;
         if (top->inputContext) XUnsetICFocus(top->inputContext);
         // Keys released while another window has the focus never reach us.
-        keysDown.reset();
+        keysDown_.reset();
     }
     queue(std::move(event));
 }
@@ -186,8 +186,8 @@ void X11Display::onClientMessage(XEvent& native) {
     const XClientMessageEvent& message = native.xclient;
     const TopLevel* top = find(message.window);
     const bool closeRequest =
-        message.message_type == connection->atom(WmProtocols) && message.format == 32 &&
-        static_cast<Atom>(message.data.l[0]) == connection->atom(WmDeleteWindow);
+        message.message_type == connection_->atom(WmProtocols) && message.format == 32 &&
+        static_cast<Atom>(message.data.l[0]) == connection_->atom(WmDeleteWindow);
     if (!top || !closeRequest) return;
     DisplayEvent event;
     event.kind = EventKind::CloseRequest;
@@ -208,22 +208,23 @@ void X11Display::onDestroy(XEvent& native) {
 }
 
 void X11Display::onSelectionRequest(XEvent& native) {
-    clipboard.answer(native.xselectionrequest);
+    clipboard_.answer(native.xselectionrequest);
 }
 
 void X11Display::onSelectionClear(XEvent& native) {
-    if (native.xselectionclear.selection == connection->atom(ClipboardSelection)) clipboard.lose();
+    if (native.xselectionclear.selection == connection_->atom(ClipboardSelection))
+        clipboard_.lose();
 }
 
 // A requestor deleting a part of our INCR answer; our own hidden window's changes are the
 // requestor side's, which waits for them in clipboardText.
 void X11Display::onPropertyChange(XEvent& native) {
-    clipboard.onPropertyChange(native.xproperty);
+    clipboard_.onPropertyChange(native.xproperty);
 }
 
 void X11Display::onMappingChange(XEvent& native) {
     XRefreshKeyboardMapping(&native.xmapping);
-    if (native.xmapping.request == MappingKeyboard) keyState.forgetMapping();
+    if (native.xmapping.request == MappingKeyboard) keyState_.forgetMapping();
 }
 
 } // namespace platform::x11

@@ -21,26 +21,26 @@ void chooseLocale() {
 } // namespace
 
 InputMethod::~InputMethod() {
-    if (method) XCloseIM(method);
+    if (method_) XCloseIM(method_);
 }
 
 bool InputMethod::open(::Display* display) {
-    if (tried) return method != nullptr;
-    tried = true;
+    if (tried_) return method_ != nullptr;
+    tried_ = true;
     chooseLocale();
     XSetLocaleModifiers("");
-    method = XOpenIM(display, nullptr, nullptr, nullptr);
-    if (!method) {
+    method_ = XOpenIM(display, nullptr, nullptr, nullptr);
+    if (!method_) {
         // XMODIFIERS may name an input method server that is not running: use Xlib's own.
         XSetLocaleModifiers("@im=none");
-        method = XOpenIM(display, nullptr, nullptr, nullptr);
+        method_ = XOpenIM(display, nullptr, nullptr, nullptr);
     }
-    return method != nullptr;
+    return method_ != nullptr;
 }
 
 XIC InputMethod::createContext(::Display* display, Window window) {
-    if (!method) return nullptr;
-    XIC context = XCreateIC(method, XNInputStyle, XIMPreeditNothing | XIMStatusNothing,
+    if (!method_) return nullptr;
+    XIC context = XCreateIC(method_, XNInputStyle, XIMPreeditNothing | XIMStatusNothing,
                             XNClientWindow, window, XNFocusWindow, window, nullptr);
     if (!context) return nullptr;
     // The input method may want events of its own on the window.

@@ -18,7 +18,7 @@ public:
 
     // Opens the input method once; answers whether it is open.
     bool open(::Display* display);
-    bool isOpen() const { return method != nullptr; }
+    bool isOpen() const { return method_ != nullptr; }
     // Null when there is no input method; keys are then looked up as plain Latin-1.
     XIC createContext(::Display* display, Window window);
     static void destroyContext(XIC context);
@@ -27,8 +27,8 @@ public:
     static std::string typedBy(XIC context, XKeyEvent& event);
 
 private:
-    XIM method = nullptr;
-    bool tried = false;
+    XIM method_ = nullptr;
+    bool tried_ = false;
 };
 
 } // namespace platform::x11

@@ -32,13 +32,13 @@ void KeyState::readMapping(::Display* display) {
     int keysymsPerKeycode = 0;
     KeySym* keysyms = XGetKeyboardMapping(display, static_cast<KeyCode>(firstKeycode),
                                           lastKeycode - firstKeycode + 1, &keysymsPerKeycode);
-    ofKeycode = {};
-    mappingKnown = true;
+    ofKeycode_ = {};
+    mappingKnown_ = true;
     if (!keysyms) return;
     for (int keycode = firstKeycode; keycode <= lastKeycode; ++keycode) {
         KeySym keysym = keysyms[(keycode - firstKeycode) * keysymsPerKeycode];
-        ofKeycode[keycode].common = static_cast<std::uint8_t>(virtualKeyOfKeysym(keysym));
-        ofKeycode[keycode].sided = static_cast<std::uint8_t>(sidedVirtualKeyOfKeysym(keysym));
+        ofKeycode_[keycode].common = static_cast<std::uint8_t>(virtualKeyOfKeysym(keysym));
+        ofKeycode_[keycode].sided = static_cast<std::uint8_t>(sidedVirtualKeyOfKeysym(keysym));
     }
     XFree(keysyms);
 }
@@ -57,12 +57,12 @@ bool KeyState::isDown(::Display* display, int virtualKey) {
                                                              : Button3Mask;
         return (buttons & mask) != 0;
     }
-    if (!mappingKnown) readMapping(display);
+    if (!mappingKnown_) readMapping(display);
     char keymap[32] = {};
     XQueryKeymap(display, keymap);
     for (int keycode = 0; keycode < 256; ++keycode) {
         const bool down = (keymap[keycode / 8] >> (keycode % 8)) & 1;
-        const VirtualKeys& keys = ofKeycode[keycode];
+        const VirtualKeys& keys = ofKeycode_[keycode];
         if (down && (keys.common == virtualKey || keys.sided == virtualKey)) return true;
     }
     return false;

@@ -21,7 +21,7 @@ bool mayTypeText(const XKeyEvent& event);
 class KeyState {
 public:
     // The mapping is read when first needed, and again after the server announced a new one.
-    void forgetMapping() { mappingKnown = false; }
+    void forgetMapping() { mappingKnown_ = false; }
     bool isDown(::Display* display, int virtualKey);
 
 private:
@@ -31,8 +31,8 @@ private:
         std::uint8_t common = 0; // VK_SHIFT for either Shift key
         std::uint8_t sided = 0;  // VK_LSHIFT or VK_RSHIFT
     };
-    std::array<VirtualKeys, 256> ofKeycode{};
-    bool mappingKnown = false;
+    std::array<VirtualKeys, 256> ofKeycode_{};
+    bool mappingKnown_ = false;
 };
 
 } // namespace platform::x11

@@ -1,5 +1,5 @@
 // The X11 display backend: one X window per top-level window, whose client area it is.
-// x11_display.cpp holds the Display operations and the event loop; event_table.cpp turns
+// x11_display.cpp holds the DisplayBackend operations and the event loop; event_table.cpp turns
 // X events into DisplayEvents, and nothing else does.
 #pragma once
 
@@ -19,7 +19,7 @@
 
 namespace platform::x11 {
 
-class X11Display final : public Display {
+class X11Display final : public DisplayBackend {
 public:
     explicit X11Display(std::unique_ptr<Connection> connection);
     ~X11Display() override;
@@ -29,7 +29,7 @@ public:
     void setTitle(HWND window, const std::string& title) override;
     void setIcons(HWND window, const IconImage* large, const IconImage* small) override;
     void setVisible(HWND window, bool visible) override;
-    int scale() const override { return connection->scale; }
+    int scale() const override { return connection_->scale; }
     void present(HWND window, const PixelView& surface, const Rect& damage) override;
     bool nextEvent(DisplayEvent& event, Wait wait) override;
     bool isKeyDown(int virtualKey) override;
@@ -59,7 +59,7 @@ private:
     // file was served.
     bool waitForInput();
     void translate(XEvent& event);
-    void queue(DisplayEvent event) { pending.push_back(std::move(event)); }
+    void queue(DisplayEvent event) { pending_.push_back(std::move(event)); }
     Point logicalPoint(int x, int y) const;
     // The first event that `wanted` accepts, or nothing when none came before the deadline;
     // every other event is translated meanwhile, in order.
@@ -81,18 +81,18 @@ private:
     void onPropertyChange(XEvent& event);
     void onMappingChange(XEvent& event);
 
-    std::unique_ptr<Connection> connection;
-    std::vector<std::unique_ptr<TopLevel>> windows;
-    std::deque<DisplayEvent> pending;
-    KeyState keyState;
-    InputMethod inputMethod;
-    Clipboard clipboard;
-    std::bitset<256> keysDown;     // to tell auto-repeat from a fresh press
-    int composingKey = 0;          // the last key press the input method kept
-    bool composedTextOwed = false; // ... and it has not yet answered with keycode 0
-    bool autoRepeatDetectable = false;
-    bool inputMethodWanted = false;
-    Time lastInputTime = CurrentTime; // ICCCM wants a real timestamp for selection requests
+    std::unique_ptr<Connection> connection_;
+    std::vector<std::unique_ptr<TopLevel>> windows_;
+    std::deque<DisplayEvent> pending_;
+    KeyState keyState_;
+    InputMethod inputMethod_;
+    Clipboard clipboard_;
+    std::bitset<256> keysDown_;     // to tell auto-repeat from a fresh press
+    int composingKey_ = 0;          // the last key press the input method kept
+    bool composedTextOwed_ = false; // ... and it has not yet answered with keycode 0
+    bool autoRepeatDetectable_ = false;
+    bool inputMethodWanted_ = false;
+    Time lastInputTime_ = CurrentTime; // ICCCM wants a real timestamp for selection requests
 };
 
 } // namespace platform::x11

@@ -1,4 +1,4 @@
-// The Display operations over X11. Each top-level window is an X window as large as its
+// The DisplayBackend operations over X11. Each top-level window is an X window as large as its
 // client area; present() puts the painted part of the surface on it. Start reading at nextEvent():
 // the program sleeps in poll(2) there.
 #include "x11_display.h"
@@ -13,7 +13,7 @@
 
 namespace platform {
 
-std::unique_ptr<Display> openX11Display(std::string& error) {
+std::unique_ptr<DisplayBackend> openX11Display(std::string& error) {
     auto connection = x11::openConnection(error);
     if (!connection) return nullptr;
     return std::make_unique<x11::X11Display>(std::move(connection));
@@ -52,21 +52,21 @@ int devicePosition(int logical, int scale) {
 } // namespace
 
 X11Display::X11Display(std::unique_ptr<Connection> opened)
-    : connection(std::move(opened)), clipboard(*connection) {}
+    : connection_(std::move(opened)), clipboard_(*connection_) {}
 
 X11Display::~X11Display() {
-    while (!windows.empty())
-        closeWindow(windows.back()->handle);
+    while (!windows_.empty())
+        closeWindow(windows_.back()->handle);
 }
 
 X11Display::TopLevel* X11Display::find(HWND handle) {
-    for (auto& top : windows)
+    for (auto& top : windows_)
         if (top->handle == handle) return top.get();
     return nullptr;
 }
 
 X11Display::TopLevel* X11Display::find(Window window) {
-    for (auto& top : windows)
+    for (auto& top : windows_)
         if (top->window == window) return top.get();
     return nullptr;
 }
@@ -75,7 +75,7 @@ X11Display::TopLevel* X11Display::find(Window window) {
 
 void X11Display::openWindow(HWND handle, const TopLevelWindow& description) {
     if (!handle || find(handle)) return;
-    ::Display* display = connection->display;
+    ::Display* display = connection_->display;
     TopLevelWindow device = description;
     device.clientWidth = devicePixels(description.clientWidth, scale());
     device.clientHeight = devicePixels(description.clientHeight, scale());
@@ -93,57 +93,58 @@ void X11Display::openWindow(HWND handle, const TopLevelWindow& description) {
     top->handle = handle;
     top->width = device.clientWidth;
     top->height = device.clientHeight;
-    top->window = XCreateWindow(
-        display, connection->root, std::max(device.position.x, 0), std::max(device.position.y, 0),
-        static_cast<unsigned>(top->width), static_cast<unsigned>(top->height), 0, connection->depth,
-        InputOutput, connection->visual, CWBackPixmap | CWBitGravity | CWEventMask, &attributes);
-    setWindowManagerHints(*connection, top->window, device);
-    setTitleProperties(*connection, top->window, description.title);
-    if (inputMethod.isOpen()) createInputContext(*top);
+    top->window =
+        XCreateWindow(display, connection_->root, std::max(device.position.x, 0),
+                      std::max(device.position.y, 0), static_cast<unsigned>(top->width),
+                      static_cast<unsigned>(top->height), 0, connection_->depth, InputOutput,
+                      connection_->visual, CWBackPixmap | CWBitGravity | CWEventMask, &attributes);
+    setWindowManagerHints(*connection_, top->window, device);
+    setTitleProperties(*connection_, top->window, description.title);
+    if (inputMethod_.isOpen()) createInputContext(*top);
     if (description.visible) XMapWindow(display, top->window);
     XFlush(display);
-    windows.push_back(std::move(top));
+    windows_.push_back(std::move(top));
 }
 
 void X11Display::closeWindow(HWND handle) {
-    const auto found = std::find_if(windows.begin(), windows.end(),
+    const auto found = std::find_if(windows_.begin(), windows_.end(),
                                     [handle](const auto& top) { return top->handle == handle; });
-    if (found == windows.end()) return;
+    if (found == windows_.end()) return;
     const std::unique_ptr<TopLevel> top = std::move(*found);
-    windows.erase(found);
+    windows_.erase(found);
     InputMethod::destroyContext(top->inputContext);
-    XDestroyWindow(connection->display, top->window);
-    XFlush(connection->display);
+    XDestroyWindow(connection_->display, top->window);
+    XFlush(connection_->display);
 }
 
 void X11Display::setTitle(HWND handle, const std::string& title) {
     TopLevel* top = find(handle);
     if (!top) return;
-    setTitleProperties(*connection, top->window, title);
-    XFlush(connection->display);
+    setTitleProperties(*connection_, top->window, title);
+    XFlush(connection_->display);
 }
 
 void X11Display::setIcons(HWND handle, const IconImage* large, const IconImage* small) {
     TopLevel* top = find(handle);
     if (!top) return;
-    setIconProperty(*connection, top->window, large, small);
-    XFlush(connection->display);
+    setIconProperty(*connection_, top->window, large, small);
+    XFlush(connection_->display);
 }
 
 void X11Display::setVisible(HWND handle, bool visible) {
     TopLevel* top = find(handle);
     if (!top) return;
     if (visible)
-        XMapWindow(connection->display, top->window);
+        XMapWindow(connection_->display, top->window);
     else // withdraws it, telling the window manager as ICCCM asks
-        XWithdrawWindow(connection->display, top->window, connection->screen);
-    XFlush(connection->display);
+        XWithdrawWindow(connection_->display, top->window, connection_->screen);
+    XFlush(connection_->display);
 }
 
 void X11Display::present(HWND handle, const PixelView& surface, const Rect& damage) {
     TopLevel* top = find(handle);
     if (!top) return;
-    putPixels(*connection, top->window, surface, damage);
+    putPixels(*connection_, top->window, surface, damage);
 }
 
 Point X11Display::logicalPoint(int x, int y) const {
@@ -162,31 +163,31 @@ Point X11Display::logicalPoint(int x, int y) const {
 // key that may type text: a user who only presses Escape, or moves about with Tab, never
 // needs it.
 void X11Display::prepareKeyboard(const XKeyEvent& key) {
-    if (!autoRepeatDetectable) {
-        autoRepeatDetectable = true;
+    if (!autoRepeatDetectable_) {
+        autoRepeatDetectable_ = true;
         // Otherwise a held key repeats as release-press pairs that look like fresh presses.
         Bool detectable = False;
-        XkbSetDetectableAutoRepeat(connection->display, True, &detectable);
+        XkbSetDetectableAutoRepeat(connection_->display, True, &detectable);
     }
-    if (inputMethodWanted || !mayTypeText(key)) return;
-    inputMethodWanted = true;
-    if (!inputMethod.open(connection->display)) return;
-    for (auto& top : windows)
+    if (inputMethodWanted_ || !mayTypeText(key)) return;
+    inputMethodWanted_ = true;
+    if (!inputMethod_.open(connection_->display)) return;
+    for (auto& top : windows_)
         createInputContext(*top);
 }
 
 void X11Display::createInputContext(TopLevel& top) {
-    top.inputContext = inputMethod.createContext(connection->display, top.window);
+    top.inputContext = inputMethod_.createContext(connection_->display, top.window);
     if (top.inputContext && top.focused) XSetICFocus(top.inputContext);
 }
 
 bool X11Display::waitForServer(int timeoutMilliseconds) {
-    pollfd connectionFile{ConnectionNumber(connection->display), POLLIN, 0};
+    pollfd connectionFile{ConnectionNumber(connection_->display), POLLIN, 0};
     return poll(&connectionFile, 1, timeoutMilliseconds) > 0;
 }
 
 bool X11Display::waitForInput() {
-    std::vector<pollfd> files{{ConnectionNumber(connection->display), POLLIN, 0}};
+    std::vector<pollfd> files{{ConnectionNumber(connection_->display), POLLIN, 0}};
     // A copy: a handler may stop watching its file, or start watching another.
     const std::vector<WatchedFile> watched = watchedFiles().list();
     for (const WatchedFile& file : watched)
@@ -202,11 +203,11 @@ bool X11Display::waitForInput() {
 }
 
 bool X11Display::nextEvent(DisplayEvent& event, Wait wait) {
-    while (pending.empty()) {
+    while (pending_.empty()) {
         // XPending flushes our requests and reads whatever the server has sent, without blocking.
-        if (XPending(connection->display) > 0) {
+        if (XPending(connection_->display) > 0) {
             XEvent native;
-            XNextEvent(connection->display, &native);
+            XNextEvent(connection_->display, &native);
             translate(native);
             continue;
         }
@@ -214,13 +215,13 @@ bool X11Display::nextEvent(DisplayEvent& event, Wait wait) {
         // What a watched file's handler did may have given the queue work.
         if (waitForInput()) return false;
     }
-    event = std::move(pending.front());
-    pending.pop_front();
+    event = std::move(pending_.front());
+    pending_.pop_front();
     return true;
 }
 
 bool X11Display::isKeyDown(int virtualKey) {
-    return keyState.isDown(connection->display, virtualKey);
+    return keyState_.isDown(connection_->display, virtualKey);
 }
 
 Point X11Display::clientOriginOnScreen(HWND handle) {
@@ -229,23 +230,24 @@ Point X11Display::clientOriginOnScreen(HWND handle) {
     int x = 0;
     int y = 0;
     Window child = 0;
-    XTranslateCoordinates(connection->display, top->window, connection->root, 0, 0, &x, &y, &child);
+    XTranslateCoordinates(connection_->display, top->window, connection_->root, 0, 0, &x, &y,
+                          &child);
     return {x, y};
 }
 
 // ---- clipboard -----------------------------------------------------------------------------
 
 void X11Display::setClipboardText(const std::string& text) {
-    clipboard.own(text, lastInputTime);
+    clipboard_.own(text, lastInputTime_);
 }
 
 std::optional<XEvent> X11Display::awaitEvent(bool (Clipboard::*wanted)(const XEvent&) const,
                                              std::chrono::steady_clock::time_point deadline) {
     for (;;) {
-        while (XPending(connection->display) > 0) {
+        while (XPending(connection_->display) > 0) {
             XEvent native;
-            XNextEvent(connection->display, &native);
-            if ((clipboard.*wanted)(native)) return native;
+            XNextEvent(connection_->display, &native);
+            if ((clipboard_.*wanted)(native)) return native;
             // Anything else waits in our queue for nextEvent, in order.
             translate(native);
         }
@@ -256,23 +258,23 @@ std::optional<XEvent> X11Display::awaitEvent(bool (Clipboard::*wanted)(const XEv
 }
 
 std::string X11Display::clipboardText(std::size_t maximumCharacters) {
-    if (clipboard.owned()) return clipboard.ownedText();
+    if (clipboard_.owned()) return clipboard_.ownedText();
     const auto deadline = std::chrono::steady_clock::now() + pasteTimeout;
     // A code page character takes at most four bytes of UTF-8, so this many bytes hold at least
     // maximumCharacters of them.
     const std::size_t keep =
         maximumCharacters < largestPasteBytes / 4 ? maximumCharacters * 4 : largestPasteBytes;
-    for (const Atom target : {connection->atom(Utf8String), Atom{XA_STRING}}) {
-        clipboard.request(target, lastInputTime);
+    for (const Atom target : {connection_->atom(Utf8String), Atom{XA_STRING}}) {
+        clipboard_.request(target, lastInputTime_);
         const auto reply = awaitEvent(&Clipboard::isReplyToUs, deadline);
         if (!reply) return {};
-        auto incoming = clipboard.receive(reply->xselection, keep);
+        auto incoming = clipboard_.receive(reply->xselection, keep);
         if (!incoming) continue;
         while (!incoming->complete) {
             if (!awaitEvent(&Clipboard::isNextPart, deadline)) return {};
-            clipboard.receivePart(*incoming);
+            clipboard_.receivePart(*incoming);
         }
-        return clipboard.codePageText(*incoming);
+        return clipboard_.codePageText(*incoming);
     }
     return {};
 }

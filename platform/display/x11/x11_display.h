@@ -11,6 +11,6 @@
 namespace platform {
 
 // Null, with a one-line reason in error, when the display cannot be opened.
-std::unique_ptr<Display> openX11Display(std::string& error);
+std::unique_ptr<DisplayBackend> openX11Display(std::string& error);
 
 } // namespace platform

@@ -11,7 +11,7 @@ constexpr int nameBufferSize = 255;
 
 } // namespace
 
-void testCompatibility(AppWindow& window) {
+void showScore(AppWindow& window) {
     const std::string firstName = window.getText(0, nameBufferSize);
     const std::string partnerName = window.getText(1, nameBufferSize);
     window.setProgress(0, compatibilityScore(firstName, partnerName));

@@ -4,7 +4,7 @@
 // a display can scale the window's large and small icons from their real pixels.
 #include "compiled_resource_file.h"
 #include "icon_handles.h"
-#include "icon_loader.h"
+#include "icon_resource.h"
 #include "icon_scaling.h"
 #include "icons.h"
 #include "module.h"

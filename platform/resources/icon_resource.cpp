@@ -1,7 +1,7 @@
 // Follows the icon's two resources: RT_GROUP_ICON by the icon's number, then RT_ICON by the
 // number the chosen group entry gives. The image's own header, not the group entry, decides
 // its size, as on the platform.
-#include "icon_loader.h"
+#include "icon_resource.h"
 
 #include "icon_bitmap.h"
 #include "icon_scaling.h"

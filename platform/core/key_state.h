@@ -1,4 +1,4 @@
-// Keyboard focus, mouse capture and the thread's key state, as the rest of the core feeds them.
+// The thread's key state, as the queue feeds it from the key messages it hands out.
 #pragma once
 
 #include "display/display.h"
