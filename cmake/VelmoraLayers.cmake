@@ -7,17 +7,24 @@
 #   that calls into one it did not declare (an upward call, or a skipped layer) stops there;
 # - the include check (check_layer_includes.cmake): an area's files include headers of its own
 #   folder and of the areas below it only, which also catches what no link sees (a header's
-#   inline code, a virtual call).
+#   inline code, a virtual call);
+# - for the areas named (core and the controls), the Cairo-free check: their files compiled once
+#   more with no include folder but the layer's own, so that a graphics library's header
+#   reaching them, directly or through a header of drawing, fails the build.
 
-# velmora_add_layer(NAME SOURCES ... DEPENDS areas... LIBRARIES system libraries...): an area
-# whose folder is the current one.
+# velmora_add_layer(NAME SOURCES ... DEPENDS areas... LIBRARIES system libraries...
+# PRIVATE_LIBRARIES ...): an area whose folder is the current one. PRIVATE_LIBRARIES are
+# linked with it, but their headers are the area's own business: the areas above do not get
+# their include folders.
 function(velmora_add_layer name)
-    cmake_parse_arguments(PARSE_ARGV 1 layer "" "" "SOURCES;DEPENDS;LIBRARIES")
+    cmake_parse_arguments(PARSE_ARGV 1 layer "" "" "SOURCES;DEPENDS;LIBRARIES;PRIVATE_LIBRARIES")
     add_library(${name} STATIC ${layer_SOURCES})
     set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/platform)
     target_link_libraries(${name} PUBLIC velmora_win32_api ${layer_DEPENDS} ${layer_LIBRARIES})
-    velmora_add_link_check(${name} DEPENDS ${layer_DEPENDS} LIBRARIES ${layer_LIBRARIES})
+    target_link_libraries(${name} PRIVATE ${layer_PRIVATE_LIBRARIES})
+    velmora_add_link_check(${name} DEPENDS ${layer_DEPENDS}
+                           LIBRARIES ${layer_LIBRARIES} ${layer_PRIVATE_LIBRARIES})
 
     # For the include check: the folder other areas' includes name, and its headers.
     file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/platform ${CMAKE_CURRENT_SOURCE_DIR})
@@ -54,6 +61,26 @@ function(velmora_add_link_check name)
     set_property(GLOBAL APPEND PROPERTY VELMORA_CHECKED_AREAS ${name})
     set_property(GLOBAL APPEND PROPERTY VELMORA_CHECKED_FILES_${name} ${sources})
     set_property(GLOBAL PROPERTY VELMORA_DECLARED_${name} ${check_DEPENDS})
+endfunction()
+
+# velmora_add_cairo_free_check(AREAS...): after the areas are added, each one's sources
+# compiled again, in the default build, with the layer's own include folders only (platform/
+# and platform/include/): <cairo.h> is not found there, nor any library's header.
+function(velmora_add_cairo_free_check)
+    if(VELMORA_FUZZ_BUILD OR EMSCRIPTEN)
+        return()
+    endif()
+    foreach(area IN LISTS ARGN)
+        get_target_property(sources ${area} SOURCES)
+        get_target_property(source_directory ${area} SOURCE_DIR)
+        list(TRANSFORM sources PREPEND ${source_directory}/ REGEX "^[^/]")
+        add_library(${area}_without_cairo OBJECT ${sources})
+        set_target_properties(${area}_without_cairo PROPERTIES POSITION_INDEPENDENT_CODE ON)
+        target_include_directories(${area}_without_cairo PRIVATE
+            ${PROJECT_SOURCE_DIR}/platform ${PROJECT_SOURCE_DIR}/platform/include)
+        target_compile_definitions(${area}_without_cairo PRIVATE
+            $<TARGET_PROPERTY:${area},COMPILE_DEFINITIONS>)
+    endforeach()
 endfunction()
 
 # velmora_add_include_check(): after every area is added, the include check of them all, in the

@@ -9,8 +9,9 @@
 #include "core/accessibility_events.h"
 #include "core/clipboard.h"
 #include "core/control_state.h"
+#include "core/painting.h"
 #include "core/text_caret.h"
-#include "drawing/control_font.h"
+#include "drawing/text_measure.h"
 #include "drawing/theme.h"
 #include "text/text_buffer.h"
 
@@ -51,15 +52,12 @@ Rect textArea(HWND window, const EditState& state) {
 
 // Measured again only from where the text last changed.
 const std::vector<int>& caretOffsets(EditState& state) {
-    return state.measured.caretOffsets(state.model.text(), state.model.takeChangedFrom());
+    return state.measured.caretOffsets(state.model.text(), state.model.takeChangedFrom(),
+                                       textMeasure());
 }
 
 void scrollToCaret(HWND window, EditState& state) {
     state.model.keepCaretVisible(caretOffsets(state), textArea(window, state).width());
-}
-
-int textWidth(std::string_view text) {
-    return controlFont().caretOffsets(text).back();
 }
 
 // Without ES_AUTOHSCROLL the box takes only as much of the offered text as leaves the whole
@@ -71,7 +69,7 @@ std::string_view fittingPart(HWND window, const EditState& state, std::string_vi
     auto fits = [&](std::size_t length) {
         EditModel trial = state.model;
         trial.replaceSelection(offered.substr(0, length));
-        return textWidth(trial.text()) <= width;
+        return textMeasure().caretOffsets(trial.text()).back() <= width;
     };
     std::size_t low = 0, high = offered.size();
     if (fits(high)) return offered;
@@ -148,13 +146,14 @@ LRESULT onCut(HWND window, EditState& state) {
     return onClear(window, state);
 }
 
+// From the clipboard, or what the display pasted (core/clipboard.h): the same rules for both.
 LRESULT onPaste(HWND window, EditState& state) {
     // One character past the room left, so that a clipboard too large is seen as cut.
     const EditModel& model = state.model;
     const std::size_t kept = model.text().size() - (model.selectionEnd() - model.selectionStart());
     const std::size_t room = model.limit() > kept ? model.limit() - kept : 0;
-    const std::string pasted = clipboardText(room + 1);
-    // An empty clipboard leaves the selection where it is.
+    const std::string pasted = pastedText(window, room + 1);
+    // Nothing to paste leaves the selection where it is.
     if (!pasted.empty()) insert(window, state, pasted);
     return 0;
 }
@@ -329,7 +328,8 @@ LRESULT onPaint(HWND window, const EditState& state) {
     paintWith(window,
               [&](Canvas& canvas, const Rect& bounds) { paintEditBox(canvas, bounds, look); });
     // The caret is where it was just drawn: every move of it repaints the box.
-    if (state.focused) showTextCaret(window, editCaretRect(clientBounds(window), look));
+    if (state.focused)
+        showTextCaret(window, editCaretRect(textMeasure(), clientBounds(window), look));
     return 0;
 }
 

@@ -74,7 +74,7 @@ public:
     // Scrolls so the caret's column lies inside [0, visibleWidth) of the view: a caret that
     // leaves the view brings a third of the width of text along with it, and the view never
     // shows empty space after the text that could show text before it.
-    // caretOffsets: the x of each caret position, as ControlFont::caretOffsets gives them.
+    // caretOffsets: the x of each caret position, as TextMeasure::caretOffsets gives them.
     void keepCaretVisible(const std::vector<int>& caretOffsets, int visibleWidth);
 
     // The caret position nearest to x (the left one on a tie).

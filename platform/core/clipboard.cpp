@@ -2,6 +2,7 @@
 #include "clipboard.h"
 
 #include "display/display.h"
+#include "layer_state.h"
 
 namespace platform {
 
@@ -11,6 +12,12 @@ void setClipboardText(const std::string& text) {
 
 std::string clipboardText(std::size_t maximumCharacters) {
     return display().clipboardText(maximumCharacters);
+}
+
+std::string pastedText(HWND window, std::size_t maximumCharacters) {
+    const PasteBeingHandled& paste = layer().queue.pasteBeingHandled;
+    if (window && paste.window == window) return paste.text.substr(0, maximumCharacters);
+    return clipboardText(maximumCharacters);
 }
 
 } // namespace platform

@@ -165,6 +165,13 @@ void queueKey(const DisplayEvent& event) {
                heldModifiers(event), down ? event.text : std::string{});
 }
 
+// A paste goes where keys go, as WM_PASTE carrying its own text (clipboard.h's pastedText).
+void queuePaste(const DisplayEvent& event) {
+    const HWND target = keyTarget(event.window);
+    if (!target) return;
+    queueInput(MSG{target, WM_PASTE, 0, 0, *event.time, {}}, {}, event.text);
+}
+
 void resize(HWND topLevel, int clientWidth, int clientHeight) {
     Window* window = findWindow(topLevel);
     if (!window || (window->clientWidth() == clientWidth && window->clientHeight() == clientHeight))
@@ -188,6 +195,7 @@ void deliver(const DisplayEvent& arrived) {
     switch (event.kind) {
     case EventKind::KeyDown:
     case EventKind::KeyUp: queueKey(withTerminalInterrupt(event)); break;
+    case EventKind::Paste: queuePaste(event); break;
     case EventKind::MouseMove:
     case EventKind::ButtonDown:
     case EventKind::ButtonUp: queueMouse(event, window); break;

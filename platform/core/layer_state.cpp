@@ -1,8 +1,11 @@
 // The one owner of the layer's state; see layer_state.h.
 #include "layer_state.h"
 
-#include "display/headless_display.h"
+#include "paint.h"
+#include "painting.h"
 #include "resources/resource_state.h"
+
+#include <stdexcept>
 
 namespace platform {
 
@@ -16,15 +19,34 @@ void startAfresh(Clock clock) {
     resourceState() = ResourceState{};
 }
 
-// The display lives with the rest of the state, so a fresh layer has a fresh display too.
+// The display lives with the rest of the state, so a fresh layer has none until one is
+// installed. The layer cannot work without one: the runtime's main() installs the display
+// it chose before WinMain, and a test installs the headless one (win32testing::reset).
 DisplayBackend& display() {
-    auto& current = layer().display;
-    if (!current) current = std::make_unique<HeadlessDisplay>();
-    return *current;
+    if (!layer().display)
+        throw std::logic_error("no display installed: main() or the test's reset installs one "
+                               "before the layer is used");
+    return *layer().display;
 }
 
+// The text measure comes with the display, for its medium. Surfaces made for the display
+// before measure text by the one it replaces: the windows are painted anew on new ones.
 void useDisplay(std::unique_ptr<DisplayBackend> display) {
-    layer().display = std::move(display);
+    if (!display) throw std::invalid_argument("useDisplay: no display given");
+    for (HWND handle : topLevelWindows()) {
+        Window* window = findWindow(handle);
+        if (!window || !window->surface) continue;
+        window->surface.reset();
+        invalidateWholeWindow(*window);
+    }
+    LayerState& state = layer();
+    state.textMeasure = std::make_unique<TextMeasure>(display->medium());
+    state.display = std::move(display);
+}
+
+const TextMeasure& textMeasure() {
+    display(); // the measure comes with the display: none installed is the same mistake
+    return *layer().textMeasure;
 }
 
 } // namespace platform

@@ -8,6 +8,7 @@
 #include "clock.h"
 #include "display/display.h"
 #include "drawing/canvas.h"
+#include "drawing/text_measure.h"
 #include "resources/handle_table.h"
 #include "window.h"
 
@@ -36,10 +37,16 @@ struct ClassTable {
 
 // A message made from display input; for a key message, the modifiers held when its key went
 // down or up (what GetKeyState says while it is handled) and the characters its press made
-// (what TranslateMessage posts for it).
+// (what TranslateMessage posts for it); for a WM_PASTE, the text pasted.
 struct InputMessage {
     MSG message;
     ModifierKeys modifiers;
+    std::string text;
+};
+
+// The display's paste whose WM_PASTE is being dispatched: what that window pastes.
+struct PasteBeingHandled {
+    HWND window = nullptr;
     std::string text;
 };
 
@@ -50,6 +57,7 @@ struct MessageQueue {
     int quitCode = 0;
     // The input message last retrieved: a key's characters, for TranslateMessage.
     InputMessage lastRetrievedInput{};
+    PasteBeingHandled pasteBeingHandled;
 };
 
 struct LastPress {
@@ -92,7 +100,10 @@ struct LayerState {
     explicit LayerState(Clock timeSource = Clock::monotonic()) : clock(timeSource) {}
 
     Clock clock;
-    std::unique_ptr<DisplayBackend> display; // chosen at start-up; the headless display until then
+    std::unique_ptr<DisplayBackend> display; // installed at start-up, or by a test
+    // How the display's text is measured, chosen with it; before the windows, whose surfaces
+    // refer to it, so that it outlives them.
+    std::unique_ptr<TextMeasure> textMeasure;
     WindowTree windows;
     ClassTable classes;
     MessageQueue queue;
@@ -107,9 +118,9 @@ struct LayerState {
 
 LayerState& layer();
 
-// Forgets every window, class, message, key and painting, and what the resources below hold
-// (icons and their bitmaps); a headless display comes with the next use, and time is read
-// from `clock`.
+// Forgets every window, class, message, key and painting, the display, and what the resources
+// below hold (icons and their bitmaps); time is read from `clock`. A display is installed
+// next (useDisplay) before the layer is used again.
 void startAfresh(Clock clock);
 
 } // namespace platform

@@ -11,6 +11,7 @@
 #include "paint.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -98,6 +99,16 @@ bool retrieve(MSG& out, HWND filter, UINT first, UINT last, bool remove, Wait wa
     return true;
 }
 
+// Whether the message is the one made from input that was retrieved last, not one a program
+// posted or made up alike: that one brings what came with it (a key's characters, a paste's
+// text).
+bool isLastRetrievedInput(const MSG& message) {
+    const MSG& retrieved = queue().lastRetrievedInput.message;
+    return retrieved.hwnd == message.hwnd && retrieved.message == message.message &&
+           retrieved.wParam == message.wParam && retrieved.lParam == message.lParam &&
+           retrieved.time == message.time;
+}
+
 // Characters for a key message that no display event produced (one a program posted).
 std::string charactersForKey(WPARAM virtualKey) {
     const bool shift = GetKeyState(VK_SHIFT) < 0;
@@ -175,9 +186,18 @@ void WINAPI PostQuitMessage(int exitCode) {
     queue().quitCode = exitCode;
 }
 
+// A display's paste, while its WM_PASTE is handled, is what pastedText gives that window.
 LRESULT WINAPI DispatchMessageA(const MSG* message) {
     if (!message || !message->hwnd) return 0;
-    return SendMessageA(message->hwnd, message->message, message->wParam, message->lParam);
+    const bool displayPaste = message->message == WM_PASTE && isLastRetrievedInput(*message);
+    if (!displayPaste)
+        return SendMessageA(message->hwnd, message->message, message->wParam, message->lParam);
+    auto& paste = queue().pasteBeingHandled;
+    const auto outer =
+        std::exchange(paste, PasteBeingHandled{message->hwnd, queue().lastRetrievedInput.text});
+    const LRESULT result = SendMessageA(message->hwnd, WM_PASTE, 0, 0);
+    paste = outer;
+    return result;
 }
 
 // Every key message counts as translated; a key press that makes characters posts them, behind
@@ -193,11 +213,7 @@ BOOL WINAPI TranslateMessage(const MSG* message) {
     }
     // The key message just retrieved brings the characters its press made; any other (one a
     // program posted or made up) gets those of its virtual key.
-    const MSG& retrieved = queue().lastRetrievedInput.message;
-    const bool isRetrieved = retrieved.hwnd == message->hwnd &&
-                             retrieved.message == message->message &&
-                             retrieved.wParam == message->wParam &&
-                             retrieved.lParam == message->lParam && retrieved.time == message->time;
+    const bool isRetrieved = isLastRetrievedInput(*message);
     const std::string& text = queue().lastRetrievedInput.text;
     const std::string characters =
         isRetrieved && !text.empty() ? text : charactersForKey(message->wParam);

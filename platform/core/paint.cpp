@@ -6,7 +6,6 @@
 
 #include "layer_state.h"
 #include "painting.h"
-#include "surface.h"
 
 namespace platform {
 namespace {
@@ -15,11 +14,16 @@ PaintState& paintState() {
     return layer().paint;
 }
 
+bool suitsDisplay(const Surface& surface) {
+    return surface.suits(textMeasure(), display().paintScale());
+}
+
 Surface& surfaceOf(Window& topLevel) {
     auto& surface = topLevel.surface;
     if (!surface || surface->logicalWidth() != topLevel.clientWidth() ||
-        surface->logicalHeight() != topLevel.clientHeight() || !surface->suits(display()))
-        surface = makeSurface(display(), topLevel.clientWidth(), topLevel.clientHeight());
+        surface->logicalHeight() != topLevel.clientHeight() || !suitsDisplay(*surface))
+        surface = makeSurface(textMeasure(), display().paintScale(), topLevel.clientWidth(),
+                              topLevel.clientHeight());
     return *surface;
 }
 
@@ -95,7 +99,7 @@ void presentAgain(Window& topLevel) {
     if (!topLevel.surface) return;
     // Pixels painted for another scale (the window moved to another monitor) are of no use:
     // the window is painted anew, on a surface that suits the display.
-    if (!topLevel.surface->suits(display()))
+    if (!suitsDisplay(*topLevel.surface))
         InvalidateRect(topLevel.handle, nullptr, TRUE);
     else
         topLevel.surface->addDamage(clientRect(topLevel));

@@ -4,7 +4,7 @@
 
 #include "control_state.h"
 #include "drawing/geometry.h"
-#include "surface.h"
+#include "drawing/surface.h"
 
 #include <memory>
 #include <string>

@@ -7,6 +7,8 @@
 #include "drawing/cell_grid.h"
 #include "drawing/device_scale.h"
 #include "drawing/geometry.h"
+#include "drawing/medium.h"
+#include "drawing/surface.h"
 #include "resources/icon_image.h"
 #include "watched_files.h"
 
@@ -29,6 +31,7 @@ enum class EventKind {
     FocusGained,  // the top-level window got the keyboard focus
     FocusLost,    // ... and lost it
     Exposed,      // the window lost its picture: the core presents its whole surface again
+    Paste,        // text: what the user pasted (a terminal's bracketed paste), for the focus
 };
 
 enum class MouseButton { Left, Right, Middle };
@@ -47,9 +50,10 @@ struct DisplayEvent {
     EventKind kind = EventKind::KeyDown;
     HWND window = nullptr; // the top-level window the event belongs to
     int virtualKey = 0;    // platform virtual-key code
-    std::string text;      // KeyDown: the characters this press produced, in the ANSI code page
-    bool alt = false;      // Alt was held: the key becomes WM_SYSKEYDOWN / WM_SYSKEYUP
-    bool repeat = false;   // KeyDown: auto-repeat of a key already down
+    // KeyDown: the characters this press produced; Paste: what was pasted. ANSI code page.
+    std::string text;
+    bool alt = false;    // Alt was held: the key becomes WM_SYSKEYDOWN / WM_SYSKEYUP
+    bool repeat = false; // KeyDown: auto-repeat of a key already down
     // KeyDown, KeyUp: the modifiers held when the key went down or up, as the display was
     // told with the key; without them, the core asks isKeyDown as the event arrives.
     std::optional<ModifierKeys> modifiers;
@@ -76,30 +80,13 @@ struct TopLevelWindow {
     bool minimizeBox = false;
 };
 
-// The largest side of a surface, in device pixels. A window larger than this (any X client
-// can resize ours to 32767 x 32767) is drawn up to this size and no further, so that every
-// pixel offset fits easily and a surface stays at 256 MiB at most.
-constexpr int largestSurfaceSide = 8192;
-
-// A painted top-level surface: 32-bit 0xAARRGGBB pixels (Cairo's ARGB32), scaled by
-// paintScale().
-struct PixelView {
-    const std::uint32_t* pixels = nullptr;
-    int width = 0;
-    int height = 0;
-    int stride = 0; // bytes per row
-};
-
 enum class Wait { No, Forever };
-
-// What a display shows: pixels painted at its scale, or character cells.
-enum class Medium { Pixels, Cells };
 
 // What every display implements (headless, X11, Wayland, terminal, the page); named apart from
 // Xlib's ::Display, which the X11 backend also handles.
-class DisplayBackend {
+class DisplayBackend : public SurfaceTarget {
 public:
-    virtual ~DisplayBackend() = default;
+    ~DisplayBackend() override = default;
 
     virtual void openWindow(HWND window, const TopLevelWindow& description) = 0;
     virtual void closeWindow(HWND window) = 0;
@@ -107,6 +94,7 @@ public:
     virtual void setIcons(HWND window, const IconImage* large, const IconImage* small) = 0;
     virtual void setVisible(HWND window, bool visible) = 0;
 
+    // What it shows: pixels painted at its scale, or character cells.
     virtual Medium medium() const { return Medium::Pixels; }
     // Integer device pixels per logical pixel: the monitor's scale, which screen coordinates
     // and cursor images follow.
@@ -115,10 +103,10 @@ public:
     // show a surface at any number of device pixels (Wayland's fractional scale).
     virtual DeviceScale paintScale() const { return DeviceScale::whole(scale()); }
     // Puts the damaged part (in surface pixels) of a freshly painted surface on the screen.
-    virtual void present(HWND window, const PixelView& surface, const Rect& damage) = 0;
+    void present(HWND window, const PixelView& surface, const Rect& damage) override = 0;
     // A cell display's present: the window's grid, freshly painted. Pixel displays are never
     // handed one.
-    virtual void present(HWND, const CellGrid&) {}
+    void present(HWND, const CellGrid&) override {}
 
     // The next input event; with Wait::Forever the backend sleeps until there is one, or
     // until it has served a watched file (watched_files.h). Answers false when there is none.
@@ -146,8 +134,9 @@ private:
     WatchedFiles watchedFiles_;
 };
 
-// The display the layer draws on and takes its input from, chosen at start-up; until then the
-// headless display. It is held with the rest of the layer's state (core/layer_state.h).
+// The display the layer draws on and takes its input from, installed with useDisplay: by the
+// runtime's main(), which chose it, or by a test. It is held with the rest of the layer's state
+// (core/layer_state.h); with none installed, display() throws std::logic_error.
 DisplayBackend& display();
 void useDisplay(std::unique_ptr<DisplayBackend> display);
 

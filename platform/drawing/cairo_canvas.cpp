@@ -2,7 +2,7 @@
 // logical pixels, so every whole-number rectangle lands on whole device pixels at any scale.
 #include "drawing/cairo_canvas.h"
 
-#include "drawing/control_font.h"
+#include "drawing/control_face.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,8 +33,9 @@ std::uint32_t premultiplied(std::uint32_t pixel) {
 
 } // namespace
 
-CairoCanvas::CairoCanvas(cairo_surface_t* target, double scale, Point origin, Rect clip)
-    : context_(cairo_create(target)), origin_(origin), clip_(clip) {
+CairoCanvas::CairoCanvas(cairo_surface_t* target, double scale, Point origin, Rect clip,
+                         const TextMeasure& measure)
+    : Canvas(measure), context_(cairo_create(target)), origin_(origin), clip_(clip) {
     cairo_scale(context_, scale, scale);
     wholePixelRectangle(clip.left, clip.top, clip.right, clip.bottom);
     cairo_clip(context_);
@@ -147,8 +148,9 @@ double CairoCanvas::onWholeDevicePixel(double x, double y) const {
 
 void CairoCanvas::drawText(const TextLine& line, COLORREF color) {
     const Rect& bounds = line.bounds;
-    if (line.text.empty() || bounds.empty()) return;
-    const ControlFont& font = controlFont();
+    const ControlFace* face = measure().face();
+    if (line.text.empty() || bounds.empty() || !face) return;
+    const ControlFace& font = *face;
     const double baseline = line.topLeft.y + font.metrics().ascent;
     std::vector<cairo_glyph_t> glyphs;
     glyphs.reserve(line.text.size());
@@ -177,14 +179,14 @@ void CairoCanvas::drawText(const TextLine& line, COLORREF color) {
 }
 
 int CairoCanvas::caretX(const TextLine& line, std::size_t index) const {
-    const std::vector<int> offsets = controlFont().caretOffsets(line.text);
+    const std::vector<int> offsets = measure().caretOffsets(line.text);
     return line.topLeft.x + offsets[std::min(index, line.text.size())];
 }
 
 void CairoCanvas::highlightText(const TextLine& line, std::size_t from, std::size_t to,
                                 COLORREF background, COLORREF color) {
     if (from >= to) return;
-    const int lineHeight = controlFont().metrics().lineHeight;
+    const int lineHeight = measure().metrics().lineHeight;
     const Rect selected =
         Rect{caretX(line, from), line.topLeft.y, caretX(line, to), line.topLeft.y + lineHeight}
             .intersect(line.bounds);
@@ -194,7 +196,7 @@ void CairoCanvas::highlightText(const TextLine& line, std::size_t from, std::siz
 
 void CairoCanvas::drawCaret(const TextLine& line, std::size_t index, COLORREF color) {
     const int top = line.topLeft.y;
-    verticalLine(caretX(line, index), top, top + controlFont().metrics().lineHeight, color);
+    verticalLine(caretX(line, index), top, top + measure().metrics().lineHeight, color);
 }
 
 void CairoCanvas::drawIcon(const IconImage& icon, const Rect& area) {

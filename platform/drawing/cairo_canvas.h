@@ -1,7 +1,7 @@
 // The drawing context over Cairo: BeginPaint makes one for the window being painted on its
 // top-level window's pixel surface. Controls draw through the Canvas interface in their own
 // client coordinates, in logical pixels, and never see the surface's scale or where the
-// window sits in its top-level window. Text goes through control_font.h.
+// window sits in its top-level window. Text is drawn in the measure's control face.
 #pragma once
 
 #include "drawing/canvas.h"
@@ -15,11 +15,10 @@ public:
     // target: the top-level window's ARGB32 surface, `scale` times the logical client area
     // (1.5 at a fractional scale: rectangles then keep to whole device pixels, edges rounded).
     // origin: the painted window's client top-left; clip: what it may paint. Both in logical
-    // coordinates of the top-level client area.
-    CairoCanvas(cairo_surface_t* target, double scale, Point origin, Rect clip);
+    // coordinates of the top-level client area. `measure` measures pixels, not cells.
+    CairoCanvas(cairo_surface_t* target, double scale, Point origin, Rect clip,
+                const TextMeasure& measure);
     ~CairoCanvas() override;
-    CairoCanvas(const CairoCanvas&) = delete;
-    CairoCanvas& operator=(const CairoCanvas&) = delete;
 
     Rect clipRect() const override;
     void fillRect(const Rect& rect, COLORREF color) override;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "drawing/geometry.h"
+#include "drawing/text_measure.h"
 #include "resources/icon_image.h"
 
 #include <cstddef>
@@ -14,17 +15,23 @@
 namespace platform {
 
 // One line of ANSI code page text in the control font: its line box's top-left, and what of
-// it may show. Characters sit exactly where controlFont().caretOffsets() says.
+// it may show. Characters sit exactly where the canvas's measure().caretOffsets() says.
 struct TextLine {
     std::string_view text;
     Point topLeft;
     Rect bounds;
 };
 
-// All coordinates are the painted window's client coordinates, in logical pixels.
+// All coordinates are the painted window's client coordinates, in logical pixels. Text is laid
+// out by the canvas's measure, the one the display's medium chose.
 class Canvas {
 public:
+    explicit Canvas(const TextMeasure& measure) : measure_(measure) {}
     virtual ~Canvas() = default;
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+
+    const TextMeasure& measure() const { return measure_; }
 
     // What this canvas may change.
     virtual Rect clipRect() const = 0;
@@ -51,6 +58,9 @@ public:
     virtual void drawIcon(const IconImage& icon, const Rect& area) = 0;
     // A bar across `inner`: the filled share from its left edge, the rest as track.
     virtual void fillBar(const Rect& inner, Fraction filled, COLORREF fill, COLORREF track) = 0;
+
+private:
+    const TextMeasure& measure_;
 };
 
 } // namespace platform

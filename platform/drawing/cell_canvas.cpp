@@ -1,7 +1,6 @@
 // The Canvas commands in character cells; see cell_canvas.h for the mapping.
 #include "drawing/cell_canvas.h"
 
-#include "drawing/control_font.h"
 #include "text/code_page.h"
 
 #include <algorithm>
@@ -9,7 +8,8 @@
 namespace platform {
 namespace {
 
-constexpr char32_t heart = U'\u2665';
+// An icon whose program said nothing of its cell look: a plain square, in its colour.
+constexpr char32_t iconWithoutCellLook = U'\u25A0';
 constexpr char32_t fullBlock = U'\u2588';
 constexpr char32_t replacementCharacter = U'\uFFFD';
 
@@ -60,8 +60,8 @@ COLORREF mainColour(const IconImage& icon) {
 
 } // namespace
 
-CellCanvas::CellCanvas(CellGrid& grid, Point origin, Rect clip)
-    : grid_(grid), origin_(origin), clip_(clip),
+CellCanvas::CellCanvas(CellGrid& grid, Point origin, Rect clip, const TextMeasure& measure)
+    : Canvas(measure), grid_(grid), origin_(origin), clip_(clip),
       clipCells_(touchedCells(clip).intersect({0, 0, grid.columns(), grid.rows()})) {
     // The caret is drawn again by whoever owns it, if this repaint covers it.
     const CellGrid::Cursor& cursor = grid_.cursor();
@@ -159,7 +159,7 @@ void CellCanvas::focusRect(const Rect& rect, COLORREF) {
 CellCanvas::Placement CellCanvas::place(const TextLine& line) const {
     const Rect bounds = toTopLevel(line.bounds);
     const Point topLeft{line.topLeft.x + origin_.x, line.topLeft.y + origin_.y};
-    const int centre = topLeft.y + controlFont().metrics().lineHeight / 2;
+    const int centre = topLeft.y + measure().metrics().lineHeight / 2;
     Placement placement;
     placement.row = rowAt(centre);
     // Only the left edge of the bounds cuts the text: proportional text that fits its bounds
@@ -172,7 +172,7 @@ CellCanvas::Placement CellCanvas::place(const TextLine& line) const {
     placement.column = std::max(columnAt(topLeft.x), firstInside);
     if (topLeft.x < bounds.left) {
         // Scrolled: the first character whose left edge is inside starts at the left edge.
-        const std::vector<int> offsets = controlFont().caretOffsets(line.text);
+        const std::vector<int> offsets = measure().caretOffsets(line.text);
         while (placement.first < line.text.size() &&
                topLeft.x + offsets[placement.first] < bounds.left)
             ++placement.first;
@@ -223,7 +223,7 @@ void CellCanvas::drawIcon(const IconImage& icon, const Rect& area) {
     if (cells.empty() || icon.pixels.empty()) return;
     Cell& cell =
         *grid_.at(cells.left + (cells.width() - 1) / 2, cells.top + (cells.height() - 1) / 2);
-    cell.glyph = heart;
+    cell.glyph = icon.cellGlyph ? icon.cellGlyph : iconWithoutCellLook;
     cell.foreground = mainColour(icon);
 }
 

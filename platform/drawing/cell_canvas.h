@@ -2,7 +2,8 @@
 // mapped onto a top-level window's CellGrid. Edges snap to the nearest cell boundary; a
 // frame becomes box-drawing characters (brackets when it is one row high) and whatever is
 // drawn inside a frame stays inside its cells; text takes one cell per character; a bar is
-// filled in eighths of a cell; an icon is one glyph; the caret is the terminal's cursor.
+// filled in eighths of a cell; an icon is the one glyph it has for cells; the caret is the
+// terminal's cursor.
 #pragma once
 
 #include "drawing/canvas.h"
@@ -15,8 +16,8 @@ namespace platform {
 class CellCanvas final : public Canvas {
 public:
     // origin: the painted window's client top-left; clip: what it may paint. Both in logical
-    // pixels of the top-level client area, as for a CairoCanvas.
-    CellCanvas(CellGrid& grid, Point origin, Rect clip);
+    // pixels of the top-level client area, as for a CairoCanvas. `measure` measures cells.
+    CellCanvas(CellGrid& grid, Point origin, Rect clip, const TextMeasure& measure);
 
     Rect clipRect() const override;
     void fillRect(const Rect& rect, COLORREF color) override;
@@ -31,7 +32,8 @@ public:
                        COLORREF color) override;
     // Puts the terminal's cursor on the character's cell.
     void drawCaret(const TextLine& line, std::size_t index, COLORREF color) override;
-    // A heart glyph in the icon's own colour, in the middle cell of the area.
+    // The icon's cell glyph (a plain square when it has none) in the icon's own colour, in
+    // the middle cell of the area.
     void drawIcon(const IconImage& icon, const Rect& area) override;
     void fillBar(const Rect& inner, Fraction filled, COLORREF fill, COLORREF track) override;
 

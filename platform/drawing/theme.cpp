@@ -2,8 +2,6 @@
 // it is given and draws; no control logic lives here.
 #include "drawing/theme.h"
 
-#include "drawing/control_font.h"
-
 #include <algorithm>
 
 namespace platform {
@@ -18,8 +16,8 @@ Rect inset(const Rect& rect, int by) {
     return {rect.left + by, rect.top + by, rect.right - by, rect.bottom - by};
 }
 
-int textTopCentred(const Rect& area) {
-    return area.top + (area.height() - controlFont().metrics().lineHeight) / 2;
+int textTopCentred(const TextMeasure& measure, const Rect& area) {
+    return area.top + (area.height() - measure.metrics().lineHeight) / 2;
 }
 
 } // namespace
@@ -48,8 +46,9 @@ void paintPushButton(Canvas& canvas, const Rect& bounds, const ButtonLook& look)
     if (look.icon) {
         canvas.drawIcon(*look.icon, content);
     } else if (!look.text.empty()) {
-        const int width = controlFont().textWidth(look.text);
-        const Point topLeft{content.left + (content.width() - width) / 2, textTopCentred(content)};
+        const int width = canvas.measure().textWidth(look.text);
+        const Point topLeft{content.left + (content.width() - width) / 2,
+                            textTopCentred(canvas.measure(), content)};
         canvas.drawText({look.text, topLeft, content},
                         look.enabled ? theme::text : theme::disabledText);
     }
@@ -59,7 +58,7 @@ void paintPushButton(Canvas& canvas, const Rect& bounds, const ButtonLook& look)
 // ---- group box -----------------------------------------------------------------------------
 
 void paintGroupBox(Canvas& canvas, const Rect& bounds, const GroupBoxLook& look) {
-    const int lineHeight = controlFont().metrics().lineHeight;
+    const int lineHeight = canvas.measure().metrics().lineHeight;
     const int frameTop = bounds.top + lineHeight / 2;
     // The band above the frame holds only the caption; clearing it removes an older caption.
     canvas.fillRect({bounds.left, bounds.top, bounds.right, frameTop}, look.background);
@@ -68,7 +67,7 @@ void paintGroupBox(Canvas& canvas, const Rect& bounds, const GroupBoxLook& look)
     if (look.caption.empty()) return;
 
     const int captionLeft = bounds.left + groupCaptionIndent;
-    const int captionWidth = controlFont().textWidth(look.caption);
+    const int captionWidth = canvas.measure().textWidth(look.caption);
     const Rect captionBox{captionLeft - groupCaptionGap, bounds.top,
                           std::min(bounds.right - 2, captionLeft + captionWidth + groupCaptionGap),
                           bounds.top + lineHeight};
@@ -83,12 +82,12 @@ Rect editTextArea(const Rect& bounds, EditBorder border) {
     return inset(bounds, (border == EditBorder::Thin ? 1 : 0) + editMargin);
 }
 
-Rect editCaretRect(const Rect& bounds, const EditLook& look) {
+Rect editCaretRect(const TextMeasure& measure, const Rect& bounds, const EditLook& look) {
     const Rect area = editTextArea(bounds, look.border);
-    const std::vector<int> offsets = controlFont().caretOffsets(look.text);
+    const std::vector<int> offsets = measure.caretOffsets(look.text);
     const int x = area.left - look.scroll + offsets[std::min(look.caret, look.text.size())];
-    const int top = textTopCentred(area);
-    return {x, top, x + 1, top + controlFont().metrics().lineHeight};
+    const int top = textTopCentred(measure, area);
+    return {x, top, x + 1, top + measure.metrics().lineHeight};
 }
 
 void paintEditBox(Canvas& canvas, const Rect& bounds, const EditLook& look) {
@@ -106,7 +105,8 @@ void paintEditBox(Canvas& canvas, const Rect& bounds, const EditLook& look) {
     }
 
     const Rect area = editTextArea(bounds, look.border);
-    const TextLine line{look.text, {area.left - look.scroll, textTopCentred(area)}, area};
+    const TextLine line{
+        look.text, {area.left - look.scroll, textTopCentred(canvas.measure(), area)}, area};
     canvas.drawText(line, look.enabled ? theme::text : theme::disabledText);
     if (!look.focused) return;
     canvas.highlightText(line, look.selectionStart, look.selectionEnd, theme::selection,

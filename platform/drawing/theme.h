@@ -79,8 +79,9 @@ void paintEditBox(Canvas& canvas, const Rect& bounds, const EditLook& look);
 // Where an edit box shows its text: inside the border, if any, and a small margin. Text x
 // position t is drawn at textArea.left + t - scroll.
 Rect editTextArea(const Rect& bounds, EditBorder border = EditBorder::Thin);
-// Where paintEditBox draws the caret (when focused): a pixel wide, a line high.
-Rect editCaretRect(const Rect& bounds, const EditLook& look);
+// Where paintEditBox draws the caret (when focused): a pixel wide, a line high, text laid out
+// by the measure the canvas had.
+Rect editCaretRect(const TextMeasure& measure, const Rect& bounds, const EditLook& look);
 
 // filled: the share of the inner width shown as done (see ProgressModel::filled).
 void paintProgressBar(Canvas& canvas, const Rect& bounds, Fraction filled);

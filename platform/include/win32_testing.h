@@ -27,6 +27,8 @@ void pressKey(int virtualKey); // down, then up
 void keyTap(int virtualKey);
 void altKey(int virtualKey);                  // down and up with Alt held: WM_SYSKEYDOWN/UP
 void typeText(std::string_view codePageText); // each character pressed and released
+// What a terminal's bracketed paste brings: WM_PASTE of this text for the focused window.
+void paste(std::string codePageText);
 // Pointer positions are client coordinates of the top-level window. A null window stands
 // for the first top-level window there is when the event arrives, here and below.
 void mouseMove(HWND topLevel, int x, int y);

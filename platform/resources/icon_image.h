@@ -12,6 +12,9 @@ struct IconImage {
     int height = 0;
     // Row-major, top row first, 0xAARRGGBB, not premultiplied; alpha is 0 or 255 from the mask.
     std::vector<std::uint32_t> pixels;
+    // What a character cell shows for the icon (a terminal has room for one glyph, which no
+    // icon format carries): given by the program for its own icons, 0 when nobody said.
+    char32_t cellGlyph = 0;
 };
 
 } // namespace platform

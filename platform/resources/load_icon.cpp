@@ -33,6 +33,13 @@ bool isRequestableSize(IconSize size) {
            size.height <= largestRequestedSide;
 }
 
+// What the program says its icon shows as in a cell, or 0.
+char32_t cellGlyphOf(std::uint16_t number) {
+    for (const IconCellLook& look : iconCellLooks())
+        if (look.number == number) return look.glyph;
+    return 0;
+}
+
 // `size` 0 in a dimension keeps the loaded image's own.
 HICON loadIcon(HINSTANCE module, LPCSTR name, IconSize size) {
     if (!IS_INTRESOURCE(name) || !isRequestableSize(size)) return nullptr;
@@ -45,7 +52,9 @@ HICON loadIcon(HINSTANCE module, LPCSTR name, IconSize size) {
     }
     if (module != mainModule() || !moduleResources()) return nullptr;
     return keepIcon(key, [number, size] {
-        return loadIconResource(*moduleResources(), number, withSystemSize(size), size);
+        auto image = loadIconResource(*moduleResources(), number, withSystemSize(size), size);
+        if (image) image->cellGlyph = cellGlyphOf(number);
+        return image;
     });
 }
 

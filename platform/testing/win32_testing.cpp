@@ -15,11 +15,13 @@ using platform::DisplayEvent;
 using platform::EventKind;
 using platform::HeadlessDisplay;
 
+// The test's display, installed by reset() if the test has not put another in its place.
 HeadlessDisplay& headless() {
-    auto* found = dynamic_cast<HeadlessDisplay*>(&platform::display());
+    auto* found = dynamic_cast<HeadlessDisplay*>(platform::layer().display.get());
     if (!found) {
-        platform::useDisplay(std::make_unique<HeadlessDisplay>());
-        found = static_cast<HeadlessDisplay*>(&platform::display());
+        auto installed = std::make_unique<HeadlessDisplay>();
+        found = installed.get();
+        platform::useDisplay(std::move(installed));
     }
     return *found;
 }
@@ -73,6 +75,7 @@ const HeadlessDisplay::ShownWindow* shown(HWND topLevel) {
 
 void reset() {
     platform::startAfresh(platform::Clock::manual(startTime));
+    platform::useDisplay(std::make_unique<HeadlessDisplay>());
     platform::registerSystemClasses();
 }
 
@@ -96,6 +99,9 @@ void keyTap(int virtualKey) {
 void altKey(int virtualKey) {
     add(keyEvent(EventKind::KeyDown, virtualKey, {}, true));
     add(keyEvent(EventKind::KeyUp, virtualKey, {}, true));
+}
+void paste(std::string codePageText) {
+    add(keyEvent(EventKind::Paste, 0, std::move(codePageText)));
 }
 void typeText(std::string_view codePageText) {
     for (const char character : codePageText) {

@@ -3,7 +3,7 @@
 // share, and nothing lands outside the painted window or its clip, at scale 1 and 2; and at
 // 1.5, edges on whole device pixels.
 #include "drawing/cairo_canvas.h"
-#include "drawing/control_font.h"
+#include "drawing/control_face.h"
 #include "drawing/theme.h"
 
 #include "text/code_page.h"
@@ -20,6 +20,16 @@ namespace {
 
 constexpr COLORREF untouched = RGB(255, 0, 255);
 
+// Text measured and drawn as on a pixel display.
+const TextMeasure& measure() {
+    static const TextMeasure pixels(Medium::Pixels);
+    return pixels;
+}
+
+const ControlFace& face() {
+    return *measure().face();
+}
+
 std::uint32_t opaque(COLORREF color) {
     return 0xFF000000u | (color & 0xFF) << 16 | (color & 0xFF00) | (color >> 16 & 0xFF);
 }
@@ -30,14 +40,14 @@ public:
     Surface(int width, int height, int scale)
         : scale_(scale),
           surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width * scale, height * scale)) {
-        CairoCanvas(surface_, scale, {0, 0}, {0, 0, width, height})
+        CairoCanvas(surface_, scale, {0, 0}, {0, 0, width, height}, measure())
             .fillRect({0, 0, width, height}, untouched);
     }
     ~Surface() { cairo_surface_destroy(surface_); }
 
     // A canvas for a window whose client area is `window`, clipped to it.
     CairoCanvas canvasFor(const Rect& window) {
-        return CairoCanvas(surface_, scale_, {window.left, window.top}, window);
+        return CairoCanvas(surface_, scale_, {window.left, window.top}, window, measure());
     }
 
     // Every device pixel of a logical pixel must agree, or the answer is 0.
@@ -120,7 +130,7 @@ TEST_P(Drawing, EditBorderLiesOnItsRectangle) {
         EXPECT_EQ(surface.at(edit.right - 3, edit.top + 2), opaque(theme::editField));
         const Rect area =
             editTextArea({0, 0, edit.width(), edit.height()}).offset(edit.left, edit.top);
-        const int caretX = area.left + controlFont().textWidth("Alice");
+        const int caretX = area.left + measure().textWidth("Alice");
         const std::uint32_t atCaret = surface.at(caretX, edit.top + edit.height() / 2);
         EXPECT_EQ(atCaret == opaque(theme::text), focused) << "caret only with the focus";
     }
@@ -142,7 +152,7 @@ TEST_P(Drawing, SelectionIsHighlightedOnlyWithTheFocus) {
         }
         const Rect area = editTextArea(edit);
         // Just inside the selection's left edge, at the top of the line box, no glyph ink.
-        const int y = area.top + (area.height() - controlFont().metrics().lineHeight) / 2;
+        const int y = area.top + (area.height() - measure().metrics().lineHeight) / 2;
         EXPECT_EQ(surface.at(area.left, y), opaque(focused ? theme::selection : theme::editField));
     }
 }
@@ -215,8 +225,8 @@ TEST_P(Drawing, GroupBoxFrameIsEtchedAndBrokenByItsCaption) {
         paintGroupBox(canvas, {0, 0, box.width(), box.height()},
                       {.caption = "Your Name", .background = RGB(240, 240, 240)});
     }
-    const int frameTop = box.top + controlFont().metrics().lineHeight / 2;
-    const int pastCaption = box.left + 8 + controlFont().textWidth("Your Name") + 4;
+    const int frameTop = box.top + measure().metrics().lineHeight / 2;
+    const int pastCaption = box.left + 8 + measure().textWidth("Your Name") + 4;
     EXPECT_EQ(surface.at(pastCaption, frameTop), opaque(theme::etchShadow));
     EXPECT_EQ(surface.at(pastCaption, frameTop + 1), opaque(theme::etchHighlight));
     EXPECT_EQ(surface.at(box.left + 4, frameTop), opaque(theme::etchShadow));
@@ -258,14 +268,14 @@ INSTANTIATE_TEST_SUITE_P(Scales, Drawing, testing::Values(1, 2));
 
 TEST(ControlFont, IsReadFromItsFileWithoutFontconfig) {
     // A toy face would mean the file was not found and fontconfig was asked after all.
-    EXPECT_EQ(cairo_font_face_get_type(controlFont().face()), CAIRO_FONT_TYPE_FT);
-    EXPECT_EQ(controlFont().metrics().lineHeight, 15); // DejaVu Sans at 12 pixels
-    EXPECT_GT(controlFont().advance('W'), controlFont().advance('i'));
+    EXPECT_EQ(cairo_font_face_get_type(face().face()), CAIRO_FONT_TYPE_FT);
+    EXPECT_EQ(measure().metrics().lineHeight, 15); // DejaVu Sans at 12 pixels
+    EXPECT_GT(measure().advance('W'), measure().advance('i'));
 }
 
 TEST(Text, EachGlyphStartsOnAWholePixel) {
     // "i" is 3.33 pixels wide: the "l" after it starts on pixel 3, drawn as if alone there.
-    ASSERT_NE(controlFont().advance('i'), 3.0);
+    ASSERT_NE(measure().advance('i'), 3.0);
     Surface afterI(20, 20, 1);
     Surface alone(20, 20, 1);
     afterI.canvasFor({0, 0, 20, 20}).drawText({"il", {0, 0}, {0, 0, 20, 20}}, theme::text);
@@ -285,7 +295,7 @@ TEST(ControlFont, DrawsEveryCharacterOfEveryCodePage) {
             const char32_t character = codepage::toUnicode(byte);
             const bool unassigned = (character >= 0x7F && character < 0xA0) || character == 0xFFFD;
             if (unassigned || character == 0xA0 || character == 0xAD) continue;
-            EXPECT_NE(controlFont().glyph(byte), 0u) << codePage << " byte " << value;
+            EXPECT_NE(face().glyph(byte), 0u) << codePage << " byte " << value;
             Surface surface(20, 20, 1);
             const std::uint32_t blank = surface.at(0, 0);
             surface.canvasFor({0, 0, 20, 20})
@@ -309,14 +319,14 @@ public:
     static constexpr double scale = 1.5;
     FractionalSurface(int width, int height)
         : surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, device(width), device(height))) {
-        CairoCanvas(surface_, scale, {0, 0}, {0, 0, width, height})
+        CairoCanvas(surface_, scale, {0, 0}, {0, 0, width, height}, measure())
             .fillRect({0, 0, width, height}, untouched);
     }
     ~FractionalSurface() { cairo_surface_destroy(surface_); }
     static int device(int logical) { return static_cast<int>(std::lround(logical * scale)); }
 
     CairoCanvas canvasFor(const Rect& window) {
-        return CairoCanvas(surface_, scale, {window.left, window.top}, window);
+        return CairoCanvas(surface_, scale, {window.left, window.top}, window, measure());
     }
     std::vector<std::uint32_t> deviceRow(int y) {
         cairo_surface_flush(surface_);
@@ -353,15 +363,13 @@ TEST(FractionalDrawing, EditBorderEdgesLieOnWholeDevicePixels) {
 TEST(FractionalDrawing, ProgressFillEndsOnAWholeDevicePixel) {
     const Rect bar{7, 65, 468, 85};
     FractionalSurface surface(480, 100);
-    ProgressModel model;
-    model.setPosition(78);
     const Rect bounds{0, 0, bar.width(), bar.height()};
     {
         CairoCanvas canvas = surface.canvasFor(bar);
-        paintProgressBar(canvas, bounds, model.filled());
+        paintProgressBar(canvas, bounds, Fraction{78, 100});
     }
     const int innerLeft = bar.left + 1;
-    const int split = innerLeft + model.filledWidth(progressInnerRect(bounds).width());
+    const int split = innerLeft + 358; // 78% of the 459 inside, rounded down
     const std::vector<std::uint32_t> row =
         surface.deviceRow(FractionalSurface::device(bar.top + bar.height() / 2));
     for (int x = FractionalSurface::device(innerLeft); x < FractionalSurface::device(bar.right - 1);

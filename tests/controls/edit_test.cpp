@@ -2,8 +2,9 @@
 // clipboard keys, paste limits, the mouse, scrolling, WM_GETTEXT, and the notifications.
 #include "control_fixture.h"
 
+#include "core/painting.h"
 #include "display/display.h"
-#include "drawing/control_font.h"
+#include "drawing/text_measure.h"
 #include "drawing/theme.h"
 
 #include <chrono>
@@ -23,7 +24,7 @@ constexpr int middleY = 34;
 
 // A row near the top of the line box: the caret crosses it, letters without ascenders do not.
 int caretRow() {
-    const int textTop = 24 + 3 + (14 - platform::controlFont().metrics().lineHeight) / 2;
+    const int textTop = 24 + 3 + (14 - platform::textMeasure().metrics().lineHeight) / 2;
     return textTop + 1;
 }
 
@@ -31,6 +32,11 @@ class Edits : public ControlFixture {
 protected:
     void SetUp() override {
         ControlFixture::SetUp();
+        addFocusedEdit();
+    }
+    // A new box with the default limit, in place of the one there is.
+    void addFocusedEdit() {
+        if (edit) DestroyWindow(edit);
         edit = add("Edit", "", WS_BORDER | WS_TABSTOP | ES_AUTOVSCROLL | ES_AUTOHSCROLL, editLeft,
                    24, 180, 20);
         ASSERT_NE(edit, nullptr);
@@ -38,7 +44,7 @@ protected:
     }
     // Where the caret stands before character `index` of the box's text, in form coordinates.
     int xOf(std::size_t index) {
-        return textLeft + platform::controlFont().caretOffsets(text(edit))[index];
+        return textLeft + platform::textMeasure().caretOffsets(text(edit))[index];
     }
     HWND edit = nullptr;
 };
@@ -232,10 +238,12 @@ TEST_F(Edits, ControlCharactersSentDirectlyAreNeverInserted) {
     EXPECT_EQ(SendMessageA(edit, WM_GETTEXTLENGTH, 0, 0), 0);
 }
 
+// Each row pasted twice: from the clipboard with Ctrl+V, and as a terminal's paste, which
+// follows the same rules and leaves the program's clipboard as it was.
 TEST_F(Edits, PasteKeepsTheFirstLineAndStaysUnderTheLimit) {
     struct Case {
         const char* name;
-        std::string clipboard;
+        std::string pasted;
         int limit; // -1: the default; otherwise sent with EM_LIMITTEXT
         std::string before;
         std::size_t length;
@@ -251,20 +259,30 @@ TEST_F(Edits, PasteKeepsTheFirstLineAndStaysUnderTheLimit) {
         {"line break", "Bob\r\nAlice", -1, "", 3, "Bob", 0},
         {"line feed", "Zo\xEB\nAnna", -1, "", 3, "Zo\xEB", 0},
         {"nothing before the break", "\r\nAlice", -1, "x", 1, "x", 0},
+        {"a tab is kept", "Ro\tmeo", -1, "", 6, "Ro\tmeo", 0},
         {"a huge paste into a full box", std::string(1 << 20, 'b'), 4, "abcd", 4, "abcd", 1},
     };
-    for (const Case& row : cases) {
-        log.clear();
-        SetWindowTextA(edit, row.before.c_str());
-        if (row.limit >= 0) SendMessageA(edit, EM_LIMITTEXT, static_cast<WPARAM>(row.limit), 0);
-        platform::display().setClipboardText(row.clipboard);
-        pressKey(VK_END);
-        control('V');
-        pump();
-        EXPECT_EQ(SendMessageA(edit, WM_GETTEXTLENGTH, 0, 0), static_cast<LRESULT>(row.length))
-            << row.name;
-        EXPECT_EQ(text(edit).substr(0, row.start.size()), row.start) << row.name;
-        EXPECT_EQ(count(EN_MAXTEXT), row.maxTextNotes) << row.name;
+    for (const bool fromTerminal : {false, true}) {
+        addFocusedEdit();
+        for (const Case& row : cases) {
+            SCOPED_TRACE(std::string(row.name) + (fromTerminal ? ", a terminal's paste" : ""));
+            log.clear();
+            SetWindowTextA(edit, row.before.c_str());
+            if (row.limit >= 0) SendMessageA(edit, EM_LIMITTEXT, static_cast<WPARAM>(row.limit), 0);
+            platform::display().setClipboardText(fromTerminal ? "the program's" : row.pasted);
+            pressKey(VK_END);
+            if (fromTerminal)
+                paste(row.pasted);
+            else
+                control('V');
+            pump();
+            EXPECT_EQ(SendMessageA(edit, WM_GETTEXTLENGTH, 0, 0), static_cast<LRESULT>(row.length));
+            EXPECT_EQ(text(edit).substr(0, row.start.size()), row.start);
+            EXPECT_EQ(count(EN_MAXTEXT), row.maxTextNotes);
+            if (fromTerminal) {
+                EXPECT_EQ(platform::display().clipboardText(), "the program's");
+            }
+        }
     }
     EXPECT_EQ(SendMessageA(edit, EM_GETLIMITTEXT, 0, 0), 4);
     // WM_SETTEXT is not bound by the limit; only what the user enters is.

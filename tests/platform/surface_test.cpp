@@ -2,8 +2,8 @@
 // logical side times the scale rounded half away from zero, no larger than largestSurfaceSide,
 // no size, however large, overflowing the arithmetic on the way to the display, and the damage
 // covering every device pixel the painted logical pixels touch.
-#include "core/surface.h"
 #include "display/headless_display.h"
+#include "drawing/pixel_surface.h"
 
 #include <climits>
 #include <gtest/gtest.h>
@@ -72,7 +72,8 @@ TEST(Surface, HoldsAWindowUpToTheLargestSide) {
     for (const SizeCase& each : cases) {
         SCOPED_TRACE(std::to_string(each.width) + " x " + std::to_string(each.height) + " at " +
                      std::to_string(each.scale));
-        PixelSurface surface(each.width, each.height, DeviceScale{each.scale});
+        const platform::TextMeasure measure(platform::Medium::Pixels);
+        PixelSurface surface(each.width, each.height, DeviceScale{each.scale}, measure);
         const auto pixels = surface.pixels();
         ASSERT_NE(pixels.pixels, nullptr);
         EXPECT_EQ(pixels.width, each.deviceWidth);
@@ -120,7 +121,8 @@ TEST(Surface, DamageCoversEveryDevicePixelItTouches) {
     };
     for (const DamageCase& each : cases) {
         SCOPED_TRACE(std::to_string(each.scale));
-        PixelSurface surface(469, 86, DeviceScale{each.scale});
+        const platform::TextMeasure measure(platform::Medium::Pixels);
+        PixelSurface surface(469, 86, DeviceScale{each.scale}, measure);
         surface.addDamage(each.logical);
         DamageRecorder display;
         surface.present(nullptr, display);

@@ -84,15 +84,16 @@ TEST(LoadIconA, GivesTheModulesIconsAtTheirOwnSizeAndTheStockIcon) {
         const char* what;
         Module module;
         LPCSTR name;
-        int expectedSide; // 0: null
+        int expectedSide;           // 0: null
+        char32_t expectedCellGlyph; // what a terminal shows for it; 0: nobody said
     } rows[] = {
-        {"large class icon", Module::own, MAKEINTRESOURCEA(IDI_VELMORA_LARGE), 48},
-        {"small class icon", Module::own, MAKEINTRESOURCEA(IDI_VELMORA_SMALL), 16},
-        {"button icon", Module::own, MAKEINTRESOURCEA(IDI_VELMORA_HEART), 32},
-        {"stock application icon", Module::none, IDI_APPLICATION, 32},
-        {"unknown number", Module::own, MAKEINTRESOURCEA(112), 0},
-        {"another module", Module::other, MAKEINTRESOURCEA(IDI_VELMORA_LARGE), 0},
-        {"name given as text", Module::own, "HEART", 0},
+        {"large class icon", Module::own, MAKEINTRESOURCEA(IDI_VELMORA_LARGE), 48, U'\u2665'},
+        {"small class icon", Module::own, MAKEINTRESOURCEA(IDI_VELMORA_SMALL), 16, U'\u2665'},
+        {"button icon", Module::own, MAKEINTRESOURCEA(IDI_VELMORA_HEART), 32, U'\u2665'},
+        {"stock application icon", Module::none, IDI_APPLICATION, 32, 0},
+        {"unknown number", Module::own, MAKEINTRESOURCEA(112), 0, 0},
+        {"another module", Module::other, MAKEINTRESOURCEA(IDI_VELMORA_LARGE), 0, 0},
+        {"name given as text", Module::own, "HEART", 0, 0},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
@@ -105,6 +106,7 @@ TEST(LoadIconA, GivesTheModulesIconsAtTheirOwnSizeAndTheStockIcon) {
         ASSERT_NE(image, nullptr);
         EXPECT_EQ(image->width, row.expectedSide);
         EXPECT_EQ(image->height, row.expectedSide);
+        EXPECT_EQ(image->cellGlyph, row.expectedCellGlyph);
     }
 }
 

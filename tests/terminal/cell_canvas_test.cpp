@@ -3,7 +3,6 @@
 // is the terminal's cursor, and nothing is drawn outside the clip.
 #include "cell_test_support.h"
 #include "drawing/cell_canvas.h"
-#include "drawing/control_font.h"
 #include "drawing/theme.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +11,7 @@ namespace platform {
 namespace {
 
 // Text is measured in cells, as the terminal display has it measured.
-const bool measuredInCells = (setTextLayout(TextLayout::Cells), true);
+const TextMeasure cells(Medium::Cells);
 
 constexpr COLORREF face = RGB(240, 240, 240);
 constexpr Rect client{0, 0, 469, 86};
@@ -24,8 +23,10 @@ constexpr Rect heartButton{217, 12, 259, 54};
 constexpr Rect bar{7, 65, 468, 85};
 
 const IconImage& redIcon() {
-    static const IconImage icon{
-        .width = 2, .height = 2, .pixels = {0xFFFF0000, 0xFFFF0000, 0x00000000, 0xFFFF0000}};
+    static const IconImage icon{.width = 2,
+                                .height = 2,
+                                .pixels = {0xFFFF0000, 0xFFFF0000, 0x00000000, 0xFFFF0000},
+                                .cellGlyph = U'\u2665'};
     return icon;
 }
 
@@ -36,8 +37,8 @@ Rect sized(const Rect& rect) {
 // A canvas for a window at `rect` of the top-level client area, clipped to `clip` (its own
 // client coordinates), the way BeginPaint makes one.
 CellCanvas canvasFor(CellGrid& grid, const Rect& rect, Rect clip = {0, 0, 100000, 100000}) {
-    return CellCanvas(grid, {rect.left, rect.top},
-                      clip.offset(rect.left, rect.top).intersect(rect));
+    return CellCanvas(grid, {rect.left, rect.top}, clip.offset(rect.left, rect.top).intersect(rect),
+                      cells);
 }
 
 struct Form {
@@ -140,8 +141,7 @@ TEST(CellCanvas, ScrolledTextStartsAtTheFieldsLeftEdgeAndTheCaretFollows) {
     CellGrid grid(67, 6);
     const std::string text = std::string(40, 'x') + "yz";
     // Scrolled as the edit box scrolls to keep the caret at the end visible.
-    const int scroll =
-        controlFont().caretOffsets(text).back() - editTextArea(sized(firstEdit)).width() + 1;
+    const int scroll = cells.caretOffsets(text).back() - editTextArea(sized(firstEdit)).width() + 1;
     auto canvas = canvasFor(grid, firstEdit);
     paintEditBox(canvas, sized(firstEdit),
                  {.text = text, .caret = 42, .scroll = scroll, .focused = true});
@@ -216,10 +216,37 @@ TEST(CellCanvas, TheHeartShowsItsStates) {
     }
 }
 
+// The icon says what its cell shows; one that says nothing gets a plain square, never a
+// picture it is not. The colour is always the icon's own.
+TEST(CellCanvas, AnIconShowsItsOwnCellLook) {
+    const struct {
+        const char* what;
+        IconImage icon;
+        char32_t shown; // U' ': nothing drawn
+    } rows[] = {
+        {"a heart",
+         {.width = 1, .height = 1, .pixels = {0xFF2040E0}, .cellGlyph = U'\u2665'},
+         U'\u2665'},
+        {"a star", {.width = 1, .height = 1, .pixels = {0xFF2040E0}, .cellGlyph = U'*'}, U'*'},
+        {"no cell look", {.width = 1, .height = 1, .pixels = {0xFF2040E0}}, U'\u25A0'},
+        {"no pixels", {.width = 0, .height = 0, .pixels = {}, .cellGlyph = U'\u2665'}, U' '},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        CellGrid grid(67, 6);
+        auto canvas = canvasFor(grid, heartButton);
+        paintPushButton(canvas, sized(heartButton), {.icon = &row.icon});
+        EXPECT_EQ(grid.at(33, 2)->glyph, row.shown);
+        if (row.shown != U' ') {
+            EXPECT_EQ(grid.at(33, 2)->foreground, RGB(0x20, 0x40, 0xE0));
+        }
+    }
+}
+
 TEST(CellCanvas, NothingIsDrawnOutsideTheClipOrTheGrid) {
     CellGrid grid(10, 3);
     {
-        CellCanvas canvas(grid, {14, 14}, {14, 14, 42, 28});
+        CellCanvas canvas(grid, {14, 14}, {14, 14, 42, 28}, cells);
         canvas.fillRect({-500, -500, 500, 500}, RGB(1, 2, 3));
         canvas.drawText({"far too long a text for this", {-100, 0}, {-500, -500, 500, 500}},
                         RGB(0, 0, 0));
@@ -238,7 +265,7 @@ TEST(CellCanvas, FarAwayCoordinatesMapWithoutOverflow) {
     EXPECT_EQ(rowAt(-2'147'483'000), -153'391'643);
     CellGrid grid(4, 2);
     CellCanvas canvas(grid, {2'000'000'000, 2'000'000'000},
-                      {-2'000'000'000, -2'000'000'000, 2'147'483'000, 2'147'483'000});
+                      {-2'000'000'000, -2'000'000'000, 2'147'483'000, 2'147'483'000}, cells);
     canvas.fillRect({-2'000'000'000, -2'000'000'000, 147'483'000, 147'483'000}, RGB(1, 2, 3));
     EXPECT_EQ(grid.at(0, 0)->background, RGB(1, 2, 3));
 }

@@ -142,12 +142,14 @@ TEST(FrameWriter, TheColourModeComesFromTheEnvironment) {
 
 // What the terminal is sent for the heart button in one look: its frame and its face.
 std::string buttonBytes(ColourMode mode, const ButtonLook& look) {
-    static const IconImage heart{.width = 1, .height = 1, .pixels = {0xFFE01020}};
+    static const IconImage heart{
+        .width = 1, .height = 1, .pixels = {0xFFE01020}, .cellGlyph = U'\u2665'};
     ButtonLook withIcon = look;
     withIcon.icon = &heart;
     CellGrid grid(6, 3);
     {
-        CellCanvas canvas(grid, {0, 0}, {0, 0, 42, 42});
+        const TextMeasure cells(Medium::Cells);
+        CellCanvas canvas(grid, {0, 0}, {0, 0, 42, 42}, cells);
         paintPushButton(canvas, {0, 0, 42, 42}, withIcon);
     }
     FrameWriter writer(mode);

@@ -223,6 +223,14 @@ class TerminalProgram(unittest.TestCase):
         pane.wait_for(lambda: "[Ro\u00e9\u2409meo " in pane.text(), "the pasted name")
         self.assertNotIn("Juliet", pane.text())
 
+    def test_a_paste_leaves_the_programs_clipboard_as_it_was(self):
+        pane = self.start()
+        pane.keys("Romeo", "C-a", "C-c")
+        pane.paste("Juliet")
+        pane.wait_for(lambda: "[Juliet " in pane.text(), "the pasted name over the selection")
+        pane.keys("Tab", "C-v")
+        pane.wait_for(lambda: "[Romeo " in pane.text(), "the copied name, pasted after it")
+
     def test_escape_ends_with_0_and_gives_the_terminal_back(self):
         pane = self.start()
         pane.keys("Escape")

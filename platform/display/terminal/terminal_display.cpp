@@ -4,7 +4,6 @@
 // Escape byte to be told apart from the start of a sequence, or what has not ended.
 #include "terminal_display.h"
 
-#include "drawing/control_font.h"
 #include "frame_writer.h"
 #include "input_decoder.h"
 #include "screen_layout.h"
@@ -298,14 +297,13 @@ void TerminalDisplay::translate(const InputEvent& input) {
     switch (input.kind) {
     case InputKind::KittyAnswer: answerKittyQuery(input); return;
     case InputKind::Paste: {
-        // Into the focused box by the edit box's own paste rules: the pasted text is what
-        // the terminal's clipboard holds, and Ctrl+V pastes it.
-        clipboard_ = input.text;
-        InputEvent paste;
-        paste.virtualKey = 'V';
-        paste.modifiers.control = true;
-        queueKey(EventKind::KeyDown, paste, "\x16", false);
-        queueKey(EventKind::KeyUp, paste, "", false);
+        // The focused box takes it by its own paste rules; the program's clipboard is the
+        // program's and stays as it was.
+        DisplayEvent paste;
+        paste.kind = EventKind::Paste;
+        paste.window = shown_;
+        paste.text = input.text;
+        events_.push_back(std::move(paste));
         return;
     }
     case InputKind::Mouse: {
@@ -384,7 +382,6 @@ std::unique_ptr<DisplayBackend> openTerminalDisplay(std::string& error) {
     auto display =
         std::make_unique<TerminalDisplay>(STDIN_FILENO, STDOUT_FILENO, colours, localeCodeset());
     if (!enterSession(STDIN_FILENO, STDOUT_FILENO, error)) return nullptr;
-    setTextLayout(TextLayout::Cells);
     return display;
 }
 

@@ -1,10 +1,7 @@
 // The bar is painted with the controls' own drawing commands, so its title is in their font.
 #include "title_bar.h"
 
-#include "drawing/cairo_canvas.h"
-#include "drawing/control_font.h"
-
-#include <cairo.h>
+#include "drawing/pixel_surface.h"
 
 namespace platform::wayland {
 namespace {
@@ -46,15 +43,14 @@ void TitleBar::hide() {
 
 void TitleBar::draw(const std::string& title, int width, DeviceScale scale, bool active) {
     if (!surface_) return;
-    cairo_surface_t* image =
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(scale.pixels(width)),
-                                   static_cast<int>(scale.pixels(height)));
+    PixelSurface image(width, height, scale, measure_);
     const Rect whole{0, 0, width, height};
     {
-        CairoCanvas canvas(image, scale.factor(), {0, 0}, whole);
+        const auto painted = image.canvas({0, 0}, whole);
+        Canvas& canvas = *painted;
         canvas.fillRect(whole, active ? activeBar : inactiveBar);
         const Rect titleArea{titleIndent, 0, width - height, height};
-        const int top = (height - controlFont().metrics().lineHeight) / 2;
+        const int top = (height - measure_.metrics().lineHeight) / 2;
         canvas.drawText({title, {titleIndent, top}, titleArea}, titleColour);
         // The close button's cross, drawn as two thin bars of squares along its diagonals.
         const int left = width - height + crossInset;
@@ -68,11 +64,7 @@ void TitleBar::draw(const std::string& title, int width, DeviceScale scale, bool
                             titleColour);
         }
     }
-    cairo_surface_flush(image);
-    const PixelView pixels{
-        reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(image)),
-        cairo_image_surface_get_width(image), cairo_image_surface_get_height(image),
-        cairo_image_surface_get_stride(image)};
+    const PixelView pixels = image.pixels();
     if (Buffer* buffer = pool_.acquire(pixels.width, pixels.height)) {
         buffer->draw(pixels);
         wl_surface_attach(surface_, buffer->handle(), 0, 0);
@@ -86,7 +78,6 @@ void TitleBar::draw(const std::string& title, int width, DeviceScale scale, bool
         buffer->hand();
         wl_surface_commit(surface_);
     }
-    cairo_surface_destroy(image);
 }
 
 } // namespace platform::wayland

@@ -1,11 +1,9 @@
-// Looks up the control font's glyph and advance of each code page byte once, when first
-// needed, and measures ANSI code page text with them. The font file is opened straight from
-// where fonts-dejavu-core puts it: asking fontconfig costs its whole configuration, about 5 ms
-// and 400 KB before the first frame. Only when the file is not there does fontconfig, through
-// Cairo, find the font.
-#include "drawing/control_font.h"
+// Opens the control face and looks up its glyph and advance of each code page byte once, when
+// first needed. The font file is opened straight from where fonts-dejavu-core puts it: asking
+// fontconfig costs its whole configuration, about 5 ms and 400 KB before the first frame. Only
+// when the file is not there does fontconfig, through Cairo, find the font.
+#include "drawing/control_face.h"
 
-#include "drawing/cell_grid.h"
 #include "text/code_page.h"
 
 #include <cairo-ft.h>
@@ -70,29 +68,18 @@ cairo_scaled_font_t* unscaledFont(cairo_font_face_t* face, const cairo_font_opti
     return cairo_scaled_font_create(face, &fontMatrix, &identity, options);
 }
 
-TextLayout chosenLayout = TextLayout::Proportional;
-
 } // namespace
 
-ControlFont::ControlFont(TextLayout layout)
-    : face_(nullptr), options_(nullptr), measuring_(nullptr) {
-    if (layout == TextLayout::Cells) {
-        // Every character one cell; the line box one cell high, the baseline near its foot.
-        metrics_ = {cellHeight - 3, cellHeight};
-        glyphs_.fill({0, double{cellWidth}, true});
-        return;
-    }
-    face_ = openControlFace();
-    options_ = makeOptions();
-    measuring_ = unscaledFont(face_, options_);
+ControlFace::ControlFace()
+    : face_(openControlFace()), options_(makeOptions()), measuring_(unscaledFont(face_, options_)) {
     cairo_font_extents_t extents;
     cairo_scaled_font_extents(measuring_, &extents);
     metrics_.ascent = static_cast<int>(std::ceil(extents.ascent));
     metrics_.lineHeight = metrics_.ascent + static_cast<int>(std::ceil(extents.descent));
 }
 
-const ControlFont::Glyph& ControlFont::glyphOf(unsigned char byte) const {
-    if (measuring_ && glyphsCodePage_ != codepage::activeCodePage()) {
+const ControlFace::Glyph& ControlFace::glyphOf(unsigned char byte) const {
+    if (glyphsCodePage_ != codepage::activeCodePage()) {
         glyphs_ = {};
         glyphsCodePage_ = codepage::activeCodePage();
     }
@@ -115,42 +102,14 @@ const ControlFont::Glyph& ControlFont::glyphOf(unsigned char byte) const {
     return entry;
 }
 
-ControlFont::~ControlFont() {
-    if (measuring_) cairo_scaled_font_destroy(measuring_);
-    if (options_) cairo_font_options_destroy(options_);
-    if (face_) cairo_font_face_destroy(face_);
+ControlFace::~ControlFace() {
+    cairo_scaled_font_destroy(measuring_);
+    cairo_font_options_destroy(options_);
+    cairo_font_face_destroy(face_);
 }
 
-double ControlFont::size() const {
+double ControlFace::size() const {
     return fontSize;
-}
-
-int ControlFont::textWidth(std::string_view codePageText) const {
-    double width = 0;
-    for (const char character : codePageText)
-        width += advance(static_cast<unsigned char>(character));
-    return static_cast<int>(std::lround(width));
-}
-
-std::vector<int> ControlFont::caretOffsets(std::string_view codePageText) const {
-    std::vector<int> offsets;
-    offsets.reserve(codePageText.size() + 1);
-    double x = 0;
-    offsets.push_back(0);
-    for (const char character : codePageText) {
-        x += advance(static_cast<unsigned char>(character));
-        offsets.push_back(static_cast<int>(std::lround(x)));
-    }
-    return offsets;
-}
-
-const ControlFont& controlFont() {
-    static const ControlFont font(chosenLayout);
-    return font;
-}
-
-void setTextLayout(TextLayout layout) {
-    chosenLayout = layout;
 }
 
 } // namespace platform

@@ -1,9 +1,10 @@
 // A top-level window's pixels or cells; see surface.h. Pixel sizes are worked out in 64 bits
 // and cut to largestSurfaceSide, so that no window size can overflow the pixel arithmetic.
-#include "surface.h"
+#include "drawing/surface.h"
 
 #include "drawing/cairo_canvas.h"
 #include "drawing/cell_canvas.h"
+#include "drawing/pixel_surface.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -29,8 +30,9 @@ Rect Surface::takeDamage() {
 
 // ---- pixels --------------------------------------------------------------------------------
 
-PixelSurface::PixelSurface(int logicalWidth, int logicalHeight, DeviceScale scale)
-    : Surface(logicalWidth, logicalHeight),
+PixelSurface::PixelSurface(int logicalWidth, int logicalHeight, DeviceScale scale,
+                           const TextMeasure& measure)
+    : Surface(logicalWidth, logicalHeight, measure),
       surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, surfacePixels(logicalWidth, scale),
                                           surfacePixels(logicalHeight, scale))),
       scale_(scale) {}
@@ -46,15 +48,15 @@ PixelView PixelSurface::pixels() const {
             cairo_image_surface_get_stride(surface_)};
 }
 
-bool PixelSurface::suits(const DisplayBackend& display) const {
-    return display.medium() == Medium::Pixels && display.paintScale() == scale_;
+bool PixelSurface::suits(const TextMeasure& measure, DeviceScale scale) const {
+    return &measure == &this->measure() && scale == scale_;
 }
 
 std::unique_ptr<Canvas> PixelSurface::canvas(Point origin, Rect clip) {
-    return std::make_unique<CairoCanvas>(surface_, scale_.factor(), origin, clip);
+    return std::make_unique<CairoCanvas>(surface_, scale_.factor(), origin, clip, measure());
 }
 
-void PixelSurface::present(HWND window, DisplayBackend& display) {
+void PixelSurface::present(HWND window, SurfaceTarget& target) {
     const Rect logical = takeDamage();
     if (logical.empty()) return;
     const int width = cairo_image_surface_get_width(surface_);
@@ -64,7 +66,7 @@ void PixelSurface::present(HWND window, DisplayBackend& display) {
                       clamped(scale_.pixelsFloor(logical.top), height),
                       clamped(scale_.pixelsCeiling(logical.right), width),
                       clamped(scale_.pixelsCeiling(logical.bottom), height)};
-    if (!device.empty()) display.present(window, pixels(), device);
+    if (!device.empty()) target.present(window, pixels(), device);
 }
 
 // ---- cells ---------------------------------------------------------------------------------
@@ -73,28 +75,29 @@ void PixelSurface::present(HWND window, DisplayBackend& display) {
 // size rather than gigabytes of cells nobody can see.
 constexpr int largestGridSide = 1024;
 
-CellSurface::CellSurface(int logicalWidth, int logicalHeight)
-    : Surface(logicalWidth, logicalHeight), grid_(std::min(columnAt(logicalWidth), largestGridSide),
-                                                  std::min(rowAt(logicalHeight), largestGridSide)) {
-}
+CellSurface::CellSurface(int logicalWidth, int logicalHeight, const TextMeasure& measure)
+    : Surface(logicalWidth, logicalHeight, measure),
+      grid_(std::min(columnAt(logicalWidth), largestGridSide),
+            std::min(rowAt(logicalHeight), largestGridSide)) {}
 
-bool CellSurface::suits(const DisplayBackend& display) const {
-    return display.medium() == Medium::Cells;
+// Cells have no scale.
+bool CellSurface::suits(const TextMeasure& measure, DeviceScale) const {
+    return &measure == &this->measure();
 }
 
 std::unique_ptr<Canvas> CellSurface::canvas(Point origin, Rect clip) {
-    return std::make_unique<CellCanvas>(grid_, origin, clip);
+    return std::make_unique<CellCanvas>(grid_, origin, clip, measure());
 }
 
-void CellSurface::present(HWND window, DisplayBackend& display) {
-    if (!takeDamage().empty()) display.present(window, grid_);
+void CellSurface::present(HWND window, SurfaceTarget& target) {
+    if (!takeDamage().empty()) target.present(window, grid_);
 }
 
-std::unique_ptr<Surface> makeSurface(const DisplayBackend& display, int logicalWidth,
-                                     int logicalHeight) {
-    if (display.medium() == Medium::Cells)
-        return std::make_unique<CellSurface>(logicalWidth, logicalHeight);
-    return std::make_unique<PixelSurface>(logicalWidth, logicalHeight, display.paintScale());
+std::unique_ptr<Surface> makeSurface(const TextMeasure& measure, DeviceScale scale,
+                                     int logicalWidth, int logicalHeight) {
+    if (measure.medium() == Medium::Cells)
+        return std::make_unique<CellSurface>(logicalWidth, logicalHeight, measure);
+    return std::make_unique<PixelSurface>(logicalWidth, logicalHeight, scale, measure);
 }
 
 } // namespace platform

@@ -1,0 +1,28 @@
+// A pixel display's surface: a Cairo image at the display's scale; see surface.h.
+#pragma once
+
+#include "drawing/surface.h"
+
+#include <cairo.h>
+
+namespace platform {
+
+class PixelSurface final : public Surface {
+public:
+    PixelSurface(int logicalWidth, int logicalHeight, DeviceScale scale,
+                 const TextMeasure& measure);
+    ~PixelSurface() override;
+
+    DeviceScale scale() const { return scale_; }
+    PixelView pixels() const;
+
+    bool suits(const TextMeasure& measure, DeviceScale scale) const override;
+    std::unique_ptr<Canvas> canvas(Point origin, Rect clip) override;
+    void present(HWND window, SurfaceTarget& target) override;
+
+private:
+    cairo_surface_t* surface_;
+    DeviceScale scale_;
+};
+
+} // namespace platform
