@@ -353,15 +353,13 @@ TEST(FractionalDrawing, EditBorderEdgesLieOnWholeDevicePixels) {
 TEST(FractionalDrawing, ProgressFillEndsOnAWholeDevicePixel) {
     const Rect bar{7, 65, 468, 85};
     FractionalSurface surface(480, 100);
-    ProgressModel model;
-    model.setPosition(78);
     const Rect bounds{0, 0, bar.width(), bar.height()};
     {
         CairoCanvas canvas = surface.canvasFor(bar);
-        paintProgressBar(canvas, bounds, model.filled());
+        paintProgressBar(canvas, bounds, Fraction{78, 100});
     }
     const int innerLeft = bar.left + 1;
-    const int split = innerLeft + model.filledWidth(progressInnerRect(bounds).width());
+    const int split = innerLeft + 358; // 78% of the 459-pixel inside, rounded down
     const std::vector<std::uint32_t> row =
         surface.deviceRow(FractionalSurface::device(bar.top + bar.height() / 2));
     for (int x = FractionalSurface::device(innerLeft); x < FractionalSurface::device(bar.right - 1);
