@@ -1,15 +1,12 @@
 // The window tree: creating windows (with the messages the platform sends during creation),
-// destroying them (parent's WM_DESTROY, the children, then WM_NCDESTROY), and the plain
-// queries and setters on a window. Handles are generation-checked, so every function here
-// fails like the platform (0, FALSE, null) for a destroyed or made-up handle.
-#include "frame_metrics.h"
+// destroying them (parent's WM_DESTROY, the children, then WM_NCDESTROY), and the walks and
+// lookups over the tree. Handles are generation-checked, so every function here fails like
+// the platform (0, FALSE, null) for a destroyed or made-up handle.
+#include "window_tree.h"
 #include "layer_state.h"
 #include "message_queue.h"
 #include "paint.h"
 #include "resources/handle_table.h"
-#include "resources/icons.h"
-#include "text/text_buffer.h"
-#include "window.h"
 
 #include <algorithm>
 #include <utility>
@@ -25,85 +22,10 @@ std::vector<HWND>& topLevelOrder() {
     return layer().windows.topLevelOrder;
 }
 
-// Where the platform would put a new overlapped window: a cascade from the top left.
-Point defaultPosition() {
-    const int offset = 26 * (1 + layer().windows.cascadeStep++ % 8);
-    return {offset, offset};
-}
-
-void sendClientGeometry(HWND handle) {
-    Window* window = findWindow(handle);
-    if (!window) return;
-    SendMessageA(handle, WM_SIZE, SIZE_RESTORED,
-                 MAKELPARAM(window->clientWidth(), window->clientHeight()));
-    window = findWindow(handle);
-    if (!window) return;
-    const Point origin{window->rect.left + window->clientArea.left,
-                       window->rect.top + window->clientArea.top};
-    SendMessageA(handle, WM_MOVE, 0, MAKELPARAM(origin.x, origin.y));
-}
-
-// Asks the window's procedure for its client area, as WM_NCCALCSIZE does on the platform.
-void calculateClientArea(HWND handle) {
-    Window* window = findWindow(handle);
-    RECT rect{window->rect.left, window->rect.top, window->rect.right, window->rect.bottom};
-    SendMessageA(handle, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&rect));
-    if ((window = findWindow(handle)))
-        window->clientArea = Rect{rect.left, rect.top, rect.right, rect.bottom}.offset(
-            -window->rect.left, -window->rect.top);
-}
-
-void applyMinMaxInfo(HWND handle) {
-    Window* window = findWindow(handle);
-    if (!(window->style & WS_THICKFRAME) && (window->style & WS_CAPTION) != WS_CAPTION) return;
-    MINMAXINFO info{};
-    info.ptMaxSize = {GetSystemMetrics(0) + 16, GetSystemMetrics(1) + 16};
-    info.ptMaxPosition = {-8, -8};
-    info.ptMinTrackSize = {136, 39};
-    info.ptMaxTrackSize = {GetSystemMetrics(0) + 24, GetSystemMetrics(1) + 24};
-    SendMessageA(handle, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
-    if (!(window = findWindow(handle))) return;
-    const int width =
-        std::clamp(window->rect.width(), static_cast<int>(info.ptMinTrackSize.x),
-                   static_cast<int>(std::max(info.ptMinTrackSize.x, info.ptMaxTrackSize.x)));
-    const int height =
-        std::clamp(window->rect.height(), static_cast<int>(info.ptMinTrackSize.y),
-                   static_cast<int>(std::max(info.ptMinTrackSize.y, info.ptMaxTrackSize.y)));
-    window->rect.right = window->rect.left + width;
-    window->rect.bottom = window->rect.top + height;
-}
-
-// A top-level window shown for the first time: shown, activated, then told its geometry.
-void showFirstTime(HWND handle) {
-    SendMessageA(handle, WM_SHOWWINDOW, TRUE, 0);
-    if (!findWindow(handle)) return;
-    SendMessageA(handle, WM_ACTIVATE, WA_ACTIVE, 0);
-    if (Window* window = findWindow(handle)) window->geometryReported = true;
-    sendClientGeometry(handle);
-}
-
-void openOnDisplay(Window& window) {
-    TopLevelWindow description;
-    description.title = window.text;
-    description.position = window.placedByDesktop ? TopLevelWindow::desktopChooses
-                                                  : Point{window.rect.left + window.clientArea.left,
-                                                          window.rect.top + window.clientArea.top};
-    description.clientWidth = window.clientWidth();
-    description.clientHeight = window.clientHeight();
-    description.visible = (window.style & WS_VISIBLE) != 0;
-    description.resizable = (window.style & WS_THICKFRAME) != 0;
-    description.maximizeBox = (window.style & WS_MAXIMIZEBOX) != 0;
-    description.minimizeBox = (window.style & WS_MINIMIZEBOX) != 0;
-    display().openWindow(window.handle, description);
-    display().setIcons(window.handle, findIcon(window.windowClass->icon),
-                       findIcon(window.windowClass->smallIcon));
-}
-
 // WM_DESTROY goes to the whole tree first, each window before its children, so a parent's
 // handler still finds its children alive.
 void sendDestroy(HWND handle) {
-    SendMessageA(handle, WM_DESTROY, 0, 0);
-    Window* window = findWindow(handle);
+    Window* window = sendAndFind(handle, WM_DESTROY, 0, 0);
     if (!window) return;
     for (HWND child : std::vector<HWND>(window->children))
         if (Window* childWindow = findWindow(child);
@@ -143,35 +65,6 @@ void abandonCreation(HWND handle) {
     release(handle);
 }
 
-// ---- creation ------------------------------------------------------------------------------
-
-struct Placement {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-    bool placedByDesktop = false;
-};
-
-// CW_USEDEFAULT puts a child at 0,0 with no size, and a top-level window where the desktop's
-// cascade says, 640 x 480.
-Placement placementFor(DWORD style, int x, int y, int width, int height) {
-    Placement placement{x, y, width, height};
-    if (style & WS_CHILD) {
-        if (x == CW_USEDEFAULT) placement.x = placement.y = 0;
-        if (width == CW_USEDEFAULT) placement.width = placement.height = 0;
-        return placement;
-    }
-    if (x == CW_USEDEFAULT) {
-        const Point position = defaultPosition();
-        placement.x = position.x;
-        placement.y = position.y;
-        placement.placedByDesktop = true;
-    }
-    if (width == CW_USEDEFAULT) placement.width = 640, placement.height = 480;
-    return placement;
-}
-
 // Makes the window and puts it in the tree: last among its parent's children, or among the
 // top-level windows. No message is sent yet. Null when no handle is left.
 HWND placeWindow(WindowClass& windowClass, const CREATESTRUCTA& creation, bool placedByDesktop) {
@@ -202,50 +95,38 @@ HWND placeWindow(WindowClass& windowClass, const CREATESTRUCTA& creation, bool p
 // WM_GETMINMAXINFO (a window without a parent), WM_NCCREATE, WM_NCCALCSIZE and WM_CREATE.
 // Answers whether the window lives on: its procedure may refuse to be created, or destroy it.
 bool sendCreationMessages(HWND handle, CREATESTRUCTA& creation) {
-    if (!findWindow(creation.hwndParent)) applyMinMaxInfo(handle);
-    if (!findWindow(handle)) return false;
-    if (!SendMessageA(handle, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&creation))) {
+    if (!findWindow(creation.hwndParent) && !applyMinMaxInfo(handle)) return false;
+    const auto creationParameter = reinterpret_cast<LPARAM>(&creation);
+    LRESULT answer = 0;
+    Window* window = sendAndFind(handle, WM_NCCREATE, 0, creationParameter, &answer);
+    if (!answer) {
         abandonCreation(handle);
         return false;
     }
-    if (!findWindow(handle)) return false;
-    calculateClientArea(handle);
-    if (!findWindow(handle)) return false;
-    if (SendMessageA(handle, WM_CREATE, 0, reinterpret_cast<LPARAM>(&creation)) == -1) {
+    if (!window || !calculateClientArea(handle)) return false;
+    window = sendAndFind(handle, WM_CREATE, 0, creationParameter, &answer);
+    if (answer == -1) {
         abandonCreation(handle);
         return false;
     }
-    Window* window = findWindow(handle);
     if (!window) return false;
     window->life = WindowLife::Alive;
     return true;
 }
 
-// A child hears of its geometry at once and then of being shown; a top-level window hears of
-// its geometry only once it is shown, after its activation. `style` is the style the window
-// was created with.
-void showNewWindow(HWND handle, DWORD style) {
-    Window* window = findWindow(handle);
-    if (window->isTopLevel()) {
-        openOnDisplay(*window);
-        if (style & WS_VISIBLE) showFirstTime(handle);
-    } else {
-        sendClientGeometry(handle);
-        if ((style & WS_VISIBLE) && findWindow(handle))
-            SendMessageA(handle, WM_SHOWWINDOW, TRUE, 0);
-    }
-    if ((window = findWindow(handle)) && isVisible(*window)) invalidateWholeWindow(*window);
+} // namespace
+
+Window* sendAndFind(HWND handle, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* answer) {
+    const LRESULT result = SendMessageA(handle, message, wParam, lParam);
+    if (answer) *answer = result;
+    return findWindow(handle);
 }
 
-// A window going away (destroyed or hidden) that holds the focus, or holds the window that
-// does, gives it to its parent, as the platform does: the form keeps the keyboard.
 void passFocusOnFrom(HWND handle, HWND parent) {
     if (!isDescendantOf(GetFocus(), handle)) return;
     const Window* heir = findWindow(parent);
     SetFocus(heir && heir->life != WindowLife::Destroying ? parent : nullptr);
 }
-
-} // namespace
 
 Window* findWindow(HWND handle) {
     return windowTable().find(handle);
@@ -341,156 +222,4 @@ BOOL WINAPI IsWindow(HWND handle) {
 HWND WINAPI GetParent(HWND handle) {
     Window* window = findWindow(handle);
     return window ? window->parent : nullptr;
-}
-
-BOOL WINAPI ShowWindow(HWND handle, int command) {
-    Window* window = findWindow(handle);
-    if (!window) return FALSE;
-    const bool wasVisible = (window->style & WS_VISIBLE) != 0;
-    const bool show = command != SW_HIDE;
-    if (show == wasVisible) return wasVisible;
-    if (!show && isVisible(*window)) invalidateBehind(*window);
-    // A top-level window's focus follows the display's activation instead.
-    if (!show && !window->isTopLevel()) passFocusOnFrom(handle, window->parent);
-    if (!(window = findWindow(handle))) return wasVisible;
-    const bool firstShow = show && window->isTopLevel() && !window->geometryReported;
-    if (window->isTopLevel() && !firstShow) SendMessageA(handle, WM_SHOWWINDOW, show, 0);
-    if (!(window = findWindow(handle))) return wasVisible;
-    window->style = show ? (window->style | WS_VISIBLE) : (window->style & ~WS_VISIBLE);
-    if (window->isTopLevel()) display().setVisible(handle, show);
-    if (firstShow) showFirstTime(handle);
-    if (!(window = findWindow(handle))) return wasVisible;
-    if (show && isVisible(*window)) invalidateWholeWindow(*window);
-    return wasVisible;
-}
-
-BOOL WINAPI IsWindowVisible(HWND handle) {
-    Window* window = findWindow(handle);
-    return window && isVisible(*window);
-}
-
-BOOL WINAPI EnableWindow(HWND handle, BOOL enable) {
-    Window* window = findWindow(handle);
-    if (!window) return FALSE;
-    const bool wasDisabled = (window->style & WS_DISABLED) != 0;
-    if (wasDisabled == !enable) return wasDisabled;
-    window->style = enable ? (window->style & ~WS_DISABLED) : (window->style | WS_DISABLED);
-    if (!enable) {
-        // A press or drag the window was in the middle of ends first; a disabled window
-        // keeps no focus, and none goes elsewhere.
-        SendMessageA(handle, WM_CANCELMODE, 0, 0);
-        if (isDescendantOf(GetFocus(), handle)) SetFocus(nullptr);
-    }
-    SendMessageA(handle, WM_ENABLE, enable, 0);
-    if ((window = findWindow(handle)) && isVisible(*window)) invalidateWholeWindow(*window);
-    return wasDisabled;
-}
-
-BOOL WINAPI IsWindowEnabled(HWND handle) {
-    Window* window = findWindow(handle);
-    return window && !(window->style & WS_DISABLED);
-}
-
-BOOL WINAPI MoveWindow(HWND handle, int x, int y, int width, int height, BOOL repaint) {
-    Window* window = findWindow(handle);
-    if (!window) return FALSE;
-    if (repaint && isVisible(*window)) invalidateBehind(*window);
-    window->rect = {x, y, x + std::max(width, 0), y + std::max(height, 0)};
-    calculateClientArea(handle);
-    if (!(window = findWindow(handle))) return TRUE;
-    if (window->isTopLevel()) resizeSurface(*window);
-    sendClientGeometry(handle);
-    if (repaint && (window = findWindow(handle)) && isVisible(*window))
-        invalidateWholeWindow(*window);
-    return TRUE;
-}
-
-BOOL WINAPI GetWindowRect(HWND handle, LPRECT rect) {
-    Window* window = findWindow(handle);
-    if (!window || !rect) return FALSE;
-    Rect screen = window->rect;
-    if (!window->isTopLevel()) {
-        const Window* top = topLevelOf(*window);
-        const Point origin = clientOriginInTopLevel(*findWindow(window->parent));
-        screen = screen.offset(origin.x + top->rect.left + top->clientArea.left,
-                               origin.y + top->rect.top + top->clientArea.top);
-    }
-    *rect = {screen.left, screen.top, screen.right, screen.bottom};
-    return TRUE;
-}
-
-BOOL WINAPI GetClientRect(HWND handle, LPRECT rect) {
-    Window* window = findWindow(handle);
-    if (!window || !rect) return FALSE;
-    *rect = {0, 0, window->clientWidth(), window->clientHeight()};
-    return TRUE;
-}
-
-int WINAPI GetDlgCtrlID(HWND handle) {
-    Window* window = findWindow(handle);
-    return window && !window->isTopLevel() ? window->id : 0;
-}
-
-LONG WINAPI GetWindowLongA(HWND handle, int index) {
-    Window* window = findWindow(handle);
-    if (!window) return 0;
-    switch (index) {
-    case GWL_STYLE: return static_cast<LONG>(window->style);
-    case GWL_EXSTYLE: return static_cast<LONG>(window->exStyle);
-    case GWL_ID: return window->id;
-    case GWLP_USERDATA: return window->userData;
-    default: return 0;
-    }
-}
-
-LONG WINAPI SetWindowLongA(HWND handle, int index, LONG value) {
-    Window* window = findWindow(handle);
-    if (!window) return 0;
-    LONG previous = 0;
-    switch (index) {
-    case GWL_STYLE:
-        previous = static_cast<LONG>(window->style);
-        window->style = static_cast<DWORD>(value);
-        break;
-    case GWL_EXSTYLE:
-        previous = static_cast<LONG>(window->exStyle);
-        window->exStyle = static_cast<DWORD>(value);
-        break;
-    case GWL_ID:
-        previous = window->id;
-        window->id = value;
-        break;
-    case GWLP_USERDATA:
-        previous = window->userData;
-        window->userData = value;
-        break;
-    default: return 0;
-    }
-    return previous;
-}
-
-int WINAPI GetWindowTextA(HWND handle, LPSTR buffer, int bufferSize) {
-    if (!buffer || bufferSize <= 0) return 0;
-    if (!IsWindow(handle)) {
-        buffer[0] = '\0';
-        return 0;
-    }
-    return static_cast<int>(
-        SendMessageA(handle, WM_GETTEXT, bufferSize, reinterpret_cast<LPARAM>(buffer)));
-}
-
-int WINAPI GetWindowTextLengthA(HWND handle) {
-    return static_cast<int>(SendMessageA(handle, WM_GETTEXTLENGTH, 0, 0));
-}
-
-BOOL WINAPI SetWindowTextA(HWND handle, LPCSTR text) {
-    if (!IsWindow(handle)) return FALSE;
-    return static_cast<BOOL>(SendMessageA(handle, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text)));
-}
-
-int WINAPI GetClassNameA(HWND handle, LPSTR buffer, int bufferSize) {
-    Window* window = findWindow(handle);
-    if (!window || bufferSize <= 0) return 0;
-    return static_cast<int>(
-        copyToBuffer(window->windowClass->name, buffer, static_cast<std::size_t>(bufferSize)));
 }

@@ -369,7 +369,7 @@ TEST(FractionalDrawing, ProgressFillEndsOnAWholeDevicePixel) {
         paintProgressBar(canvas, bounds, Fraction{78, 100});
     }
     const int innerLeft = bar.left + 1;
-    const int split = innerLeft + 358; // 78% of the 459 inside, rounded down
+    const int split = innerLeft + 358; // 78% of the 459-pixel inside, rounded down
     const std::vector<std::uint32_t> row =
         surface.deviceRow(FractionalSurface::device(bar.top + bar.height() / 2));
     for (int x = FractionalSurface::device(innerLeft); x < FractionalSurface::device(bar.right - 1);
