@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,49 @@ using Message = std::unique_ptr<DBusMessage, MessageRelease>;
 std::string errorOf(const Message& reply) {
     const char* name = dbus_message_get_error_name(reply.get());
     return name ? name : "";
+}
+
+// A property's value as text: a string as it is, a number in decimal, a reference as "bus path".
+std::string textOf(DBusMessageIter* value) {
+    switch (dbus_message_iter_get_arg_type(value)) {
+    case DBUS_TYPE_STRING:
+    case DBUS_TYPE_OBJECT_PATH: {
+        const char* string = nullptr;
+        dbus_message_iter_get_basic(value, &string);
+        return string;
+    }
+    case DBUS_TYPE_INT32: {
+        dbus_int32_t number = 0;
+        dbus_message_iter_get_basic(value, &number);
+        return std::to_string(number);
+    }
+    case DBUS_TYPE_DOUBLE: {
+        double number = 0;
+        dbus_message_iter_get_basic(value, &number);
+        std::ostringstream decimal;
+        decimal << number;
+        return decimal.str();
+    }
+    case DBUS_TYPE_STRUCT: {
+        DBusMessageIter field;
+        dbus_message_iter_recurse(value, &field);
+        std::string fields = textOf(&field);
+        while (dbus_message_iter_next(&field))
+            fields += " " + textOf(&field);
+        return fields;
+    }
+    default: return "a value of type " + std::to_string(dbus_message_iter_get_arg_type(value));
+    }
+}
+
+// A property as "Name signature value", from the name and the variant that holds its value.
+std::string propertyText(const std::string& name, DBusMessageIter* variant) {
+    DBusMessageIter value;
+    dbus_message_iter_recurse(variant, &value);
+    char* signature = dbus_message_iter_get_signature(&value);
+    const std::string described = name + " " + signature + " " + textOf(&value);
+    dbus_free(signature);
+    return described;
 }
 
 int clicks = 0;
@@ -94,6 +138,40 @@ protected:
             out.string(interface);
             out.string(name);
         });
+    }
+    // Get of one property, as propertyText writes it; the error's name when it fails.
+    std::string getProperty(const std::string& path, const char* interface,
+                            const std::string& name) {
+        const Message reply = call(path, properties, "Get", [&](MessageWriter& out) {
+            out.string(interface);
+            out.string(name);
+        });
+        DBusMessageIter iter;
+        if (!dbus_message_iter_init(reply.get(), &iter) ||
+            dbus_message_iter_get_arg_type(&iter) != DBUS_TYPE_VARIANT)
+            return errorOf(reply);
+        return propertyText(name, &iter);
+    }
+    // GetAll of one interface, each property as propertyText writes it, in the order given.
+    std::vector<std::string> allProperties(const std::string& path, const char* interface) {
+        const Message reply =
+            call(path, properties, "GetAll", [&](MessageWriter& out) { out.string(interface); });
+        DBusMessageIter iter, all;
+        if (!dbus_message_iter_init(reply.get(), &iter) ||
+            dbus_message_iter_get_arg_type(&iter) != DBUS_TYPE_ARRAY)
+            return {"no dictionary but " + errorOf(reply)};
+        std::vector<std::string> found;
+        for (dbus_message_iter_recurse(&iter, &all);
+             dbus_message_iter_get_arg_type(&all) == DBUS_TYPE_DICT_ENTRY;
+             dbus_message_iter_next(&all)) {
+            DBusMessageIter entry;
+            dbus_message_iter_recurse(&all, &entry);
+            const char* name = nullptr;
+            dbus_message_iter_get_basic(&entry, &name);
+            dbus_message_iter_next(&entry);
+            found.push_back(propertyText(name, &entry));
+        }
+        return found;
     }
     // The (so) reference a reply starts with, as "bus path".
     static std::string referenceIn(const Message& reply) {
@@ -344,6 +422,72 @@ TEST_F(AtspiServer, TheBarsValueIsItsPositionInItsRange) {
         dbus_message_iter_get_basic(&variant, &value);
         EXPECT_EQ(value, each.expected);
     }
+}
+
+TEST_F(AtspiServer, GetAllListsEveryPropertyOfTheInterfaceAndGetAnswersEachAlike) {
+    SetWindowTextA(edit, "Alice Bob");
+    SendMessageA(edit, EM_SETSEL, 2, 5);
+    SendMessageA(bar, PBM_SETRANGE, 0, MAKELPARAM(10, 200));
+    SendMessageA(bar, PBM_SETPOS, 42, 0);
+    const std::string application = "/org/a11y/atspi/accessible/root";
+    // The registry numbers the application: the one property a client may set.
+    EXPECT_EQ(errorOf(call(application, properties, "Set",
+                           [](MessageWriter& out) {
+                               out.string("org.a11y.atspi.Application");
+                               out.string("Id");
+                               out.variant("i", [](MessageWriter& value) { value.int32(7); });
+                           })),
+              "");
+    const std::string ours = std::string(ourName) + " ";
+    const struct {
+        std::string path;
+        const char* interface;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {application,
+         accessible,
+         {"Name s atspi_server_test", "Description s ",
+          "Parent (so) org.a11y.atspi.Registry /org/a11y/atspi/accessible/root", "ChildCount i 1",
+          "Locale s ", "AccessibleId s "}},
+        {application,
+         "org.a11y.atspi.Application",
+         {"ToolkitName s Velmora Win32 layer", std::string("Version s ") + VELMORA_VERSION,
+          "AtspiVersion s 2.1", "Id i 7"}},
+        {pathOf(form),
+         accessible,
+         {"Name s Velmora", "Description s ", "Parent (so) " + ours + application, "ChildCount i 3",
+          "Locale s ", "AccessibleId s "}},
+        {pathOf(edit),
+         accessible,
+         {"Name s Your Name", "Description s ", "Parent (so) " + ours + pathOf(group),
+          "ChildCount i 0", "Locale s ", "AccessibleId s "}},
+        {pathOf(edit), text, {"CharacterCount i 9", "CaretOffset i 5"}},
+        {pathOf(heart), "org.a11y.atspi.Action", {"NActions i 1"}},
+        {pathOf(bar),
+         "org.a11y.atspi.Value",
+         {"MinimumValue d 10", "MaximumValue d 200", "MinimumIncrement d 1", "CurrentValue d 42",
+          "Text s "}},
+        // An interface the object has without properties, or does not have at all.
+        {pathOf(edit), "org.a11y.atspi.Component", {}},
+        {pathOf(bar), text, {}},
+        {pathOf(form), "org.a11y.atspi.Application", {}},
+        {application, "org.a11y.atspi.Component", {}},
+        {pathOf(edit), properties, {}},
+        {pathOf(edit), "org.a11y.atspi.NoSuchInterface", {}},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.path + " " + each.interface);
+        EXPECT_EQ(allProperties(each.path, each.interface), each.expected);
+        for (const std::string& property : each.expected)
+            EXPECT_EQ(
+                getProperty(each.path, each.interface, property.substr(0, property.find(' '))),
+                property);
+    }
+    EXPECT_EQ(getProperty(pathOf(form), accessible, "HelpText"), "HelpText s ");
+    EXPECT_EQ(getProperty(pathOf(edit), accessible, "CaretOffset"),
+              "org.freedesktop.DBus.Error.UnknownProperty");
+    EXPECT_EQ(getProperty(pathOf(heart), "org.a11y.atspi.Action", "Name"),
+              "org.freedesktop.DBus.Error.UnknownProperty");
 }
 
 TEST_F(AtspiServer, TheButtonsActionClicksItThroughTheQueueOnlyWhenItCan) {
