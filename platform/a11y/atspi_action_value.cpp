@@ -47,31 +47,34 @@ constexpr Method<Call> actionMethods[] = {
     {"DoAction", doAction},
 };
 
+constexpr Property actionProperties[] = {
+    {"NActions", "i", [](const Call&, MessageWriter& out) { out.int32(1); }},
+};
+
+// The bar's range and position, as it answers them itself.
+void writeBarAnswer(const Call& call, MessageWriter& out, UINT message, WPARAM wParam) {
+    out.float64(static_cast<double>(SendMessageA(call.target.window, message, wParam, 0)));
+}
+
+constexpr Property valueProperties[] = {
+    {"MinimumValue", "d",
+     [](const Call& call, MessageWriter& out) { writeBarAnswer(call, out, PBM_GETRANGE, TRUE); }},
+    {"MaximumValue", "d",
+     [](const Call& call, MessageWriter& out) { writeBarAnswer(call, out, PBM_GETRANGE, FALSE); }},
+    {"MinimumIncrement", "d", [](const Call&, MessageWriter& out) { out.float64(1.0); }},
+    {"CurrentValue", "d",
+     [](const Call& call, MessageWriter& out) { writeBarAnswer(call, out, PBM_GETPOS, 0); }},
+    {"Text", "s", [](const Call&, MessageWriter& out) { out.string(""); }},
+};
+
 } // namespace
 
-bool answerAction(Call& call) {
-    return answerFrom<Call>(actionMethods, call.member(), call);
-}
+constexpr Interface actionInterface{"org.a11y.atspi.Action", answerFromTable<actionMethods>,
+                                    actionProperties};
 
-std::optional<Property> actionProperty(const Target&, std::string_view name) {
-    if (name == "NActions") return Property{"i", [](MessageWriter& out) { out.int32(1); }};
-    return {};
-}
-
-std::optional<Property> valueProperty(const Target& target, std::string_view name) {
-    const HWND bar = target.window;
-    const auto number = [](double value) {
-        return Property{"d", [value](MessageWriter& out) { out.float64(value); }};
-    };
-    if (name == "MinimumValue")
-        return number(static_cast<double>(SendMessageA(bar, PBM_GETRANGE, TRUE, 0)));
-    if (name == "MaximumValue")
-        return number(static_cast<double>(SendMessageA(bar, PBM_GETRANGE, FALSE, 0)));
-    if (name == "CurrentValue")
-        return number(static_cast<double>(SendMessageA(bar, PBM_GETPOS, 0, 0)));
-    if (name == "MinimumIncrement") return number(1.0);
-    if (name == "Text") return Property{"s", [](MessageWriter& out) { out.string(""); }};
-    return {};
-}
+// A bar's value is read only (the program moves it): the interface has properties and no
+// methods.
+constexpr Interface valueInterface{"org.a11y.atspi.Value", [](Call&) { return false; },
+                                   valueProperties};
 
 } // namespace platform::a11y

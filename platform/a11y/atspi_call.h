@@ -3,9 +3,10 @@
 #pragma once
 
 #include "dbus_message_io.h"
+#include "member_table.h"
 
-#include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <windows.h>
@@ -57,18 +58,31 @@ private:
     DBusMessage* answer_ = nullptr;
 };
 
-// A property of an interface: its D-Bus signature and how to write its value.
+// A property of an interface: its name, its D-Bus signature, and how to write its value for
+// the object called.
 struct Property {
+    const char* name;
     const char* signature;
-    std::function<void(MessageWriter&)> write;
+    void (*write)(const Call& call, MessageWriter& out);
 };
 
-// Each interface's code: the methods it answers (false for a member it does not know) and
-// its properties (nothing for a name it does not know).
-bool answerText(Call& call);
-std::optional<Property> textProperty(const Target& target, std::string_view name);
-bool answerAction(Call& call);
-std::optional<Property> actionProperty(const Target& target, std::string_view name);
-std::optional<Property> valueProperty(const Target& target, std::string_view name);
+// An interface our objects answer: its D-Bus name, its methods (the answer is false for a
+// member it does not know) and its properties, in the order GetAll lists them.
+struct Interface {
+    const char* name;
+    bool (*answer)(Call& call);
+    std::span<const Property> properties;
+};
+
+// An interface's answer when a table of Method<Call> holds all its methods.
+template <const auto& methods>
+bool answerFromTable(Call& call) {
+    return answerFrom<Call>(methods, call.member(), call);
+}
+
+// The interfaces that live in files of their own.
+extern const Interface textInterface;
+extern const Interface actionInterface;
+extern const Interface valueInterface;
 
 } // namespace platform::a11y

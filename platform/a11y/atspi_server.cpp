@@ -22,14 +22,8 @@ constexpr const char* unknownObject = "org.freedesktop.DBus.Error.UnknownObject"
 constexpr const char* unknownProperty = "org.freedesktop.DBus.Error.UnknownProperty";
 constexpr const char* propertyReadOnly = "org.freedesktop.DBus.Error.PropertyReadOnly";
 
-constexpr const char* accessibleInterface = "org.a11y.atspi.Accessible";
-constexpr const char* applicationInterface = "org.a11y.atspi.Application";
-constexpr const char* componentInterface = "org.a11y.atspi.Component";
-constexpr const char* textInterface = "org.a11y.atspi.Text";
-constexpr const char* actionInterface = "org.a11y.atspi.Action";
-constexpr const char* valueInterface = "org.a11y.atspi.Value";
-constexpr const char* propertiesInterface = "org.freedesktop.DBus.Properties";
-constexpr const char* cacheInterface = "org.a11y.atspi.Cache";
+constexpr const char* propertiesInterfaceName = "org.freedesktop.DBus.Properties";
+constexpr const char* cacheInterfaceName = "org.a11y.atspi.Cache";
 constexpr const char* cachePath = "/org/a11y/atspi/cache";
 
 // AT-SPI's coordinate types and layers.
@@ -46,22 +40,8 @@ std::string programName() {
     return program_invocation_short_name;
 }
 
-std::vector<const char*> interfacesOf(const Target& target) {
-    if (target.application) return {accessibleInterface, applicationInterface};
-    std::vector<const char*> interfaces{accessibleInterface, componentInterface};
-    switch (kindOf(target.window)) {
-    case Kind::EditBox: interfaces.push_back(textInterface); break;
-    case Kind::PushButton: interfaces.push_back(actionInterface); break;
-    case Kind::ProgressBar: interfaces.push_back(valueInterface); break;
-    default: break;
-    }
-    return interfaces;
-}
-
-bool hasInterface(const Target& target, std::string_view name) {
-    const auto interfaces = interfacesOf(target);
-    return std::ranges::any_of(interfaces, [name](const char* each) { return name == each; });
-}
+// The interfaces an object has (GetInterfaces lists them), found from its kind below.
+std::vector<const Interface*> interfacesOf(const Target& target);
 
 std::vector<HWND> childrenOf(const Target& target) {
     return accessibleChildren(target.application ? nullptr : target.window);
@@ -147,8 +127,8 @@ void getRoleName(Call& call) {
 
 void getInterfaces(Call& call) {
     call.reply().array("s", [&](MessageWriter& list) {
-        for (const char* name : interfacesOf(call.target))
-            list.string(name);
+        for (const Interface* each : interfacesOf(call.target))
+            list.string(each->name);
     });
 }
 
@@ -185,26 +165,33 @@ constexpr Method<Call> accessibleMethods[] = {
     {"GetInterfaces", getInterfaces},
 };
 
-std::optional<Property> accessibleProperty(Call& call, std::string_view name) {
-    const Target target = call.target;
-    if (name == "Name") {
-        const std::string text = target.application ? programName() : nameOf(target.window);
-        return Property{"s", [text](MessageWriter& out) { out.string(text); }};
-    }
-    if (name == "Description" || name == "Locale" || name == "AccessibleId" || name == "HelpText")
-        return Property{"s", [](MessageWriter& out) { out.string(""); }};
-    if (name == "Parent") {
-        const ObjectReference parent = target.application
-                                           ? ObjectReference{registryName, applicationPath}
-                                           : call.reference(accessibleParent(target.window));
-        return Property{"(so)", [parent](MessageWriter& out) { out.reference(parent); }};
-    }
-    if (name == "ChildCount") {
-        const auto count = static_cast<std::int32_t>(childrenOf(target).size());
-        return Property{"i", [count](MessageWriter& out) { out.int32(count); }};
-    }
-    return {};
+void writeEmptyString(const Call&, MessageWriter& out) {
+    out.string("");
 }
+
+constexpr Property accessibleProperties[] = {
+    {"Name", "s",
+     [](const Call& call, MessageWriter& out) {
+         out.string(call.target.application ? programName() : nameOf(call.target.window));
+     }},
+    {"Description", "s", writeEmptyString},
+    {"Parent", "(so)",
+     [](const Call& call, MessageWriter& out) {
+         out.reference(call.target.application
+                           ? ObjectReference{registryName, applicationPath}
+                           : call.reference(accessibleParent(call.target.window)));
+     }},
+    {"ChildCount", "i",
+     [](const Call& call, MessageWriter& out) {
+         out.int32(static_cast<std::int32_t>(childrenOf(call.target).size()));
+     }},
+    {"Locale", "s", writeEmptyString},
+    {"AccessibleId", "s", writeEmptyString},
+    {"HelpText", "s", writeEmptyString},
+};
+
+constexpr Interface accessibleInterface{"org.a11y.atspi.Accessible",
+                                        answerFromTable<accessibleMethods>, accessibleProperties};
 
 // ---- Application ---------------------------------------------------------------------------
 
@@ -214,15 +201,16 @@ constexpr Method<Call> applicationMethods[] = {
     {"GetApplicationBusAddress", replyEmptyString},
 };
 
-std::optional<Property> applicationProperty(std::string_view name) {
-    if (name == "ToolkitName")
-        return Property{"s", [](MessageWriter& out) { out.string("Velmora Win32 layer"); }};
-    if (name == "Version")
-        return Property{"s", [](MessageWriter& out) { out.string(VELMORA_VERSION); }};
-    if (name == "AtspiVersion") return Property{"s", [](MessageWriter& out) { out.string("2.1"); }};
-    if (name == "Id") return Property{"i", [](MessageWriter& out) { out.int32(applicationId); }};
-    return {};
-}
+constexpr Property applicationProperties[] = {
+    {"ToolkitName", "s",
+     [](const Call&, MessageWriter& out) { out.string("Velmora Win32 layer"); }},
+    {"Version", "s", [](const Call&, MessageWriter& out) { out.string(VELMORA_VERSION); }},
+    {"AtspiVersion", "s", [](const Call&, MessageWriter& out) { out.string("2.1"); }},
+    {"Id", "i", [](const Call&, MessageWriter& out) { out.int32(applicationId); }},
+};
+
+constexpr Interface applicationInterface{
+    "org.a11y.atspi.Application", answerFromTable<applicationMethods>, applicationProperties};
 
 // ---- Component -----------------------------------------------------------------------------
 
@@ -319,56 +307,45 @@ constexpr Method<Call> componentMethods[] = {
     {"GrabFocus", grabFocus},
 };
 
+constexpr Interface componentInterface{
+    "org.a11y.atspi.Component", answerFromTable<componentMethods>, {}};
+
 // ---- Properties ----------------------------------------------------------------------------
 
-std::optional<Property> propertyOf(Call& call, std::string_view interface, std::string_view name) {
-    if (!hasInterface(call.target, interface)) return {};
-    if (interface == accessibleInterface) return accessibleProperty(call, name);
-    if (interface == applicationInterface) return applicationProperty(name);
-    if (interface == textInterface) return textProperty(call.target, name);
-    if (interface == actionInterface) return actionProperty(call.target, name);
-    if (interface == valueInterface) return valueProperty(call.target, name);
-    return {};
+// The object's interface of that name; null for one it does not have.
+const Interface* interfaceOf(const Target& target, std::string_view name) {
+    for (const Interface* each : interfacesOf(target))
+        if (name == each->name) return each;
+    return nullptr;
 }
 
-const std::vector<const char*>& propertyNames(std::string_view interface) {
-    static const std::vector<const char*> none;
-    static const std::vector<const char*> accessible{"Name",       "Description", "Parent",
-                                                     "ChildCount", "Locale",      "AccessibleId"};
-    static const std::vector<const char*> application{"ToolkitName", "Version", "AtspiVersion",
-                                                      "Id"};
-    static const std::vector<const char*> text{"CharacterCount", "CaretOffset"};
-    static const std::vector<const char*> action{"NActions"};
-    static const std::vector<const char*> value{"MinimumValue", "MaximumValue", "MinimumIncrement",
-                                                "CurrentValue", "Text"};
-    if (interface == accessibleInterface) return accessible;
-    if (interface == applicationInterface) return application;
-    if (interface == textInterface) return text;
-    if (interface == actionInterface) return action;
-    if (interface == valueInterface) return value;
-    return none;
+// The properties of the object's interface of that name: none for an interface it lacks.
+std::span<const Property> propertiesOf(const Target& target, std::string_view interface) {
+    const Interface* found = interfaceOf(target, interface);
+    return found ? found->properties : std::span<const Property>{};
 }
 
 void getProperty(Call& call) {
     MessageReader arguments = call.arguments();
     const std::string interface = arguments.string().value_or("");
     const std::string name = arguments.string().value_or("");
-    const auto property = propertyOf(call, interface, name);
-    if (!property) return void(call.fail(unknownProperty, interface + "." + name));
-    call.reply().variant(property->signature, property->write);
+    const auto properties = propertiesOf(call.target, interface);
+    const auto property = std::ranges::find(properties, name, &Property::name);
+    if (property == properties.end())
+        return void(call.fail(unknownProperty, interface + "." + name));
+    call.reply().variant(property->signature,
+                         [&](MessageWriter& value) { property->write(call, value); });
 }
 
 void getAllProperties(Call& call) {
     const std::string interface = call.arguments().string().value_or("");
     call.reply().array("{sv}", [&](MessageWriter& all) {
-        for (const char* name : propertyNames(interface)) {
-            const auto property = propertyOf(call, interface, name);
-            if (!property) continue;
+        for (const Property& property : propertiesOf(call.target, interface))
             all.dictEntry([&](MessageWriter& entry) {
-                entry.string(name);
-                entry.variant(property->signature, property->write);
+                entry.string(property.name);
+                entry.variant(property.signature,
+                              [&](MessageWriter& value) { property.write(call, value); });
             });
-        }
     });
 }
 
@@ -377,7 +354,7 @@ void setProperty(Call& call) {
     MessageReader arguments = call.arguments();
     const std::string interface = arguments.string().value_or("");
     const std::string name = arguments.string().value_or("");
-    if (call.target.application && interface == applicationInterface && name == "Id" &&
+    if (call.target.application && interface == applicationInterface.name && name == "Id" &&
         arguments.enterVariant()) {
         if (const auto id = arguments.int32()) applicationId = *id;
         call.reply();
@@ -394,19 +371,24 @@ constexpr Method<Call> propertiesMethods[] = {
 
 // ---- dispatch ------------------------------------------------------------------------------
 
+std::vector<const Interface*> interfacesOf(const Target& target) {
+    if (target.application) return {&accessibleInterface, &applicationInterface};
+    std::vector<const Interface*> interfaces{&accessibleInterface, &componentInterface};
+    switch (kindOf(target.window)) {
+    case Kind::EditBox: interfaces.push_back(&textInterface); break;
+    case Kind::PushButton: interfaces.push_back(&actionInterface); break;
+    case Kind::ProgressBar: interfaces.push_back(&valueInterface); break;
+    default: break;
+    }
+    return interfaces;
+}
+
+// Every object answers the properties' interface; the others only on an object that has them.
 bool answerInterface(Call& call, std::string_view interface) {
-    if (interface == propertiesInterface)
+    if (interface == propertiesInterfaceName)
         return answerFrom<Call>(propertiesMethods, call.member(), call);
-    if (!hasInterface(call.target, interface)) return false;
-    if (interface == accessibleInterface)
-        return answerFrom<Call>(accessibleMethods, call.member(), call);
-    if (interface == applicationInterface)
-        return answerFrom<Call>(applicationMethods, call.member(), call);
-    if (interface == componentInterface)
-        return answerFrom<Call>(componentMethods, call.member(), call);
-    if (interface == textInterface) return answerText(call);
-    if (interface == actionInterface) return answerAction(call);
-    return false;
+    const Interface* called = interfaceOf(call.target, interface);
+    return called && called->answer(call);
 }
 
 DBusMessage* answerCacheCall(const DBusLibrary& dbus, DBusMessage* message) {
@@ -428,7 +410,7 @@ DBusMessage* answerMethodCall(const DBusLibrary& dbus, DBusMessage* message,
     const char* path = dbus.message_get_path(message);
     const char* interfaceName = dbus.message_get_interface(message);
     const std::string_view interface = interfaceName ? interfaceName : "";
-    if (path && interface == cacheInterface && std::strcmp(path, cachePath) == 0)
+    if (path && interface == cacheInterfaceName && std::strcmp(path, cachePath) == 0)
         return answerCacheCall(dbus, message);
     const auto target = targetOf(path ? path : "");
     if (!target) return dbus.message_new_error(message, unknownObject, path ? path : "");

@@ -213,24 +213,24 @@ constexpr Method<TextCall> textMethods[] = {
     {"GetDefaultAttributeSet", getDefaultAttributes},
 };
 
-} // namespace
-
 bool answerText(Call& call) {
     TextCall text{call, contentsOf(call.target), call.arguments()};
     return answerFrom<TextCall>(textMethods, call.member(), text);
 }
 
-std::optional<Property> textProperty(const Target& target, std::string_view name) {
-    const EditContents contents = contentsOf(target);
-    if (name == "CharacterCount") {
-        const auto count = static_cast<std::int32_t>(contents.text.size());
-        return Property{"i", [count](MessageWriter& out) { out.int32(count); }};
-    }
-    if (name == "CaretOffset") {
-        const auto caret = static_cast<std::int32_t>(contents.caret);
-        return Property{"i", [caret](MessageWriter& out) { out.int32(caret); }};
-    }
-    return {};
-}
+constexpr Property textProperties[] = {
+    {"CharacterCount", "i",
+     [](const Call& call, MessageWriter& out) {
+         out.int32(static_cast<std::int32_t>(contentsOf(call.target).text.size()));
+     }},
+    {"CaretOffset", "i",
+     [](const Call& call, MessageWriter& out) {
+         out.int32(static_cast<std::int32_t>(contentsOf(call.target).caret));
+     }},
+};
+
+} // namespace
+
+constexpr Interface textInterface{"org.a11y.atspi.Text", answerText, textProperties};
 
 } // namespace platform::a11y

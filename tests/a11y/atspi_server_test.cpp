@@ -448,7 +448,7 @@ TEST_F(AtspiServer, GetAllListsEveryPropertyOfTheInterfaceAndGetAnswersEachAlike
          accessible,
          {"Name s atspi_server_test", "Description s ",
           "Parent (so) org.a11y.atspi.Registry /org/a11y/atspi/accessible/root", "ChildCount i 1",
-          "Locale s ", "AccessibleId s "}},
+          "Locale s ", "AccessibleId s ", "HelpText s "}},
         {application,
          "org.a11y.atspi.Application",
          {"ToolkitName s Velmora Win32 layer", std::string("Version s ") + VELMORA_VERSION,
@@ -456,11 +456,11 @@ TEST_F(AtspiServer, GetAllListsEveryPropertyOfTheInterfaceAndGetAnswersEachAlike
         {pathOf(form),
          accessible,
          {"Name s Velmora", "Description s ", "Parent (so) " + ours + application, "ChildCount i 3",
-          "Locale s ", "AccessibleId s "}},
+          "Locale s ", "AccessibleId s ", "HelpText s "}},
         {pathOf(edit),
          accessible,
          {"Name s Your Name", "Description s ", "Parent (so) " + ours + pathOf(group),
-          "ChildCount i 0", "Locale s ", "AccessibleId s "}},
+          "ChildCount i 0", "Locale s ", "AccessibleId s ", "HelpText s "}},
         {pathOf(edit), text, {"CharacterCount i 9", "CaretOffset i 5"}},
         {pathOf(heart), "org.a11y.atspi.Action", {"NActions i 1"}},
         {pathOf(bar),
@@ -483,7 +483,6 @@ TEST_F(AtspiServer, GetAllListsEveryPropertyOfTheInterfaceAndGetAnswersEachAlike
                 getProperty(each.path, each.interface, property.substr(0, property.find(' '))),
                 property);
     }
-    EXPECT_EQ(getProperty(pathOf(form), accessible, "HelpText"), "HelpText s ");
     EXPECT_EQ(getProperty(pathOf(edit), accessible, "CaretOffset"),
               "org.freedesktop.DBus.Error.UnknownProperty");
     EXPECT_EQ(getProperty(pathOf(heart), "org.a11y.atspi.Action", "Name"),
