@@ -1,6 +1,7 @@
 // Where a window is and whether it shows: the cascade a new top-level window takes, the
 // tracking sizes of WM_GETMINMAXINFO, the client area of WM_NCCALCSIZE, WM_SIZE and WM_MOVE,
 // showing, moving and the rectangles. The figures are the platform's at 96 DPI.
+#include "frame_metrics.h"
 #include "layer_state.h"
 #include "paint.h"
 #include "resources/icons.h"
@@ -18,23 +19,22 @@ constexpr int cascadePlaces = 8;
 constexpr int defaultTopLevelWidth = 640;
 constexpr int defaultTopLevelHeight = 480;
 
-// What WM_GETMINMAXINFO proposes before the procedure changes it: a maximized window's sizing
-// frame lies off the screen on every side; it cannot be dragged smaller than the minimum
-// tracking size, nor larger than the screen and this margin.
-constexpr POINT minimumTrackingSize{136, 39};
-constexpr int maximumTrackingMargin = 24;
-
-MINMAXINFO proposedMinMaxInfo() {
-    const int frame = GetSystemMetrics(SM_CXSIZEFRAME) + GetSystemMetrics(SM_CXPADDEDBORDER);
-    const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
-    const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+// What WM_GETMINMAXINFO proposes before the procedure changes it: a maximized window's frame
+// lies just off the screen on every side; the tracking sizes are the system's.
+MINMAXINFO proposedMinMaxInfo(DWORD style) {
+    const int frame = frameThickness(style).left;
     MINMAXINFO info{};
-    info.ptMaxSize = {screenWidth + 2 * frame, screenHeight + 2 * frame};
+    info.ptMaxSize = {GetSystemMetrics(SM_CXSCREEN) + 2 * frame,
+                      GetSystemMetrics(SM_CYSCREEN) + 2 * frame};
     info.ptMaxPosition = {-frame, -frame};
-    info.ptMinTrackSize = minimumTrackingSize;
-    info.ptMaxTrackSize = {screenWidth + maximumTrackingMargin,
-                           screenHeight + maximumTrackingMargin};
+    info.ptMinTrackSize = {GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
+    info.ptMaxTrackSize = {GetSystemMetrics(SM_CXMAXTRACK), GetSystemMetrics(SM_CYMAXTRACK)};
     return info;
+}
+
+// An overlapped window, or any with a sizing frame; not a popup without one, nor a child.
+bool asksForMinMaxInfo(const Window& window) {
+    return window.isTopLevel() && ((window.style & WS_THICKFRAME) || !(window.style & WS_POPUP));
 }
 
 Point defaultPosition() {
@@ -103,9 +103,8 @@ Placement placementFor(DWORD style, int x, int y, int width, int height) {
 
 Window* applyMinMaxInfo(HWND handle) {
     Window* window = findWindow(handle);
-    if (!(window->style & WS_THICKFRAME) && (window->style & WS_CAPTION) != WS_CAPTION)
-        return window;
-    MINMAXINFO info = proposedMinMaxInfo();
+    if (!asksForMinMaxInfo(*window)) return window;
+    MINMAXINFO info = proposedMinMaxInfo(window->style);
     if (!(window = sendAndFind(handle, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info))))
         return nullptr;
     const int width =
@@ -175,7 +174,7 @@ BOOL WINAPI MoveWindow(HWND handle, int x, int y, int width, int height, BOOL re
     if (!window) return FALSE;
     if (repaint && isVisible(*window)) invalidateBehind(*window);
     window->rect = {x, y, x + std::max(width, 0), y + std::max(height, 0)};
-    if (!(window = calculateClientArea(handle))) return TRUE;
+    if (!applyMinMaxInfo(handle) || !(window = calculateClientArea(handle))) return TRUE;
     if (window->isTopLevel()) resizeSurface(*window);
     window = sendClientGeometry(handle);
     if (repaint && window && isVisible(*window)) invalidateWholeWindow(*window);

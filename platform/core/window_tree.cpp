@@ -92,10 +92,10 @@ HWND placeWindow(WindowClass& windowClass, const CREATESTRUCTA& creation, bool p
     return handle;
 }
 
-// WM_GETMINMAXINFO (a window without a parent), WM_NCCREATE, WM_NCCALCSIZE and WM_CREATE.
+// WM_GETMINMAXINFO (for the windows that are asked), WM_NCCREATE, WM_NCCALCSIZE and WM_CREATE.
 // Answers whether the window lives on: its procedure may refuse to be created, or destroy it.
 bool sendCreationMessages(HWND handle, CREATESTRUCTA& creation) {
-    if (!findWindow(creation.hwndParent) && !applyMinMaxInfo(handle)) return false;
+    if (!applyMinMaxInfo(handle)) return false;
     const auto creationParameter = reinterpret_cast<LPARAM>(&creation);
     LRESULT answer = 0;
     Window* window = sendAndFind(handle, WM_NCCREATE, 0, creationParameter, &answer);

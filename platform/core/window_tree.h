@@ -29,9 +29,9 @@ struct Placement {
 // cascade says, at the default size.
 Placement placementFor(DWORD style, int x, int y, int width, int height);
 
-// WM_GETMINMAXINFO, for a window with a sizing frame or a caption: its size kept within the
-// tracking sizes the procedure leaves. The window must exist; the window afterwards, or null
-// if the procedure destroyed it.
+// WM_GETMINMAXINFO, for a top-level window that is overlapped or has a sizing frame: its size
+// kept within the tracking sizes the procedure leaves (the minimum when they cross). The window
+// must exist; the window afterwards, or null if the procedure destroyed it.
 Window* applyMinMaxInfo(HWND handle);
 
 // Asks the window's procedure for its client area, as WM_NCCALCSIZE does on the platform.

@@ -381,12 +381,18 @@ typedef struct tagNMHDR {
 #define SM_CXSCREEN 0
 #define SM_CYSCREEN 1
 #define SM_CYCAPTION 4
+#define SM_CXFIXEDFRAME 7
+#define SM_CYFIXEDFRAME 8
 #define SM_CXICON 11
 #define SM_CYICON 12
 #define SM_CXSIZEFRAME 32
 #define SM_CYSIZEFRAME 33
+#define SM_CXMINTRACK 34
+#define SM_CYMINTRACK 35
 #define SM_CXSMICON 49
 #define SM_CYSMICON 50
+#define SM_CXMAXTRACK 59
+#define SM_CYMAXTRACK 60
 #define SM_CXPADDEDBORDER 92
 
 // ---- virtual keys ------------------------------------------------------------------------------
