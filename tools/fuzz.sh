@@ -14,7 +14,7 @@ fuzz=build/fuzz
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(resource_reader_fuzzer score_line_fuzzer edit_control_fuzzer
                                      window_procedure_fuzzer x11_event_fuzzer input_decoder_fuzzer
-                                     wayland_input_fuzzer)
+                                     session_bus_reply_fuzzer wayland_input_fuzzer)
 for target in "${targets[@]}"; do
   [ -x "$fuzz/$target" ] || { echo "fuzz.sh: $fuzz/$target is missing: run make build" >&2; exit 1; }
 done
