@@ -87,8 +87,4 @@ private:
     CellGrid grid_;
 };
 
-// The kind of surface the measure's medium needs, for a client area of this size.
-std::unique_ptr<Surface> makeSurface(const TextMeasure& measure, DeviceScale scale,
-                                     int logicalWidth, int logicalHeight);
-
 } // namespace platform

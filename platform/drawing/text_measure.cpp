@@ -1,33 +1,12 @@
-// Text measured in cells, or by the control font's advances; see text_measure.h.
+// Text measured by the advances of its characters, and in cells; see text_measure.h.
 #include "drawing/text_measure.h"
 
 #include "drawing/cell_grid.h"
-#include "drawing/control_face.h"
+#include "drawing/surface.h"
 
 #include <cmath>
 
 namespace platform {
-
-TextMeasure::TextMeasure(Medium medium) : medium_(medium) {}
-
-TextMeasure::~TextMeasure() = default;
-
-const ControlFace* TextMeasure::face() const {
-    if (medium_ == Medium::Cells) return nullptr;
-    if (!face_) face_ = std::make_unique<ControlFace>();
-    return face_.get();
-}
-
-FontMetrics TextMeasure::metrics() const {
-    // Laid out in cells: the line box one cell high, the baseline near its foot.
-    if (medium_ == Medium::Cells) return {cellHeight - 3, cellHeight};
-    return face()->metrics();
-}
-
-double TextMeasure::advance(unsigned char codePageByte) const {
-    if (medium_ == Medium::Cells) return cellWidth;
-    return face()->advance(codePageByte);
-}
 
 int TextMeasure::textWidth(std::string_view codePageText) const {
     double width = 0;
@@ -46,6 +25,20 @@ std::vector<int> TextMeasure::caretOffsets(std::string_view codePageText) const 
         offsets.push_back(static_cast<int>(std::lround(x)));
     }
     return offsets;
+}
+
+// Laid out in cells: the line box one cell high, the baseline near its foot.
+FontMetrics CellMeasure::metrics() const {
+    return {cellHeight - 3, cellHeight};
+}
+
+double CellMeasure::advance(unsigned char) const {
+    return cellWidth;
+}
+
+std::unique_ptr<Surface> CellMeasure::makeSurface(DeviceScale, int logicalWidth,
+                                                  int logicalHeight) const {
+    return std::make_unique<CellSurface>(logicalWidth, logicalHeight, *this);
 }
 
 } // namespace platform

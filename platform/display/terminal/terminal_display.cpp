@@ -106,7 +106,9 @@ public:
         }
     }
 
-    Medium medium() const override { return Medium::Cells; }
+    std::unique_ptr<TextMeasure> makeTextMeasure() const override {
+        return std::make_unique<CellMeasure>();
+    }
     int scale() const override { return 1; }
     void present(HWND, const PixelView&, const Rect&) override {}
     void present(HWND window, const CellGrid& grid) override {
