@@ -6,10 +6,10 @@
 #include "a11y/accessibility.h"
 #include "controls/system_classes.h"
 #include "display/display.h"
+#include "display/pixel_displays.h"
 #include "display/terminal/terminal_display.h"
 #include "display/terminal/terminal_session.h"
-#include "display/wayland/wayland_display.h"
-#include "display/x11/x11_display.h"
+#include "display/wayland_socket.h"
 #include "resources/module.h"
 #include "runtime/command_line.h"
 #include "runtime/termination.h"
@@ -39,7 +39,13 @@ withAccessibility(std::unique_ptr<platform::DisplayBackend> display) {
 }
 
 std::unique_ptr<platform::DisplayBackend> openX11(std::string& error) {
-    return withAccessibility(platform::openX11Display(error));
+    const platform::PixelDisplays* pixels = platform::loadPixelDisplays(error);
+    return pixels ? withAccessibility(pixels->openX11(error)) : nullptr;
+}
+
+std::unique_ptr<platform::DisplayBackend> openWayland(std::string& error, bool& compositorFound) {
+    const platform::PixelDisplays* pixels = platform::loadPixelDisplays(error);
+    return pixels ? withAccessibility(pixels->openWayland(error, compositorFound)) : nullptr;
 }
 
 // The terminal, given back before an abnormal end too (leaving is async-signal-safe, and
@@ -51,14 +57,14 @@ std::unique_ptr<platform::DisplayBackend> openTerminal(std::string& error) {
 
 // VELMORA_DISPLAY=wayland|x11|terminal picks a display; otherwise a Wayland window when a
 // compositor answers (WAYLAND_DISPLAY, or the default socket), else an X11 one when there is
-// an X display, else the terminal the program was started from, else nothing.
+// an X display, else the terminal the program was started from, else nothing. The pixel
+// displays are loaded only to be opened: with no socket there is no compositor to ask.
 std::unique_ptr<platform::DisplayBackend> chooseDisplay(std::string& error) {
     const char* forced = std::getenv("VELMORA_DISPLAY");
     bool compositorFound = false;
     if (isSet(forced)) {
         const std::string_view name = forced;
-        if (name == "wayland")
-            return withAccessibility(platform::openWaylandDisplay(error, compositorFound));
+        if (name == "wayland") return openWayland(error, compositorFound);
         if (name == "x11" && !isSet(std::getenv("DISPLAY"))) {
             error = "VELMORA_DISPLAY is x11, but DISPLAY is not set: no X display to open";
             return nullptr;
@@ -69,8 +75,13 @@ std::unique_ptr<platform::DisplayBackend> chooseDisplay(std::string& error) {
             "VELMORA_DISPLAY is \"" + std::string(name) + "\"; it must be wayland, x11 or terminal";
         return nullptr;
     }
-    auto wayland = platform::openWaylandDisplay(error, compositorFound);
-    if (compositorFound) return withAccessibility(std::move(wayland));
+    if (platform::waylandSocketPresent()) {
+        // Without the module there is no X11 window either: its reason is the answer.
+        const platform::PixelDisplays* pixels = platform::loadPixelDisplays(error);
+        if (!pixels) return nullptr;
+        auto wayland = pixels->openWayland(error, compositorFound);
+        if (compositorFound) return withAccessibility(std::move(wayland));
+    }
     if (isSet(std::getenv("DISPLAY"))) return openX11(error);
     if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) return openTerminal(error);
     error = "no Wayland compositor, no X display (DISPLAY is not set), and standard input and "
