@@ -63,7 +63,11 @@ public:
 
 protected:
     // The damage within the surface, forgotten once taken.
-    Rect takeDamage();
+    Rect takeDamage() {
+        const Rect logical = damage_.intersect({0, 0, logicalWidth_, logicalHeight_});
+        damage_ = {};
+        return logical;
+    }
     const TextMeasure& measure() const { return measure_; }
 
 private:

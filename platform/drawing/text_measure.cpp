@@ -1,8 +1,5 @@
-// Text measured by the advances of its characters, and in cells; see text_measure.h.
+// Text measured by the advances of its characters; see text_measure.h.
 #include "drawing/text_measure.h"
-
-#include "drawing/cell_grid.h"
-#include "drawing/surface.h"
 
 #include <cmath>
 
@@ -25,20 +22,6 @@ std::vector<int> TextMeasure::caretOffsets(std::string_view codePageText) const 
         offsets.push_back(static_cast<int>(std::lround(x)));
     }
     return offsets;
-}
-
-// Laid out in cells: the line box one cell high, the baseline near its foot.
-FontMetrics CellMeasure::metrics() const {
-    return {cellHeight - 3, cellHeight};
-}
-
-double CellMeasure::advance(unsigned char) const {
-    return cellWidth;
-}
-
-std::unique_ptr<Surface> CellMeasure::makeSurface(DeviceScale, int logicalWidth,
-                                                  int logicalHeight) const {
-    return std::make_unique<CellSurface>(logicalWidth, logicalHeight, *this);
 }
 
 } // namespace platform

@@ -34,7 +34,7 @@ diff -u <(expected_files "$prefix") "$work/installed" || fail "the install holds
 share=$root$prefix/share
 [ "$("$root$prefix/bin/velmora-score" Alice Bob)" = 1 ] || fail "installed velmora-score"
 [ -x "$root$prefix/bin/velmora" ] || fail "velmora is not executable"
-# The installed program finds the module of its pixel displays where the install put it: asked
+# The installed program finds its X11 display's module where the install put it: asked
 # for an X display that is not there, it gets as far as Xlib's answer.
 answer=$(DISPLAY=:velmora-none VELMORA_DISPLAY=x11 "$root$prefix/bin/velmora" 2>&1) &&
   fail "velmora opened an X display that is not there"

@@ -579,20 +579,18 @@ class DisplayChoice(unittest.TestCase):
         self.assertEqual(result.stderr, "velmora: no Wayland compositor, no X display (DISPLAY "
                          "is not set), and standard input and output are not a terminal\n")
 
-    def test_the_pixel_displays_module_is_found_beside_the_program_or_named_when_not(self):
-        # A copy of the program alone, then with a module that is no library, then with the
-        # real one: only that one gets as far as asking Xlib for the (absent) display.
+    def test_a_display_module_is_found_beside_the_program_or_named_when_not(self):
+        # A copy of the program alone, then with an X11 module that is no library, then with
+        # the real one: only that one gets as far as asking Xlib for the (absent) display.
         with tempfile.TemporaryDirectory() as folder:
             program = os.path.join(folder, "velmora")
-            module = os.path.join(folder, "velmora-pixels.so")
+            module = os.path.join(folder, "velmora-x11.so")
             subprocess.run(["cp", PROGRAM, program], check=True)
-            built_module = os.path.join(os.path.dirname(PROGRAM), "velmora-pixels.so")
+            built_module = os.path.join(os.path.dirname(PROGRAM), "velmora-x11.so")
             cases = (
-                (None, f"velmora: cannot find velmora-pixels.so, which shows Wayland and X11 "
-                       f"windows, in {folder}/../lib/velmora or {folder}; install velmora "
-                       "again\n"),
-                (b"not a library", f"velmora: cannot load the displays that show pixels: "
-                                   f"{module}: "),
+                (None, f"velmora: cannot find velmora-x11.so in {folder}/../lib/velmora or "
+                       f"{folder}; install velmora again\n"),
+                (b"not a library", f"velmora: cannot load {module}: "),
                 (built_module, 'velmora: cannot open the X display ":velmora-none"\n'),
             )
             for content, expected in cases:

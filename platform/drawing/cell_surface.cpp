@@ -1,17 +1,26 @@
-// What every surface keeps, and a terminal's grid of cells; see surface.h.
-#include "drawing/surface.h"
-
+// A terminal's side of drawing: text measured in cells, and the grid of cells a window is
+// painted into; see text_measure.h and surface.h.
 #include "drawing/cell_canvas.h"
+#include "drawing/cell_grid.h"
+#include "drawing/surface.h"
+#include "drawing/text_measure.h"
 
 #include <algorithm>
-#include <cstdint>
 
 namespace platform {
 
-Rect Surface::takeDamage() {
-    const Rect logical = damage_.intersect({0, 0, logicalWidth_, logicalHeight_});
-    damage_ = {};
-    return logical;
+// Laid out in cells: the line box one cell high, the baseline near its foot.
+FontMetrics CellMeasure::metrics() const {
+    return {cellHeight - 3, cellHeight};
+}
+
+double CellMeasure::advance(unsigned char) const {
+    return cellWidth;
+}
+
+std::unique_ptr<Surface> CellMeasure::makeSurface(DeviceScale, int logicalWidth,
+                                                  int logicalHeight) const {
+    return std::make_unique<CellSurface>(logicalWidth, logicalHeight, *this);
 }
 
 // No terminal shows more than a few hundred cells a side; a huge window keeps a grid that
