@@ -82,8 +82,8 @@ every_compile_fortified() {
     "$(grep '"command":' "$build/compile_commands.json" | grep -c -- '-D_FORTIFY_SOURCE=2')" ]
 }
 # The display modules are shared libraries: position independent by being ones.
-for binary in bin/velmora bin/velmora-score lib/velmora/velmora-wayland.so \
-    lib/velmora/velmora-x11.so; do
+for binary in bin/velmora bin/velmora-score lib/velmora/displays/velmora-wayland.so \
+    lib/velmora/displays/velmora-x11.so; do
   program=$(basename "$binary")
   hardening-check --nocfprotection --nofortify "$work/root/usr/$binary" \
     >"$work/hardening" 2>&1 || { cat "$work/hardening"; fail "hardening-check $program"; }

@@ -588,7 +588,7 @@ class DisplayChoice(unittest.TestCase):
             subprocess.run(["cp", PROGRAM, program], check=True)
             built_module = os.path.join(os.path.dirname(PROGRAM), "velmora-x11.so")
             cases = (
-                (None, f"velmora: cannot find velmora-x11.so in {folder}/../lib/velmora or "
+                (None, f"velmora: cannot find velmora-x11.so in {folder}/../lib/velmora/displays or "
                        f"{folder}; install velmora again\n"),
                 (b"not a library", f"velmora: cannot load {module}: "),
                 (built_module, 'velmora: cannot open the X display ":velmora-none"\n'),
