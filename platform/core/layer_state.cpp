@@ -40,7 +40,7 @@ void useDisplay(std::unique_ptr<DisplayBackend> display) {
         invalidateWholeWindow(*window);
     }
     LayerState& state = layer();
-    state.textMeasure = std::make_unique<TextMeasure>(display->medium());
+    state.textMeasure = display->makeTextMeasure();
     state.display = std::move(display);
 }
 

@@ -27,7 +27,7 @@ bool focusHasSelection() {
 DisplayEvent withTerminalInterrupt(const DisplayEvent& event) {
     const bool interrupt = event.kind == EventKind::KeyDown && event.text.size() == 1 &&
                            event.text[0] == endOfText && !event.alt;
-    if (!interrupt || layer().display->medium() != Medium::Cells || focusHasSelection())
+    if (!interrupt || layer().textMeasure->medium() != Medium::Cells || focusHasSelection())
         return event;
     DisplayEvent escape = event;
     escape.virtualKey = VK_ESCAPE;

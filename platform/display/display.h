@@ -7,7 +7,6 @@
 #include "drawing/cell_grid.h"
 #include "drawing/device_scale.h"
 #include "drawing/geometry.h"
-#include "drawing/medium.h"
 #include "drawing/surface.h"
 #include "resources/icon_image.h"
 #include "watched_files.h"
@@ -94,8 +93,9 @@ public:
     virtual void setIcons(HWND window, const IconImage* large, const IconImage* small) = 0;
     virtual void setVisible(HWND window, bool visible) = 0;
 
-    // What it shows: pixels painted at its scale, or character cells.
-    virtual Medium medium() const { return Medium::Pixels; }
+    // How text is measured on what it shows, pixels painted at its scale or character cells;
+    // the measure also makes the surfaces.
+    virtual std::unique_ptr<TextMeasure> makeTextMeasure() const = 0;
     // Integer device pixels per logical pixel: the monitor's scale, which screen coordinates
     // and cursor images follow.
     virtual int scale() const = 0;

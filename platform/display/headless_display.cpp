@@ -1,6 +1,8 @@
 // The headless display; see headless_display.h.
 #include "headless_display.h"
 
+#include "drawing/pixels/pixel_measure.h"
+
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
@@ -67,6 +69,11 @@ void HeadlessDisplay::setTextCaret(HWND window, std::optional<Rect> caret) {
 void HeadlessDisplay::setVisible(HWND window, bool visible) {
     if (auto found = windows_.find(window); found != windows_.end())
         found->second.description.visible = visible;
+}
+
+// Painted in pixels, as the tests look at them.
+std::unique_ptr<TextMeasure> HeadlessDisplay::makeTextMeasure() const {
+    return std::make_unique<PixelMeasure>();
 }
 
 void HeadlessDisplay::present(HWND window, const PixelView& surface, const Rect& damage) {

@@ -52,6 +52,7 @@ public:
     void setTitle(HWND window, const std::string& title) override;
     void setIcons(HWND window, const IconImage* large, const IconImage* small) override;
     void setVisible(HWND window, bool visible) override;
+    std::unique_ptr<TextMeasure> makeTextMeasure() const override;
     int scale() const override { return scale_; }
     void present(HWND window, const PixelView& surface, const Rect& damage) override;
     bool nextEvent(DisplayEvent& event, Wait wait) override;

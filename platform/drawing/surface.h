@@ -63,7 +63,11 @@ public:
 
 protected:
     // The damage within the surface, forgotten once taken.
-    Rect takeDamage();
+    Rect takeDamage() {
+        const Rect logical = damage_.intersect({0, 0, logicalWidth_, logicalHeight_});
+        damage_ = {};
+        return logical;
+    }
     const TextMeasure& measure() const { return measure_; }
 
 private:
@@ -86,9 +90,5 @@ public:
 private:
     CellGrid grid_;
 };
-
-// The kind of surface the measure's medium needs, for a client area of this size.
-std::unique_ptr<Surface> makeSurface(const TextMeasure& measure, DeviceScale scale,
-                                     int logicalWidth, int logicalHeight);
 
 } // namespace platform

@@ -1,11 +1,12 @@
 // How wide text is in the controls' font, without a device context: the line height, each
 // character's advance and the caret positions in a text, so that the theme lays out captions
-// and an edit box places its caret from a click. Chosen with the display: the control font's
-// own advances on pixels, one cell per character on a terminal, so that carets, scrolling
-// and clicks agree with the cells exactly. The font file behind the pixels is the Cairo
-// canvas's business (control_face.h); nothing here needs a graphics library.
+// and an edit box places its caret from a click. Each display brings its own: the control
+// font's advances on pixels (pixel_measure.h), one cell per character on a terminal, so that
+// carets, scrolling and clicks agree with the cells exactly. The measure also makes the
+// surfaces its text is drawn on, so that what lays text out and what draws it always agree.
 #pragma once
 
+#include "drawing/device_scale.h"
 #include "drawing/medium.h"
 
 #include <memory>
@@ -14,7 +15,7 @@
 
 namespace platform {
 
-class ControlFace;
+class Surface;
 
 struct FontMetrics {
     int ascent = 0;     // from the top of the line box to the baseline
@@ -23,26 +24,33 @@ struct FontMetrics {
 
 class TextMeasure {
 public:
-    explicit TextMeasure(Medium medium);
-    ~TextMeasure();
+    TextMeasure() = default;
+    virtual ~TextMeasure() = default;
     TextMeasure(const TextMeasure&) = delete;
     TextMeasure& operator=(const TextMeasure&) = delete;
 
-    Medium medium() const { return medium_; }
-    FontMetrics metrics() const;
+    virtual Medium medium() const = 0;
+    virtual FontMetrics metrics() const = 0;
     // No shaping or kerning happens, so a text's width is the sum of its characters' advances.
-    double advance(unsigned char codePageByte) const;
+    virtual double advance(unsigned char codePageByte) const = 0;
     int textWidth(std::string_view codePageText) const;
     // The x of each of the size() + 1 caret positions in the text, from 0 to its width.
     std::vector<int> caretOffsets(std::string_view codePageText) const;
 
-    // The face pixels are drawn in, opened when first needed: the font file costs a few
-    // milliseconds that a terminal, measuring in cells, never pays. Null in cells.
-    const ControlFace* face() const;
+    // The surface of a top-level client area of this size, for this medium, laid out by this
+    // measure (a pixel one at `scale`; cells have none).
+    virtual std::unique_ptr<Surface> makeSurface(DeviceScale scale, int logicalWidth,
+                                                 int logicalHeight) const = 0;
+};
 
-private:
-    Medium medium_;
-    mutable std::unique_ptr<ControlFace> face_;
+// A terminal's: every character one cell.
+class CellMeasure final : public TextMeasure {
+public:
+    Medium medium() const override { return Medium::Cells; }
+    FontMetrics metrics() const override;
+    double advance(unsigned char codePageByte) const override;
+    std::unique_ptr<Surface> makeSurface(DeviceScale scale, int logicalWidth,
+                                         int logicalHeight) const override;
 };
 
 } // namespace platform

@@ -6,10 +6,10 @@
 #include "a11y/accessibility.h"
 #include "controls/system_classes.h"
 #include "display/display.h"
+#include "display/display_module.h"
 #include "display/terminal/terminal_display.h"
 #include "display/terminal/terminal_session.h"
-#include "display/wayland/wayland_display.h"
-#include "display/x11/x11_display.h"
+#include "display/wayland_socket.h"
 #include "resources/module.h"
 #include "runtime/command_line.h"
 #include "runtime/termination.h"
@@ -38,8 +38,11 @@ withAccessibility(std::unique_ptr<platform::DisplayBackend> display) {
     return display;
 }
 
-std::unique_ptr<platform::DisplayBackend> openX11(std::string& error) {
-    return withAccessibility(platform::openX11Display(error));
+// The display of module velmora-NAME.so.
+std::unique_ptr<platform::DisplayBackend>
+openPixelDisplay(const std::string& name, std::string& error, bool& serverAnswered) {
+    const platform::OpenDisplay open = platform::loadDisplayModule(name, error);
+    return open ? withAccessibility(open(error, serverAnswered)) : nullptr;
 }
 
 // The terminal, given back before an abnormal end too (leaving is async-signal-safe, and
@@ -51,27 +54,32 @@ std::unique_ptr<platform::DisplayBackend> openTerminal(std::string& error) {
 
 // VELMORA_DISPLAY=wayland|x11|terminal picks a display; otherwise a Wayland window when a
 // compositor answers (WAYLAND_DISPLAY, or the default socket), else an X11 one when there is
-// an X display, else the terminal the program was started from, else nothing.
+// an X display, else the terminal the program was started from, else nothing. A display's
+// module is loaded only to open it: with no socket there is no compositor to ask.
 std::unique_ptr<platform::DisplayBackend> chooseDisplay(std::string& error) {
     const char* forced = std::getenv("VELMORA_DISPLAY");
-    bool compositorFound = false;
+    bool serverAnswered = false;
     if (isSet(forced)) {
         const std::string_view name = forced;
-        if (name == "wayland")
-            return withAccessibility(platform::openWaylandDisplay(error, compositorFound));
+        if (name == "wayland") return openPixelDisplay("wayland", error, serverAnswered);
         if (name == "x11" && !isSet(std::getenv("DISPLAY"))) {
             error = "VELMORA_DISPLAY is x11, but DISPLAY is not set: no X display to open";
             return nullptr;
         }
-        if (name == "x11") return openX11(error);
+        if (name == "x11") return openPixelDisplay("x11", error, serverAnswered);
         if (name == "terminal") return openTerminal(error);
         error =
             "VELMORA_DISPLAY is \"" + std::string(name) + "\"; it must be wayland, x11 or terminal";
         return nullptr;
     }
-    auto wayland = platform::openWaylandDisplay(error, compositorFound);
-    if (compositorFound) return withAccessibility(std::move(wayland));
-    if (isSet(std::getenv("DISPLAY"))) return openX11(error);
+    if (platform::waylandSocketPresent()) {
+        // A module that cannot be loaded is a broken install, not a missing compositor.
+        const platform::OpenDisplay open = platform::loadDisplayModule("wayland", error);
+        if (!open) return nullptr;
+        auto wayland = open(error, serverAnswered);
+        if (serverAnswered) return withAccessibility(std::move(wayland));
+    }
+    if (isSet(std::getenv("DISPLAY"))) return openPixelDisplay("x11", error, serverAnswered);
     if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) return openTerminal(error);
     error = "no Wayland compositor, no X display (DISPLAY is not set), and standard input and "
             "output are not a terminal";

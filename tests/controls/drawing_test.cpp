@@ -2,8 +2,8 @@
 // way BeginPaint sets one up: frames lie on their rectangles, fills cover exactly their
 // share, and nothing lands outside the painted window or its clip, at scale 1 and 2; and at
 // 1.5, edges on whole device pixels.
-#include "drawing/cairo_canvas.h"
-#include "drawing/control_face.h"
+#include "drawing/pixels/cairo_canvas.h"
+#include "drawing/pixels/control_face.h"
 #include "drawing/theme.h"
 
 #include "text/code_page.h"
@@ -21,13 +21,13 @@ namespace {
 constexpr COLORREF untouched = RGB(255, 0, 255);
 
 // Text measured and drawn as on a pixel display.
-const TextMeasure& measure() {
-    static const TextMeasure pixels(Medium::Pixels);
+const PixelMeasure& measure() {
+    static const PixelMeasure pixels;
     return pixels;
 }
 
 const ControlFace& face() {
-    return *measure().face();
+    return measure().face();
 }
 
 std::uint32_t opaque(COLORREF color) {

@@ -34,6 +34,12 @@ diff -u <(expected_files "$prefix") "$work/installed" || fail "the install holds
 share=$root$prefix/share
 [ "$("$root$prefix/bin/velmora-score" Alice Bob)" = 1 ] || fail "installed velmora-score"
 [ -x "$root$prefix/bin/velmora" ] || fail "velmora is not executable"
+# The installed program finds its X11 display's module where the install put it: asked
+# for an X display that is not there, it gets as far as Xlib's answer.
+answer=$(DISPLAY=:velmora-none VELMORA_DISPLAY=x11 "$root$prefix/bin/velmora" 2>&1) &&
+  fail "velmora opened an X display that is not there"
+[ "$answer" = 'velmora: cannot open the X display ":velmora-none"' ] ||
+  fail "the installed velmora: $answer"
 
 # Each size of the heart is a picture of that size; those that the resources carry too are the
 # same pictures as in docs/icons, as one painter makes them all.

@@ -67,7 +67,7 @@ bare_run ctest --test-dir "$build" -j "$jobs" --output-on-failure >"$work/ctest.
   { cat "$work/ctest.log"; fail "the packager's tests"; }
 cat "$work/ctest.log"
 
-# --- the install under DESTDIR: the expected files, both programs hardened in every way ------
+# --- the install under DESTDIR: the expected files, the programs and modules hardened in every way
 DESTDIR=$work/root cmake --install "$build" >/dev/null
 (cd "$work/root" && find . -type f -o -type l) | sed 's|^\./||' | LC_ALL=C sort >"$work/installed"
 diff -u <(expected_files /usr) "$work/installed" || fail "the install holds other files"
@@ -81,12 +81,16 @@ every_compile_fortified() {
   [ "$(grep -c '"command":' "$build/compile_commands.json")" = \
     "$(grep '"command":' "$build/compile_commands.json" | grep -c -- '-D_FORTIFY_SOURCE=2')" ]
 }
-for program in velmora velmora-score; do
-  hardening-check --nocfprotection --nofortify "$work/root/usr/bin/$program" \
+# The display modules are shared libraries: position independent by being ones.
+for binary in bin/velmora bin/velmora-score lib/velmora/displays/velmora-wayland.so \
+    lib/velmora/displays/velmora-x11.so; do
+  program=$(basename "$binary")
+  hardening-check --nocfprotection --nofortify "$work/root/usr/$binary" \
     >"$work/hardening" 2>&1 || { cat "$work/hardening"; fail "hardening-check $program"; }
   cat "$work/hardening"
-  for feature in "Position Independent Executable" "Stack protected" "Read-only relocations" \
-      "Immediate binding"; do
+  features=("Stack protected" "Read-only relocations" "Immediate binding")
+  [[ $binary == bin/* ]] && features+=("Position Independent Executable")
+  for feature in "${features[@]}"; do
     grep -q "^ $feature: yes" "$work/hardening" || fail "$program: $feature is not yes"
   done
   grep -q "^ Fortify Source functions: yes" "$work/hardening" ||

@@ -3,7 +3,8 @@
 // no size, however large, overflowing the arithmetic on the way to the display, and the damage
 // covering every device pixel the painted logical pixels touch.
 #include "display/headless_display.h"
-#include "drawing/pixel_surface.h"
+#include "drawing/pixels/pixel_measure.h"
+#include "drawing/pixels/pixel_surface.h"
 
 #include <climits>
 #include <gtest/gtest.h>
@@ -72,7 +73,7 @@ TEST(Surface, HoldsAWindowUpToTheLargestSide) {
     for (const SizeCase& each : cases) {
         SCOPED_TRACE(std::to_string(each.width) + " x " + std::to_string(each.height) + " at " +
                      std::to_string(each.scale));
-        const platform::TextMeasure measure(platform::Medium::Pixels);
+        const platform::PixelMeasure measure;
         PixelSurface surface(each.width, each.height, DeviceScale{each.scale}, measure);
         const auto pixels = surface.pixels();
         ASSERT_NE(pixels.pixels, nullptr);
@@ -93,6 +94,9 @@ public:
     void setTitle(HWND, const std::string&) override {}
     void setIcons(HWND, const platform::IconImage*, const platform::IconImage*) override {}
     void setVisible(HWND, bool) override {}
+    std::unique_ptr<platform::TextMeasure> makeTextMeasure() const override {
+        return std::make_unique<platform::PixelMeasure>();
+    }
     int scale() const override { return 1; }
     void present(HWND, const platform::PixelView&, const Rect& damage) override {
         presented = damage;
@@ -121,7 +125,7 @@ TEST(Surface, DamageCoversEveryDevicePixelItTouches) {
     };
     for (const DamageCase& each : cases) {
         SCOPED_TRACE(std::to_string(each.scale));
-        const platform::TextMeasure measure(platform::Medium::Pixels);
+        const platform::PixelMeasure measure;
         PixelSurface surface(469, 86, DeviceScale{each.scale}, measure);
         surface.addDamage(each.logical);
         DamageRecorder display;

@@ -11,7 +11,7 @@ namespace platform {
 namespace {
 
 // Text is measured in cells, as the terminal display has it measured.
-const TextMeasure cells(Medium::Cells);
+const CellMeasure cells;
 
 constexpr COLORREF face = RGB(240, 240, 240);
 constexpr Rect client{0, 0, 469, 86};

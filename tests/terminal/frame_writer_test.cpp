@@ -148,7 +148,7 @@ std::string buttonBytes(ColourMode mode, const ButtonLook& look) {
     withIcon.icon = &heart;
     CellGrid grid(6, 3);
     {
-        const TextMeasure cells(Medium::Cells);
+        const CellMeasure cells;
         CellCanvas canvas(grid, {0, 0}, {0, 0, 42, 42}, cells);
         paintPushButton(canvas, {0, 0, 42, 42}, withIcon);
     }

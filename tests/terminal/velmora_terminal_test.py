@@ -579,6 +579,32 @@ class DisplayChoice(unittest.TestCase):
         self.assertEqual(result.stderr, "velmora: no Wayland compositor, no X display (DISPLAY "
                          "is not set), and standard input and output are not a terminal\n")
 
+    def test_a_display_module_is_found_beside_the_program_or_named_when_not(self):
+        # A copy of the program alone, then with an X11 module that is no library, then with
+        # the real one: only that one gets as far as asking Xlib for the (absent) display.
+        with tempfile.TemporaryDirectory() as folder:
+            program = os.path.join(folder, "velmora")
+            module = os.path.join(folder, "velmora-x11.so")
+            subprocess.run(["cp", PROGRAM, program], check=True)
+            built_module = os.path.join(os.path.dirname(PROGRAM), "velmora-x11.so")
+            cases = (
+                (None, f"velmora: cannot find velmora-x11.so in {folder}/../lib/velmora/displays or "
+                       f"{folder}; install velmora again\n"),
+                (b"not a library", f"velmora: cannot load {module}: "),
+                (built_module, 'velmora: cannot open the X display ":velmora-none"\n'),
+            )
+            for content, expected in cases:
+                if isinstance(content, bytes):
+                    with open(module, "wb") as file:
+                        file.write(content)
+                elif content:
+                    subprocess.run(["cp", content, module], check=True)
+                result = subprocess.run([program], capture_output=True, text=True, timeout=20,
+                                        env={"VELMORA_DISPLAY": "x11", "DISPLAY": ":velmora-none"})
+                self.assertEqual(result.returncode, 1, expected)
+                self.assertTrue(result.stderr.startswith(expected), result.stderr)
+                self.assertEqual(result.stderr.count("\n"), 1, result.stderr)
+
     def test_an_unknown_display_name_is_one_line_and_exit_1(self):
         result = self.run_program({"VELMORA_DISPLAY": "mir"})
         self.assertEqual(result.returncode, 1)

@@ -75,7 +75,13 @@ public:
         : input_(input), output_(output), writer_(colours, codeset) {
         readSize();
     }
-    ~TerminalDisplay() override { leaveSession(); }
+    ~TerminalDisplay() override {
+        flush();
+        leaveSession();
+    }
+
+    // Once the terminal is ours: the screen switched over, ahead of the first frame.
+    void takeScreen() { send(enterSequence()); }
 
     void openWindow(HWND window, const TopLevelWindow& description) override {
         windows_[window] = description;
@@ -87,7 +93,7 @@ public:
             shown_ = nullptr;
             lastGrid_.reset();
             writer_.forget();
-            send(writer_.frame(CellGrid(0, 0)));
+            showFrame(writer_.frame(CellGrid(0, 0)));
         }
     }
     void setTitle(HWND window, const std::string& title) override {
@@ -106,13 +112,15 @@ public:
         }
     }
 
-    Medium medium() const override { return Medium::Cells; }
+    std::unique_ptr<TextMeasure> makeTextMeasure() const override {
+        return std::make_unique<CellMeasure>();
+    }
     int scale() const override { return 1; }
     void present(HWND, const PixelView&, const Rect&) override {}
     void present(HWND window, const CellGrid& grid) override {
         if (window != shown_) return;
         lastGrid_ = grid;
-        send(writer_.frame(screenFor(grid, columns_, rows_)));
+        showFrame(writer_.frame(screenFor(grid, columns_, rows_)));
     }
 
     bool nextEvent(DisplayEvent& event, Wait wait) override;
@@ -126,7 +134,15 @@ public:
     std::string clipboardText(std::size_t = std::string::npos) override { return clipboard_; }
 
 private:
-    void send(std::string_view bytes);
+    // Output waits for the next frame, or until the program waits for input: what one turn
+    // of the program shows (the screen switched over, a title, a frame) reaches the terminal
+    // in one write.
+    void send(std::string_view bytes) { pending_ += bytes; }
+    void showFrame(std::string_view frame) {
+        send(frame);
+        flush();
+    }
+    void flush();
     void showTitle();
     void readSize();
     void redraw();
@@ -151,6 +167,7 @@ private:
     std::optional<CellGrid> lastGrid_;
     std::deque<DisplayEvent> events_;
     std::string clipboard_;
+    std::string pending_;         // sent, not yet written
     Clock::time_point lastInput_; // when the terminal last sent something
     // The kitty keyboard protocol: not known, our flags pushed (and asked about again), or
     // its flags confirmed in force.
@@ -159,13 +176,15 @@ private:
     Modifiers modifiers_;    // without it: the modifiers of the latest key or mouse event
 };
 
-void TerminalDisplay::send(std::string_view bytes) {
+void TerminalDisplay::flush() {
+    std::string_view bytes = pending_;
     while (!bytes.empty()) {
         const ssize_t written = write(output_, bytes.data(), bytes.size());
         if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return;
+        if (written <= 0) break;
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
+    pending_.clear();
 }
 
 void TerminalDisplay::showTitle() {
@@ -182,7 +201,7 @@ void TerminalDisplay::readSize() {
 
 void TerminalDisplay::redraw() {
     writer_.forget();
-    send(writer_.frame(lastGrid_ ? screenFor(*lastGrid_, columns_, rows_) : CellGrid(0, 0)));
+    showFrame(writer_.frame(lastGrid_ ? screenFor(*lastGrid_, columns_, rows_) : CellGrid(0, 0)));
 }
 
 // ---- input ---------------------------------------------------------------------------------
@@ -219,6 +238,7 @@ int TerminalDisplay::waitTimeout() const {
 }
 
 void TerminalDisplay::readInput(int timeout) {
+    if (timeout != 0) flush();
     pollfd watched[] = {{input_, POLLIN, 0}, {wakeFd(), POLLIN, 0}};
     const int ready = poll(watched, 2, timeout);
     if (ready < 0) return; // EINTR: a signal's wake byte is read on the next round
@@ -252,6 +272,7 @@ void TerminalDisplay::handleWake() {
             // The terminal is asked again whether it speaks the kitty protocol; whatever was
             // held when the program stopped has long been let go.
             reenterSession();
+            takeScreen();
             kitty_ = Kitty::Unknown;
             keysDown_.clear();
         }
@@ -382,6 +403,7 @@ std::unique_ptr<DisplayBackend> openTerminalDisplay(std::string& error) {
     auto display =
         std::make_unique<TerminalDisplay>(STDIN_FILENO, STDOUT_FILENO, colours, localeCodeset());
     if (!enterSession(STDIN_FILENO, STDOUT_FILENO, error)) return nullptr;
+    display->takeScreen();
     return display;
 }
 

@@ -18,9 +18,9 @@ namespace {
 // Title pushed, alternate screen, autowrap off (nothing ever scrolls or wraps), cursor
 // hidden, mouse clicks, drags and motion in SGR form, bracketed paste; then the kitty
 // keyboard protocol query, followed by a device-attributes query that every terminal answers.
-constexpr char enterSequence[] = "\x1b[22;0t\x1b[?1049h\x1b[?7l\x1b[?25l"
-                                 "\x1b[?1000h\x1b[?1002h\x1b[?1003h\x1b[?1006h\x1b[?2004h"
-                                 "\x1b[?u\x1b[c";
+constexpr char enterBytes[] = "\x1b[22;0t\x1b[?1049h\x1b[?7l\x1b[?25l"
+                              "\x1b[?1000h\x1b[?1002h\x1b[?1003h\x1b[?1006h\x1b[?2004h"
+                              "\x1b[?u\x1b[c";
 // The same, undone in reverse order.
 constexpr char popKeyboardFlags[] = "\x1b[<u";
 constexpr char leaveSequence[] = "\x1b[?2026l\x1b[?2004l\x1b[?1006l\x1b[?1003l\x1b[?1002l"
@@ -184,7 +184,6 @@ void takeOver() {
     termios raw = session.saved;
     makeRaw(raw);
     tcsetattr(session.input, TCSAFLUSH, &raw);
-    writeAll(session.output, enterSequence, sizeof enterSequence - 1);
 }
 
 } // namespace
@@ -228,6 +227,10 @@ void leaveSession() {
 void reenterSession() {
     if (session.active || session.input < 0) return;
     takeOver();
+}
+
+std::string_view enterSequence() {
+    return {enterBytes, sizeof enterBytes - 1};
 }
 
 void suspendSession() {

@@ -1,12 +1,14 @@
-// Borrowing the terminal and always giving it back. Entering saves its settings, switches
-// to raw mode, the alternate screen, mouse and paste reporting, hides the cursor and pushes
-// the title; leaving undoes all of it (and pops the kitty keyboard flags if they were
+// Borrowing the terminal and always giving it back. Entering saves its settings and switches
+// to raw mode; its enter sequence, which the display sends with its first frame, switches to
+// the alternate screen, mouse and paste reporting, hides the cursor and pushes the title;
+// leaving undoes all of it (and pops the kitty keyboard flags if they were
 // pushed). Leaving happens on every way out: the normal end, the abnormal end (exit 3), a
 // terminating signal (restore, then end as that signal does), a crash signal (best effort)
 // and a suspend (restored on Ctrl+Z or SIGTSTP, entered again on SIGCONT).
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace platform::terminal {
 
@@ -20,6 +22,10 @@ bool enterSession(int input, int output, std::string& error);
 void leaveSession();
 // After a resume: takes the terminal over again (same settings as at entry).
 void reenterSession();
+// What switches the screen over after entering (the alternate screen, the reports, the
+// queries): the caller sends it before the first thing it shows, so that a terminal gets the
+// screen and the form in one write.
+std::string_view enterSequence();
 // Stops the process as Ctrl+Z does in a shell, the terminal given back meanwhile.
 void suspendSession();
 // The kitty keyboard flags were pushed, so leaving pops them.

@@ -1,6 +1,8 @@
 // Opening the connection binds the globals the registry lists, in one round trip.
 #include "connection.h"
 
+#include "display/wayland_socket.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -127,11 +129,6 @@ void ignoreLibraryMessage(const char*, va_list) {}
 
 } // namespace
 
-std::string socketName() {
-    const char* name = std::getenv("WAYLAND_DISPLAY");
-    return name && *name ? name : "wayland-0";
-}
-
 Connection::~Connection() {
     if (!display) return;
     for (const auto& output : outputs)
@@ -211,7 +208,7 @@ std::unique_ptr<Connection> openConnection(std::string& error, bool& compositorF
     // A socket named relative to no runtime directory cannot answer; libwayland would say so on
     // standard error itself, and we say at most one line.
     const char* runtimeDirectory = std::getenv("XDG_RUNTIME_DIR");
-    if (socketName().front() != '/' && !(runtimeDirectory && *runtimeDirectory)) {
+    if (waylandSocketName().front() != '/' && !(runtimeDirectory && *runtimeDirectory)) {
         compositorFound = false;
         error = "no Wayland compositor (XDG_RUNTIME_DIR is not set)";
         return nullptr;
@@ -220,7 +217,7 @@ std::unique_ptr<Connection> openConnection(std::string& error, bool& compositorF
     connection->display = wl_display_connect(nullptr);
     compositorFound = connection->display != nullptr;
     if (!compositorFound) {
-        error = "no Wayland compositor answers on \"" + socketName() + "\"";
+        error = "no Wayland compositor answers on \"" + waylandSocketName() + "\"";
         return nullptr;
     }
     // A clipboard reader that leaves before taking all we send must not end us with SIGPIPE.
@@ -229,7 +226,7 @@ std::unique_ptr<Connection> openConnection(std::string& error, bool& compositorF
     wl_registry_add_listener(connection->registry, &registryListener, connection.get());
     if (wl_display_roundtrip(connection->display) < 0) connection->fail();
     if (!connection->compositor || !connection->shm || !connection->shell) {
-        error = "the Wayland compositor \"" + socketName() +
+        error = "the Wayland compositor \"" + waylandSocketName() +
                 "\" offers no xdg-shell, wl_shm or wl_compositor 4";
         return nullptr;
     }

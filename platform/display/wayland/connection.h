@@ -67,9 +67,6 @@ struct Connection {
     [[noreturn]] void fail() const;
 };
 
-// The compositor's socket as libwayland finds it: WAYLAND_DISPLAY, or the default.
-std::string socketName();
-
 // Null when there is no compositor to talk to (compositorFound false: nothing answered on
 // the socket) or when the one found lacks what we need; error says which, in one line.
 std::unique_ptr<Connection> openConnection(std::string& error, bool& compositorFound);

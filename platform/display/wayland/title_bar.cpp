@@ -1,7 +1,7 @@
 // The bar is painted with the controls' own drawing commands, so its title is in their font.
 #include "title_bar.h"
 
-#include "drawing/pixel_surface.h"
+#include "drawing/pixels/pixel_surface.h"
 
 namespace platform::wayland {
 namespace {

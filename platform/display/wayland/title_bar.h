@@ -7,7 +7,7 @@
 
 #include "buffer_pool.h"
 #include "connection.h"
-#include "drawing/text_measure.h"
+#include "drawing/pixels/pixel_measure.h"
 
 #include <string>
 
@@ -38,8 +38,8 @@ private:
     BufferPool pool_;
     wl_surface* surface_ = nullptr;
     wl_subsurface* subsurface_ = nullptr;
-    wp_viewport* viewport_ = nullptr;     // at a fractional scale, as the client area
-    TextMeasure measure_{Medium::Pixels}; // the controls' font, opened at the first draw
+    wp_viewport* viewport_ = nullptr; // at a fractional scale, as the client area
+    PixelMeasure measure_;            // the controls' font, opened at the first draw
 };
 
 } // namespace platform::wayland

@@ -7,6 +7,7 @@
 #include "buffer_pool.h"
 #include "clipboard.h"
 #include "connection.h"
+#include "drawing/pixels/pixel_measure.h"
 #include "key_repeat.h"
 #include "keyboard.h"
 #include "text_input.h"
@@ -40,6 +41,9 @@ public:
     // The desktop shows the icon its entry names, found through the app_id.
     void setIcons(HWND, const IconImage*, const IconImage*) override {}
     void setVisible(HWND window, bool visible) override;
+    std::unique_ptr<TextMeasure> makeTextMeasure() const override {
+        return std::make_unique<PixelMeasure>();
+    }
     int scale() const override { return scale_; }
     DeviceScale paintScale() const override { return paintScale_; }
     void present(HWND window, const PixelView& surface, const Rect& damage) override;

@@ -5,6 +5,7 @@
 #include "wayland_display.h"
 
 #include "display/startup_watchdog.h"
+#include "display/wayland_socket.h"
 #include "text/code_page.h"
 #include "wayland_backend.h"
 
@@ -18,7 +19,7 @@ namespace platform {
 std::unique_ptr<DisplayBackend> openWaylandDisplay(std::string& error, bool& compositorFound) {
     // Connecting answers at once whether anything listens; the round trips after it wait for
     // the compositor, which may never answer.
-    const StartupWatchdog watchdog("the Wayland compositor \"" + wayland::socketName() + "\"");
+    const StartupWatchdog watchdog("the Wayland compositor \"" + waylandSocketName() + "\"");
     auto connection = wayland::openConnection(error, compositorFound);
     if (!connection) return nullptr;
     return std::make_unique<wayland::WaylandDisplay>(std::move(connection));

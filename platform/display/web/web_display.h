@@ -4,6 +4,7 @@
 #pragma once
 
 #include "display/display.h"
+#include "drawing/pixels/pixel_measure.h"
 
 #include <memory>
 
@@ -16,6 +17,9 @@ public:
     void setTitle(HWND window, const std::string& title) override;
     void setIcons(HWND, const IconImage*, const IconImage*) override {}
     void setVisible(HWND window, bool visible) override;
+    std::unique_ptr<TextMeasure> makeTextMeasure() const override {
+        return std::make_unique<PixelMeasure>();
+    }
     int scale() const override;
     void present(HWND window, const PixelView& surface, const Rect& damage) override;
     bool nextEvent(DisplayEvent& event, Wait wait) override;

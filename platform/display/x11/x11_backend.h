@@ -5,6 +5,7 @@
 
 #include "clipboard.h"
 #include "connection.h"
+#include "drawing/pixels/pixel_measure.h"
 #include "input_method.h"
 #include "keyboard.h"
 #include "window_image.h"
@@ -29,6 +30,9 @@ public:
     void setTitle(HWND window, const std::string& title) override;
     void setIcons(HWND window, const IconImage* large, const IconImage* small) override;
     void setVisible(HWND window, bool visible) override;
+    std::unique_ptr<TextMeasure> makeTextMeasure() const override {
+        return std::make_unique<PixelMeasure>();
+    }
     int scale() const override { return connection_->scale; }
     void present(HWND window, const PixelView& surface, const Rect& damage) override;
     bool nextEvent(DisplayEvent& event, Wait wait) override;

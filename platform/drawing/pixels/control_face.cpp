@@ -2,7 +2,7 @@
 // first needed. The font file is opened straight from where fonts-dejavu-core puts it: asking
 // fontconfig costs its whole configuration, about 5 ms and 400 KB before the first frame. Only
 // when the file is not there does fontconfig, through Cairo, find the font.
-#include "drawing/control_face.h"
+#include "drawing/pixels/control_face.h"
 
 #include "text/code_page.h"
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "drawing/canvas.h"
+#include "drawing/pixels/pixel_measure.h"
 
 #include <cairo.h>
 
@@ -15,9 +16,9 @@ public:
     // target: the top-level window's ARGB32 surface, `scale` times the logical client area
     // (1.5 at a fractional scale: rectangles then keep to whole device pixels, edges rounded).
     // origin: the painted window's client top-left; clip: what it may paint. Both in logical
-    // coordinates of the top-level client area. `measure` measures pixels, not cells.
+    // coordinates of the top-level client area. `measure` has the font text is drawn in.
     CairoCanvas(cairo_surface_t* target, double scale, Point origin, Rect clip,
-                const TextMeasure& measure);
+                const PixelMeasure& measure);
     ~CairoCanvas() override;
 
     Rect clipRect() const override;
@@ -51,6 +52,7 @@ private:
     // x of the caret position before character `index` of the line.
     int caretX(const TextLine& line, std::size_t index) const;
 
+    const PixelMeasure& pixelMeasure_; // the canvas's measure, which has the font
     cairo_t* context_;
     Point origin_;
     Rect clip_;

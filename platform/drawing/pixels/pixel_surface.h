@@ -1,6 +1,7 @@
 // A pixel display's surface: a Cairo image at the display's scale; see surface.h.
 #pragma once
 
+#include "drawing/pixels/pixel_measure.h"
 #include "drawing/surface.h"
 
 #include <cairo.h>
@@ -10,7 +11,7 @@ namespace platform {
 class PixelSurface final : public Surface {
 public:
     PixelSurface(int logicalWidth, int logicalHeight, DeviceScale scale,
-                 const TextMeasure& measure);
+                 const PixelMeasure& measure);
     ~PixelSurface() override;
 
     DeviceScale scale() const { return scale_; }
@@ -23,6 +24,7 @@ public:
 private:
     cairo_surface_t* surface_;
     DeviceScale scale_;
+    const PixelMeasure& pixelMeasure_; // the surface's measure, which has the font
 };
 
 } // namespace platform

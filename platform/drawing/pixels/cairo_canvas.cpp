@@ -1,8 +1,8 @@
 // Canvas over a Cairo context: the user space is the painted window's client area in
 // logical pixels, so every whole-number rectangle lands on whole device pixels at any scale.
-#include "drawing/cairo_canvas.h"
+#include "drawing/pixels/cairo_canvas.h"
 
-#include "drawing/control_face.h"
+#include "drawing/pixels/control_face.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,8 +34,9 @@ std::uint32_t premultiplied(std::uint32_t pixel) {
 } // namespace
 
 CairoCanvas::CairoCanvas(cairo_surface_t* target, double scale, Point origin, Rect clip,
-                         const TextMeasure& measure)
-    : Canvas(measure), context_(cairo_create(target)), origin_(origin), clip_(clip) {
+                         const PixelMeasure& measure)
+    : Canvas(measure), pixelMeasure_(measure), context_(cairo_create(target)), origin_(origin),
+      clip_(clip) {
     cairo_scale(context_, scale, scale);
     wholePixelRectangle(clip.left, clip.top, clip.right, clip.bottom);
     cairo_clip(context_);
@@ -148,9 +149,8 @@ double CairoCanvas::onWholeDevicePixel(double x, double y) const {
 
 void CairoCanvas::drawText(const TextLine& line, COLORREF color) {
     const Rect& bounds = line.bounds;
-    const ControlFace* face = measure().face();
-    if (line.text.empty() || bounds.empty() || !face) return;
-    const ControlFace& font = *face;
+    if (line.text.empty() || bounds.empty()) return;
+    const ControlFace& font = pixelMeasure_.face();
     const double baseline = line.topLeft.y + font.metrics().ascent;
     std::vector<cairo_glyph_t> glyphs;
     glyphs.reserve(line.text.size());
