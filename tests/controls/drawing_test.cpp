@@ -13,6 +13,8 @@
 #include <cairo.h>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <map>
 #include <vector>
 
 namespace platform {
@@ -50,14 +52,15 @@ public:
         return CairoCanvas(surface_, scale_, {window.left, window.top}, window, measure());
     }
 
-    // Every device pixel of a logical pixel must agree, or the answer is 0.
-    std::uint32_t at(int x, int y) {
+    std::uint32_t device(int x, int y) {
         cairo_surface_flush(surface_);
         const auto* data = cairo_image_surface_get_data(surface_);
         const int stride = cairo_image_surface_get_stride(surface_);
-        auto device = [&](int dx, int dy) {
-            return *reinterpret_cast<const std::uint32_t*>(data + dy * stride + dx * 4);
-        };
+        return *reinterpret_cast<const std::uint32_t*>(data + y * stride + x * 4);
+    }
+
+    // Every device pixel of a logical pixel must agree, or the answer is 0.
+    std::uint32_t at(int x, int y) {
         const std::uint32_t first = device(x * scale_, y * scale_);
         for (int dy = 0; dy < scale_; ++dy)
             for (int dx = 0; dx < scale_; ++dx)
@@ -196,6 +199,58 @@ TEST_P(Drawing, ButtonStatesShowInFaceBorderAndFocusRectangle) {
         EXPECT_NE(surface.at(button.left, button.top), opaque(row.face));
         EXPECT_EQ(surface.at(button.left - 1, button.top + 20), opaque(untouched));
     }
+}
+
+// Each channel within `levels` of the other's: antialiasing is not exactly symmetric.
+bool alike(std::uint32_t first, std::uint32_t second, int levels = 2) {
+    for (int shift = 0; shift < 32; shift += 8)
+        if (std::abs(static_cast<int>(first >> shift & 0xFF) -
+                     static_cast<int>(second >> shift & 0xFF)) > levels)
+            return false;
+    return true;
+}
+
+// A button's corners are quarter circles of radius 3, each alike: the top left's device pixels
+// as Cairo antialiases a 3-pixel arc at each scale (the border, then the face), the other three
+// its mirror images.
+TEST_P(Drawing, ButtonCornersAreQuarterCirclesAlikeAtEachCorner) {
+    const std::map<int, std::vector<std::uint32_t>> topLeftCorner{
+        {1,
+         {0xFFFC0AFC, 0xFFCC96CC, 0xFFB2B0B2, 0xFFADADAD, 0xFFCC95CC, 0xFFBCBCBC, 0xFFDBDBDB,
+          0xFFE1E1E1, 0xFFB2B0B2, 0xFFDBDBDB, 0xFFE1E1E1, 0xFFE1E1E1, 0xFFADADAD, 0xFFE1E1E1,
+          0xFFE1E1E1, 0xFFE1E1E1}},
+        {2, {0xFFFF00FF, 0xFFFF00FF, 0xFFFC0BFC, 0xFFD582D5, 0xFFB9ADB9, 0xFFB0AFB0, 0xFFADADAD,
+             0xFFADADAD, 0xFFFF00FF, 0xFFF328F3, 0xFFB8AFB8, 0xFFADADAD, 0xFFADADAD, 0xFFADADAD,
+             0xFFADADAD, 0xFFADADAD, 0xFFFC0BFC, 0xFFB8AFB8, 0xFFADADAD, 0xFFB5B5B5, 0xFFD1D1D1,
+             0xFFDFDFDF, 0xFFE1E1E1, 0xFFE1E1E1, 0xFFD582D5, 0xFFADADAD, 0xFFB5B5B5, 0xFFDEDEDE,
+             0xFFE1E1E1, 0xFFE1E1E1, 0xFFE1E1E1, 0xFFE1E1E1, 0xFFB9ADB9, 0xFFADADAD, 0xFFD1D1D1,
+             0xFFE1E1E1, 0xFFE1E1E1, 0xFFE1E1E1, 0xFFE1E1E1, 0xFFE1E1E1, 0xFFB0AFB0, 0xFFADADAD,
+             0xFFDFDFDF, 0xFFE1E1E1, 0xFFE1E1E1, 0xFFE1E1E1, 0xFFE1E1E1, 0xFFE1E1E1, 0xFFADADAD,
+             0xFFADADAD, 0xFFE1E1E1, 0xFFE1E1E1, 0xFFE1E1E1, 0xFFE1E1E1, 0xFFE1E1E1, 0xFFE1E1E1,
+             0xFFADADAD, 0xFFADADAD, 0xFFE1E1E1, 0xFFE1E1E1, 0xFFE1E1E1, 0xFFE1E1E1, 0xFFE1E1E1,
+             0xFFE1E1E1}}};
+    const int scale = GetParam();
+    const Rect button{10, 10, 52, 52};
+    Surface surface(60, 60, scale);
+    {
+        CairoCanvas canvas = surface.canvasFor(button);
+        paintPushButton(canvas, {0, 0, button.width(), button.height()}, {});
+    }
+    const int reach = 4 * scale; // the radius and the border's last pixel, in device pixels
+    const int left = button.left * scale;
+    const int top = button.top * scale;
+    const int right = button.right * scale - 1;
+    const int bottom = button.bottom * scale - 1;
+    std::vector<std::uint32_t> topLeft;
+    for (int y = 0; y < reach; ++y)
+        for (int x = 0; x < reach; ++x) {
+            const std::uint32_t pixel = surface.device(left + x, top + y);
+            topLeft.push_back(pixel);
+            EXPECT_TRUE(alike(surface.device(right - x, top + y), pixel)) << x << ", " << y;
+            EXPECT_TRUE(alike(surface.device(left + x, bottom - y), pixel)) << x << ", " << y;
+            EXPECT_TRUE(alike(surface.device(right - x, bottom - y), pixel)) << x << ", " << y;
+        }
+    EXPECT_EQ(topLeft, topLeftCorner.at(scale));
 }
 
 TEST_P(Drawing, IconIsDrawnCentredAtItsOwnSize) {

@@ -89,13 +89,23 @@ void CairoCanvas::etchedFrame(const Rect& rect, COLORREF shadow, COLORREF highli
 }
 
 void CairoCanvas::roundedPath(double left, double top, double right, double bottom, double radius) {
-    radius = std::min({radius, (right - left) / 2, (bottom - top) / 2});
-    constexpr double quarter = M_PI / 2;
+    radius = std::max(0.0, std::min({radius, (right - left) / 2, (bottom - top) / 2}));
+    // Each corner is the one cubic curve cairo_arc makes of a quarter circle this small, written
+    // out: cairo_arc works it out with sin, cos and tan, and their tables are 100 KB of libm to
+    // page in for four constants. The handles lie 4/3 tan(pi/8) of the way to the corner.
+    constexpr double handle = 4.0 / 3.0 * (1.4142135623730951 - 1);
+    auto corner = [this](double fromX, double fromY, double cornerX, double cornerY, double toX,
+                         double toY) {
+        cairo_line_to(context_, fromX, fromY);
+        cairo_curve_to(context_, fromX + handle * (cornerX - fromX),
+                       fromY + handle * (cornerY - fromY), toX + handle * (cornerX - toX),
+                       toY + handle * (cornerY - toY), toX, toY);
+    };
     cairo_new_sub_path(context_);
-    cairo_arc(context_, right - radius, top + radius, radius, -quarter, 0);
-    cairo_arc(context_, right - radius, bottom - radius, radius, 0, quarter);
-    cairo_arc(context_, left + radius, bottom - radius, radius, quarter, 2 * quarter);
-    cairo_arc(context_, left + radius, top + radius, radius, 2 * quarter, 3 * quarter);
+    corner(right - radius, top, right, top, right, top + radius);
+    corner(right, bottom - radius, right, bottom, right - radius, bottom);
+    corner(left + radius, bottom, left, bottom, left, bottom - radius);
+    corner(left, top + radius, left, top, left + radius, top);
     cairo_close_path(context_);
 }
 
