@@ -17,7 +17,7 @@ import tempfile
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-OBJECTS = ("/velmora", "/velmora-x11.so")
+BINARIES = ("velmora", "velmora-x11.so")
 
 HEADER = """\
 /* Written by tools/startup-order.py: the functions that run from exec to the first frame on X11,
@@ -105,27 +105,35 @@ def record(program, profile):
 
 
 def functions_run(profile):
-    """The symbol names that callgrind saw run in the program or its X11 module."""
-    names, objects, seen = {}, {}, set()
-    current_object = current_function = None
-    entry = re.compile(r"^(c?fn|c?ob)=(?:\((\d+)\))?\s*(.*)$")
+    """The symbol names that callgrind saw run, in any object: valgrind does not always tell
+    which object code placed by the previous order belongs to."""
+    names, seen, current = {}, set(), None
+    entry = re.compile(r"^fn=(?:\((\d+)\))?\s*(.*)$")
+    called = re.compile(r"^cfn=\((\d+)\)\s+(.+)$")
     with open(profile, errors="replace") as lines:
         for line in lines:
             match = entry.match(line)
             if match:
-                kind, number, name = match.groups()
-                table = objects if kind.endswith("ob") else names
+                number, name = match.groups()
                 if number:
-                    name = table.setdefault(number, name) if name else table[number]
-                if kind == "ob":
-                    current_object = name
-                elif kind == "fn":
-                    current_function = name.split("'")[0]  # callgrind marks recursion as 'N
-                continue
-            if line[:1] in "0123456789+-*" and current_object and \
-                    current_object.endswith(OBJECTS):
-                seen.add(current_function)
+                    name = names.setdefault(number, name) if name else names[number]
+                current = name.split("'")[0]  # callgrind marks recursion as 'N
+            elif (match := called.match(line)):
+                names.setdefault(*match.groups())
+            elif line[:1] in "0123456789+-*" and current:
+                seen.add(current)
     return seen
+
+
+def defined_functions(binaries):
+    """The functions the program and its X11 module define."""
+    defined = set()
+    for binary in binaries:
+        listing = subprocess.run(["nm", "--defined-only", binary], capture_output=True,
+                                 text=True, check=True).stdout
+        defined.update(fields[2] for fields in map(str.split, listing.splitlines())
+                       if len(fields) == 3 and fields[1] in "tTwWiI")
+    return defined
 
 
 def section_names(functions):
@@ -145,7 +153,8 @@ def main():
     with tempfile.TemporaryDirectory() as scratch:
         profile = os.path.join(scratch, "callgrind.out")
         record(os.path.join(build, "velmora"), profile)
-        sections = section_names(functions_run(profile))
+        ours = defined_functions(os.path.join(build, name) for name in BINARIES)
+        sections = section_names(functions_run(profile) & ours)
     target = os.path.join(ROOT, "cmake", "startup_order.ld")
     with open(target, "w") as script:
         script.write(HEADER)
