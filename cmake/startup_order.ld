@@ -1,6 +1,7 @@
 /* Written by tools/startup-order.py: the functions that run from exec to the first frame on X11,
    a typed letter and the Escape that ends the program, placed together ahead of the rest of the
-   code, with _fini, which exit runs, and the start-up sections the compiler names itself.
+   code, with the C runtime's start and end (_start, _fini, the constructor walkers), which are
+   not in sections of their own, and the start-up sections the compiler names itself.
    The kernel maps code in blocks of up to 64 KB around each page that runs: kept together,
    start-up pages in few blocks, and the code that start-up does not run (the terminal, the
    accessibility server, error paths) is not mapped. A missing or stale name costs memory only. */
@@ -9,6 +10,7 @@ SECTIONS
   .text.startup_order :
   {
     KEEP (*(SORT_NONE(.fini)))
+    *crt*.o(.text)
     *(.text.startup .text.startup.*)
     *(.text._Z10BeginPaintP6HWND__P14tagPAINTSTRUCT)
     *(.text._Z10LoadImageAP11HINSTANCE__PKcjiij)
