@@ -2,7 +2,7 @@
    a typed letter and the Escape that ends the program, placed together ahead of the rest of the
    code, with the C runtime's start and end (_start, _fini, the constructor walkers), which are
    not in sections of their own, and the start-up sections the compiler names itself.
-   The kernel maps code in blocks of up to 64 KB around each page that runs: kept together,
+   The kernel maps code in blocks of 64 KB or more around each page that runs: kept together,
    start-up pages in few blocks, and the code that start-up does not run (the terminal, the
    accessibility server, error paths) is not mapped. A missing or stale name costs memory only. */
 SECTIONS

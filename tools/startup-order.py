@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Writes cmake/startup_order.ld: the functions Velmora runs from exec to its first frame on X11,
 a typed letter and the Escape that ends it, which the link places together at the start of the
-program's code and of each display module's. The kernel maps a program's code in blocks of up to
-64 KB around each page it first runs, so code that runs is best kept in few blocks.
+program's code and of each display module's. The kernel maps a program's code in blocks of 64 KB
+or more around each page it first runs, so code that runs is best kept in few blocks.
 
 Usage: tools/startup-order.py [BUILD]   (default build; a release build with its display modules)
 It runs the program once under callgrind on a private Xvfb (valgrind, xvfb, xdotool and
@@ -24,7 +24,7 @@ HEADER = """\
    a typed letter and the Escape that ends the program, placed together ahead of the rest of the
    code, with the C runtime's start and end (_start, _fini, the constructor walkers), which are
    not in sections of their own, and the start-up sections the compiler names itself.
-   The kernel maps code in blocks of up to 64 KB around each page that runs: kept together,
+   The kernel maps code in blocks of 64 KB or more around each page that runs: kept together,
    start-up pages in few blocks, and the code that start-up does not run (the terminal, the
    accessibility server, error paths) is not mapped. A missing or stale name costs memory only. */
 SECTIONS

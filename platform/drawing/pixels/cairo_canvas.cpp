@@ -91,8 +91,9 @@ void CairoCanvas::etchedFrame(const Rect& rect, COLORREF shadow, COLORREF highli
 void CairoCanvas::roundedPath(double left, double top, double right, double bottom, double radius) {
     radius = std::max(0.0, std::min({radius, (right - left) / 2, (bottom - top) / 2}));
     // Each corner is the one cubic curve cairo_arc makes of a quarter circle this small, written
-    // out: cairo_arc works it out with sin, cos and tan, and their tables are 100 KB of libm to
-    // page in for four constants. The handles lie 4/3 tan(pi/8) of the way to the corner.
+    // out: cairo_arc works it out with sin, cos and tan, whose code and tables are some 60 KB
+    // more of libm to page in, for four constants. The handles lie 4/3 tan(pi/8) of the way to
+    // the corner.
     constexpr double handle = 4.0 / 3.0 * (1.4142135623730951 - 1);
     auto corner = [this](double fromX, double fromY, double cornerX, double cornerY, double toX,
                          double toY) {
