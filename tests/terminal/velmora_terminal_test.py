@@ -259,6 +259,8 @@ class TerminalProgram(unittest.TestCase):
             self.assertEqual(stopped.read(), before.read(), "the terminal is given back")
         pane.keys("fg", "Enter")
         pane.wait_for(lambda: "[Zo " in pane.text(), "the form again")
+        self.assertEqual(pane.tmux("display", "-p", "#{alternate_on} #{mouse_any_flag}").split(),
+                         ["1", "1"], "the screen and the mouse taken over again")
         pane.keys("\u00eb")
         pane.wait_for(lambda: "[Zo\u00eb " in pane.text(), "typing again")
 
