@@ -4,7 +4,6 @@
 #include "drawing/text_measure.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace platform {
 
@@ -19,7 +18,7 @@ const std::vector<int>& MeasuredText::caretOffsets(std::string_view text, std::s
     for (std::size_t i = kept; i < text.size(); ++i) {
         x += measure.advance(static_cast<unsigned char>(text[i]));
         exact_.push_back(x);
-        offsets_.push_back(static_cast<int>(std::lround(x)));
+        offsets_.push_back(nearestWholePixel(x));
     }
     return offsets_;
 }

@@ -1,15 +1,21 @@
 // Text measured by the advances of its characters; see text_measure.h.
 #include "drawing/text_measure.h"
 
-#include <cmath>
-
 namespace platform {
+
+int nearestWholePixel(double x) {
+    const auto whole = static_cast<int>(x); // towards zero
+    const double rest = x - whole;          // exact: only the whole part is taken off
+    if (rest >= 0.5) return whole + 1;
+    if (rest <= -0.5) return whole - 1;
+    return whole;
+}
 
 int TextMeasure::textWidth(std::string_view codePageText) const {
     double width = 0;
     for (const char character : codePageText)
         width += advance(static_cast<unsigned char>(character));
-    return static_cast<int>(std::lround(width));
+    return nearestWholePixel(width);
 }
 
 std::vector<int> TextMeasure::caretOffsets(std::string_view codePageText) const {
@@ -19,7 +25,7 @@ std::vector<int> TextMeasure::caretOffsets(std::string_view codePageText) const 
     offsets.push_back(0);
     for (const char character : codePageText) {
         x += advance(static_cast<unsigned char>(character));
-        offsets.push_back(static_cast<int>(std::lround(x)));
+        offsets.push_back(nearestWholePixel(x));
     }
     return offsets;
 }

@@ -17,6 +17,10 @@ namespace platform {
 
 class Surface;
 
+// The whole pixel nearest to x, halves away from zero as std::lround takes them; its own, so
+// that the program needs no libm (a terminal run then maps one library fewer).
+int nearestWholePixel(double x);
+
 struct FontMetrics {
     int ascent = 0;     // from the top of the line box to the baseline
     int lineHeight = 0; // ascent plus descent, rounded up

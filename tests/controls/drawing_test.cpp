@@ -328,6 +328,22 @@ TEST(ControlFont, IsReadFromItsFileWithoutFontconfig) {
     EXPECT_GT(measure().advance('W'), measure().advance('i'));
 }
 
+// Text widths and caret offsets round as std::lround does: halves away from zero.
+TEST(Text, WholePixelsAreTheNearestWithHalvesAwayFromZero) {
+    const struct {
+        double x;
+        int pixel;
+    } cases[] = {
+        {0.0, 0},    {0.49999999999999994, 0},
+        {0.5, 1},    {2.5, 3},
+        {3.3333, 3}, {3.6667, 4},
+        {-0.4, 0},   {-0.5, -1},
+        {-2.5, -3},  {65535.5, 65536},
+    };
+    for (const auto& row : cases)
+        EXPECT_EQ(nearestWholePixel(row.x), row.pixel) << row.x;
+}
+
 TEST(Text, EachGlyphStartsOnAWholePixel) {
     // "i" is 3.33 pixels wide: the "l" after it starts on pixel 3, drawn as if alone there.
     ASSERT_NE(measure().advance('i'), 3.0);
