@@ -148,6 +148,7 @@ SECTIONS
     *(.text._ZN8platform17answerCommandLineESt4spanIKPcLm18446744073709551615EE)
     *(.text._ZN8platform17buttonDefaultProcEP6HWND__RNS_11ButtonStateEjml)
     *(.text._ZN8platform17loadDisplayModuleERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEERS5_)
+    *(.text._ZN8platform17nearestWholePixelEd)
     *(.text._ZN8platform17progressInnerRectERKNS_4RectE)
     *(.text._ZN8platform17runFirstIdleTasksEv)
     *(.text._ZN8platform17waylandSocketNameB5cxx11Ev)
