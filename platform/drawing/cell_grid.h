@@ -5,6 +5,7 @@
 
 #include "drawing/geometry.h"
 
+#include <cstdint>
 #include <vector>
 #include <windows.h>
 
@@ -13,8 +14,9 @@ namespace platform {
 // A cell's look. `marked` is shown in reverse video only where there is no colour, so that
 // what colour alone tells (a selection) stays visible; `reversed` always is (the focus).
 // `shade` other than Coloured leaves the colours to the terminal: its own, or its dim ones (the
-// terminal's words around a window, not the window's cells).
-enum class Shade { Coloured, TerminalDefault, TerminalDim };
+// terminal's words around a window, not the window's cells). One byte, so that a cell is 16:
+// a terminal's screen is kept in a few grids of them.
+enum class Shade : std::uint8_t { Coloured, TerminalDefault, TerminalDim };
 
 struct Cell {
     char32_t glyph = U' ';
