@@ -406,24 +406,30 @@ class InputMethod(WaylandWireClient):
         self.method = self._new_id()
         self._send(manager, 0, struct.pack("<II", seat, self.method))  # get_input_method
         self.active = False
+        self.ready = False  # active, and a done event has confirmed it
         self.done_count = 0  # commit names the number of done events seen
-        self._sync()
+        # The compositor may activate the method at once, before it answers the sync.
+        self._sync(self._follow)
+
+    def _follow(self, target, opcode, _):
+        """Keeps up with the method's events: activate and deactivate, then done."""
+        if target != self.method:
+            return
+        if opcode == 0:  # activate
+            self.active, self.ready = True, False
+        elif opcode == 1:  # deactivate
+            self.active, self.ready = False, False
+        elif opcode == 5:  # done
+            self.done_count += 1
+            self.ready = self.active
+        elif opcode == 6:  # unavailable: another input method is there
+            raise RuntimeError("the seat has an input method already")
 
     def commit_when_active(self, text):
         """Waits until a text input is active (activate, then done), then commits the text."""
-        for target, opcode, _ in self._messages():
-            if target != self.method:
-                continue
-            if opcode == 0:  # activate
-                self.active = True
-            elif opcode == 1:  # deactivate
-                self.active = False
-            elif opcode == 5:  # done
-                self.done_count += 1
-                if self.active:
-                    break
-            elif opcode == 6:  # unavailable: another input method is there
-                raise RuntimeError("the seat has an input method already")
+        messages = self._messages()
+        while not self.ready:
+            self._follow(*next(messages))
         self._send(self.method, 0, self._string(text))  # commit_string
         self._send(self.method, 3, struct.pack("<I", self.done_count))  # commit(serial)
         self._sync()
