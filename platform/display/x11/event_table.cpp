@@ -86,8 +86,12 @@ void X11Display::onKeyPress(XEvent& native) {
     event.kind = EventKind::KeyDown;
     event.window = top->handle;
     event.virtualKey = key.keycode == 0 ? composingKey_ : virtualKeyOf(key);
+    // Before the input method is open, a key that types nothing of its own (Escape, Tab, the
+    // cursor keys) is not looked up as text: the lookup would have Xlib set up its locale, a
+    // few hundred kilobytes and millions of instructions, for a text typedText ignores.
+    const bool mayType = top->inputContext || mayTypeText(key);
     event.text = typedText(event.virtualKey, (key.state & ControlMask) != 0,
-                           InputMethod::typedBy(top->inputContext, key));
+                           mayType ? InputMethod::typedBy(top->inputContext, key) : std::string());
     // The state is from before this press, so Alt's own press carries no Mod1 yet.
     event.alt = (key.state & Mod1Mask) != 0 || event.virtualKey == VK_MENU;
     event.modifiers = modifiersOf(key.state);
