@@ -80,10 +80,15 @@ std::string_view fittingPart(HWND window, const EditState& state, std::string_vi
     return offered.substr(0, low);
 }
 
-// After the caret or selection moved: scroll and repaint.
+// After the caret or selection moved: scroll and repaint the field. Its border stays as it is;
+// the text is drawn within the same bounds as when the whole box is painted, so it looks the
+// same to the last pixel (Cairo's coverage of a glyph's edge depends on what else the fill
+// covers in its rows).
 void showCaretMove(HWND window, EditState& state) {
     scrollToCaret(window, state);
-    InvalidateRect(window, nullptr, FALSE);
+    const Rect field = editField(clientBounds(window), state.border);
+    const RECT fieldRect{field.left, field.top, field.right, field.bottom};
+    InvalidateRect(window, &fieldRect, FALSE);
     notifyAccessibility(AccessibleChange::Caret, window);
 }
 
@@ -327,7 +332,7 @@ LRESULT onPaint(HWND window, const EditState& state) {
                         .focused = state.focused};
     paintWith(window,
               [&](Canvas& canvas, const Rect& bounds) { paintEditBox(canvas, bounds, look); });
-    // The caret is where it was just drawn: every move of it repaints the box.
+    // The caret is where it was just drawn: every move of it repaints the field.
     if (state.focused)
         showTextCaret(window, editCaretRect(textMeasure(), clientBounds(window), look));
     return 0;
@@ -378,7 +383,10 @@ LRESULT CALLBACK editProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     case EM_SETSEL: return onSetSelection(window, *state, wParam, lParam);
     case WM_GETDLGCODE: return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
     case WM_SIZE:
-    case WM_ENABLE: showCaretMove(window, *state); return 0;
+    case WM_ENABLE: // the border moves or changes colour too
+        InvalidateRect(window, nullptr, FALSE);
+        showCaretMove(window, *state);
+        return 0;
     case WM_ERASEBKGND: return 1; // WM_PAINT covers every pixel it owns
     case WM_PAINT: return onPaint(window, *state);
     default: return DefWindowProcA(window, message, wParam, lParam);

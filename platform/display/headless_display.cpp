@@ -79,6 +79,7 @@ std::unique_ptr<TextMeasure> HeadlessDisplay::makeTextMeasure() const {
 void HeadlessDisplay::present(HWND window, const PixelView& surface, const Rect& damage) {
     if (auto found = windows_.find(window); found != windows_.end()) {
         ++found->second.presentCount;
+        found->second.lastPresented = damage;
         found->second.picture.copy(surface, damage);
     }
 }

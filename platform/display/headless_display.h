@@ -36,6 +36,7 @@ public:
         const IconImage* largeIcon = nullptr;
         const IconImage* smallIcon = nullptr;
         int presentCount = 0;
+        Rect lastPresented{}; // the part of the picture the last present updated
         CursorShape cursor = CursorShape::Arrow;
         std::optional<Rect> textCaret{};
         Picture picture{}; // what has been presented; black where nothing has been yet

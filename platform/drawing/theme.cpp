@@ -78,8 +78,12 @@ void paintGroupBox(Canvas& canvas, const Rect& bounds, const GroupBoxLook& look)
 
 // ---- edit box ------------------------------------------------------------------------------
 
+Rect editField(const Rect& bounds, EditBorder border) {
+    return border == EditBorder::Thin ? inset(bounds, 1) : bounds;
+}
+
 Rect editTextArea(const Rect& bounds, EditBorder border) {
-    return inset(bounds, (border == EditBorder::Thin ? 1 : 0) + editMargin);
+    return inset(editField(bounds, border), editMargin);
 }
 
 Rect editCaretRect(const TextMeasure& measure, const Rect& bounds, const EditLook& look) {
@@ -91,17 +95,15 @@ Rect editCaretRect(const TextMeasure& measure, const Rect& bounds, const EditLoo
 }
 
 void paintEditBox(Canvas& canvas, const Rect& bounds, const EditLook& look) {
-    const COLORREF field = look.enabled ? theme::editField : theme::disabledEditField;
+    canvas.fillRect(editField(bounds, look.border),
+                    look.enabled ? theme::editField : theme::disabledEditField);
     if (look.border == EditBorder::Thin) {
-        canvas.fillRect(inset(bounds, 1), field);
         COLORREF border = theme::editBorder;
         if (!look.enabled)
             border = theme::disabledEditBorder;
         else if (look.focused)
             border = theme::accent;
         canvas.frameRect(bounds, border);
-    } else {
-        canvas.fillRect(bounds, field);
     }
 
     const Rect area = editTextArea(bounds, look.border);

@@ -76,8 +76,11 @@ struct EditLook {
     bool focused = false; // the caret and the selection show only with the focus
 };
 void paintEditBox(Canvas& canvas, const Rect& bounds, const EditLook& look);
-// Where an edit box shows its text: inside the border, if any, and a small margin. Text x
-// position t is drawn at textArea.left + t - scroll.
+// The field inside an edit box's border, if any: all that changes when its text, caret or
+// selection do.
+Rect editField(const Rect& bounds, EditBorder border);
+// Where an edit box shows its text: inside the field, after a small margin. Text x position t
+// is drawn at textArea.left + t - scroll.
 Rect editTextArea(const Rect& bounds, EditBorder border = EditBorder::Thin);
 // Where paintEditBox draws the caret (when focused): a pixel wide, a line high, text laid out
 // by the measure the canvas had.

@@ -78,6 +78,9 @@ int shownClientWidth(HWND topLevel);
 int shownClientHeight(HWND topLevel);
 int shownIconWidth(HWND topLevel, bool small); // 0 without an icon
 int presentCount(HWND topLevel);
+// The part of the top-level window's picture that its last present updated, in the display's
+// pixels.
+RECT lastPresentedArea(HWND topLevel);
 bool showsTextBeam(HWND topLevel); // the pointer over the window is the I-beam
 // Where the display was told the text caret stands, in the top-level window's client area:
 // false while it was told there is none.

@@ -225,6 +225,12 @@ int presentCount(HWND topLevel) {
     return shown(topLevel) ? shown(topLevel)->presentCount : 0;
 }
 
+RECT lastPresentedArea(HWND topLevel) {
+    if (!shown(topLevel)) return {};
+    const platform::Rect& area = shown(topLevel)->lastPresented;
+    return {area.left, area.top, area.right, area.bottom};
+}
+
 std::uint32_t pixelAt(HWND topLevel, int x, int y) {
     return shown(topLevel) ? shown(topLevel)->picture.at(x, y) & 0xFFFFFF : 0;
 }

@@ -53,16 +53,18 @@ void shift(const std::function<void()>& keys) {
     withKey(VK_SHIFT, keys);
 }
 
-TEST_F(Edits, KeysEditTheTextAndTheSelection) {
-    struct Case {
-        const char* name;
-        std::string before;
-        std::function<void()> keys;
-        std::string after;
-        DWORD selectionStart;
-        DWORD selectionEnd;
-    };
-    const std::vector<Case> cases = {
+// Edits from a starting text, and the text and selection they leave.
+struct EditingCase {
+    const char* name;
+    std::string before;
+    std::function<void()> keys;
+    std::string after;
+    DWORD selectionStart;
+    DWORD selectionEnd;
+};
+
+const std::vector<EditingCase>& editingCases() {
+    static const std::vector<EditingCase> cases = {
         {"typing", "", [] { typeText("Alice"); }, "Alice", 5, 5},
         {"code page 1252 letters", "", [] { typeText("Zo\xEB"); }, "Zo\xEB", 3, 3},
         {"WM_SETTEXT puts the caret first", "Bob", [] { typeText("x"); }, "xBob", 1, 1},
@@ -218,7 +220,11 @@ TEST_F(Edits, KeysEditTheTextAndTheSelection) {
          },
          "Bob", 3, 3},
     };
-    for (const Case& row : cases) {
+    return cases;
+}
+
+TEST_F(Edits, KeysEditTheTextAndTheSelection) {
+    for (const EditingCase& row : editingCases()) {
         SetFocus(edit);
         SetWindowTextA(edit, row.before.c_str());
         row.keys();
@@ -227,6 +233,106 @@ TEST_F(Edits, KeysEditTheTextAndTheSelection) {
         EXPECT_EQ(selection(edit), std::make_pair(row.selectionStart, row.selectionEnd))
             << row.name;
     }
+}
+
+// A change to the text, the caret or the selection repaints the field inside the border; what
+// the box then shows must be what painting it whole shows, to the last pixel: after every edit
+// above, in a scrolled line, without the focus, disabled and resized.
+TEST_F(Edits, RepaintingWhatChangedShowsWhatAWholePaintShows) {
+    auto boxPixels = [this] {
+        std::vector<std::uint32_t> pixels;
+        for (int y = 24; y < 44; ++y)
+            for (int x = editLeft; x < editLeft + 180; ++x)
+                pixels.push_back(pixel(x, y));
+        return pixels;
+    };
+    auto expectAsPaintedWhole = [&](const std::string& name) {
+        const std::vector<std::uint32_t> changed = boxPixels();
+        InvalidateRect(edit, nullptr, FALSE);
+        pump();
+        const std::vector<std::uint32_t> whole = boxPixels();
+        int differing = 0;
+        for (std::size_t i = 0; i < whole.size(); ++i)
+            differing += changed[i] != whole[i];
+        EXPECT_EQ(differing, 0) << name;
+    };
+    auto check = [&](const std::string& name, const std::string& before,
+                     const std::function<void()>& keys) {
+        SetWindowTextA(edit, before.c_str());
+        pump();
+        keys();
+        pump();
+        expectAsPaintedWhole(name);
+    };
+    for (const EditingCase& row : editingCases()) {
+        SetFocus(edit);
+        check(row.name, row.before, row.keys);
+    }
+    const std::string wide(40, 'W');
+    const std::vector<std::pair<std::string, std::function<void()>>> more = {
+        {"Backspace after a j",
+         [] {
+             typeText("aj");
+             pressKey(VK_BACK);
+         }},
+        {"Delete of a T",
+         [] {
+             typeText("aTe");
+             pressKey(VK_LEFT);
+             pressKey(VK_LEFT);
+             pressKey(VK_DELETE);
+         }},
+        {"J typed into a word",
+         [] {
+             typeText("ae");
+             pressKey(VK_LEFT);
+             typeText("J");
+         }},
+        {"typing past the right edge", [&] { typeText(wide); }},
+        {"Backspace in a scrolled line",
+         [&] {
+             typeText(wide);
+             pressKey(VK_LEFT);
+             pressKey(VK_LEFT);
+             pressKey(VK_BACK);
+         }},
+        {"selecting in a scrolled line",
+         [&] {
+             typeText(wide);
+             shift([] {
+                 pressKey(VK_LEFT);
+                 pressKey(VK_LEFT);
+             });
+         }},
+    };
+    for (const auto& [name, keys] : more)
+        check(name, "", keys);
+
+    SetFocus(form);
+    check("WM_SETTEXT without the focus", "Alice", [this] { SetWindowTextA(edit, "Al"); });
+    check("disabled", "Alice", [this] { EnableWindow(edit, FALSE); });
+    EnableWindow(edit, TRUE);
+    // Moved without repainting: the box still draws its border where its new edge is.
+    check("made narrower", "Alice", [this] { MoveWindow(edit, editLeft, 24, 150, 20, FALSE); });
+}
+
+// Neither a typed letter nor a moved caret repaints the border.
+TEST_F(Edits, ATypedLetterOrAMovedCaretRepaintsTheFieldOnly) {
+    const RECT field{editLeft + 1, 25, editLeft + 179, 43};
+    auto expectField = [&](const char* what) {
+        const RECT area = lastPresentedArea(form);
+        EXPECT_EQ(area.left, field.left) << what;
+        EXPECT_EQ(area.top, field.top) << what;
+        EXPECT_EQ(area.right, field.right) << what;
+        EXPECT_EQ(area.bottom, field.bottom) << what;
+    };
+    pump();
+    typeText("e");
+    pump();
+    expectField("a letter");
+    pressKey(VK_LEFT);
+    pump();
+    expectField("the caret");
 }
 
 TEST_F(Edits, ControlCharactersSentDirectlyAreNeverInserted) {

@@ -56,7 +56,8 @@ void CairoCanvas::setColor(COLORREF color) {
 }
 
 void CairoCanvas::fillRect(const Rect& rect, COLORREF color) {
-    if (rect.empty()) return;
+    // Cairo would find a rectangle outside the painted area empty only after setting up a fill.
+    if (rect.intersect(clipRect()).empty()) return;
     setColor(color);
     wholePixelRectangle(rect.left, rect.top, rect.right, rect.bottom);
     cairo_fill(context_);
