@@ -1,8 +1,10 @@
 // The resource reader on malformed input: each damaged file, whether cut short, with sizes
 // past its end, or with an icon that points nowhere or holds an unusable bitmap, must give no
-// icon (and no crash), while the intact file and an intact rebuilt one give the heart.
+// icon (and no crash), while the intact file and an intact rebuilt one give the heart. And one
+// small bitmap decoded pixel by pixel: rows, padding, colour order and mask bits.
 #include "resource_ids.h"
 #include "resources/compiled_resource_file.h"
+#include "resources/icon_bitmap.h"
 #include "resources/icon_resource.h"
 
 #include <gtest/gtest.h>
@@ -162,6 +164,44 @@ TEST(ResourceReader, IntactFilesGiveTheHeart) {
         EXPECT_EQ(icon->width, 32);
         EXPECT_EQ(icon->height, 32);
     }
+}
+
+// A 9 x 2 bitmap: 9 columns pad each colour row (27 bytes to 28) and spill the mask into a
+// second byte, so an off-by-one in either stride or in the mask's bit order moves pixels.
+TEST(IconBitmap, DecodesRowsTopFirstWithTheMaskCuttingPixels) {
+    constexpr int width = 9, height = 2, colourStride = 28, maskStride = 4;
+    Bytes image(40 + colourStride * height + maskStride * height, 0);
+    putDoubleWord(image, 0, 40);
+    putDoubleWord(image, 4, width);
+    putDoubleWord(image, 8, 2 * height);
+    putWord(image, 12, 1);
+    putWord(image, 14, 24);
+    // Stored bottom row first, blue-green-red: pixel (column, row) gets red = column,
+    // green = 16 * row, blue = 0xB0.
+    for (int stored = 0; stored < height; ++stored)
+        for (int column = 0; column < width; ++column) {
+            const std::size_t at = 40 + stored * colourStride + column * 3;
+            image[at] = 0xB0;
+            image[at + 1] = static_cast<std::uint8_t>(16 * (height - 1 - stored));
+            image[at + 2] = static_cast<std::uint8_t>(column);
+        }
+    const std::size_t mask = 40 + colourStride * height;
+    image[mask + maskStride] = 0x01;     // the top row's eighth column (index 7)
+    image[mask + maskStride + 1] = 0x80; // and its ninth
+    image[mask] = 0x80;                  // the bottom row's first
+
+    const std::optional<platform::IconImage> decoded = platform::decodeIconBitmap(image);
+    ASSERT_TRUE(decoded);
+    ASSERT_EQ(decoded->width, width);
+    ASSERT_EQ(decoded->height, height);
+    for (int row = 0; row < height; ++row)
+        for (int column = 0; column < width; ++column) {
+            const bool cut = (row == 0 && column >= 7) || (row == 1 && column == 0);
+            const std::uint32_t expected =
+                cut ? 0 : 0xFF0000B0u | std::uint32_t(column) << 16 | std::uint32_t(16 * row) << 8;
+            EXPECT_EQ(decoded->pixels[std::size_t(row) * width + column], expected)
+                << column << ", " << row;
+        }
 }
 
 TEST(ResourceReader, MalformedFilesGiveNoIcon) {
