@@ -38,6 +38,15 @@ CairoCanvas::CairoCanvas(cairo_surface_t* target, double scale, Point origin, Re
     : Canvas(measure), pixelMeasure_(measure), context_(cairo_create(target)), origin_(origin),
       clip_(clip) {
     cairo_scale(context_, scale, scale);
+    // Within the surface, and never inverted, so that a fill can be cut to it with std::clamp.
+    const DeviceEdges edges = roundedToDevice(clip.left, clip.top, clip.right, clip.bottom);
+    const double width = cairo_image_surface_get_width(target);
+    const double height = cairo_image_surface_get_height(target);
+    const double left = std::clamp(edges.left, 0.0, width);
+    const double top = std::clamp(edges.top, 0.0, height);
+    deviceClip_ = {static_cast<int>(left), static_cast<int>(top),
+                   static_cast<int>(std::clamp(edges.right, left, width)),
+                   static_cast<int>(std::clamp(edges.bottom, top, height))};
     wholePixelRectangle(clip.left, clip.top, clip.right, clip.bottom);
     cairo_clip(context_);
     cairo_translate(context_, origin.x, origin.y);
@@ -55,24 +64,47 @@ void CairoCanvas::setColor(COLORREF color) {
     cairo_set_source_rgb(context_, red(color), green(color), blue(color));
 }
 
+// Cairo's fill of an opaque colour over whole device pixels leaves exactly that colour in each
+// of them, so the pixels are written here instead: a key press fills the edit box's field and
+// its caret, and Cairo's path, clip and compositing for those cost more than the glyphs' fill.
 void CairoCanvas::fillRect(const Rect& rect, COLORREF color) {
-    // Cairo would find a rectangle outside the painted area empty only after setting up a fill.
-    if (rect.intersect(clipRect()).empty()) return;
-    setColor(color);
-    wholePixelRectangle(rect.left, rect.top, rect.right, rect.bottom);
-    cairo_fill(context_);
+    const DeviceEdges edges = roundedToDevice(rect.left, rect.top, rect.right, rect.bottom);
+    auto within = [](double edge, int low, int high) {
+        return static_cast<int>(std::clamp(edge, double(low), double(high)));
+    };
+    const Rect device{within(edges.left, deviceClip_.left, deviceClip_.right),
+                      within(edges.top, deviceClip_.top, deviceClip_.bottom),
+                      within(edges.right, deviceClip_.left, deviceClip_.right),
+                      within(edges.bottom, deviceClip_.top, deviceClip_.bottom)};
+    if (device.empty()) return;
+    cairo_surface_t* target = cairo_get_target(context_);
+    cairo_surface_flush(target);
+    unsigned char* data = cairo_image_surface_get_data(target);
+    if (!data) return;
+    const std::size_t stride = static_cast<std::size_t>(cairo_image_surface_get_stride(target));
+    const std::uint32_t pixel =
+        0xFF000000u | (color & 0xFF) << 16 | (color & 0xFF00) | (color >> 16 & 0xFF);
+    for (int y = device.top; y < device.bottom; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::size_t>(y) * stride);
+        std::fill(row + device.left, row + device.right, pixel);
+    }
+    cairo_surface_mark_dirty_rectangle(target, device.left, device.top, device.width(),
+                                       device.height());
+}
+
+CairoCanvas::DeviceEdges CairoCanvas::roundedToDevice(double left, double top, double right,
+                                                      double bottom) const {
+    cairo_user_to_device(context_, &left, &top);
+    cairo_user_to_device(context_, &right, &bottom);
+    return {std::round(left), std::round(top), std::round(right), std::round(bottom)};
 }
 
 void CairoCanvas::wholePixelRectangle(double left, double top, double right, double bottom) {
-    cairo_user_to_device(context_, &left, &top);
-    cairo_user_to_device(context_, &right, &bottom);
-    left = std::round(left);
-    top = std::round(top);
-    right = std::round(right);
-    bottom = std::round(bottom);
-    cairo_device_to_user(context_, &left, &top);
-    cairo_device_to_user(context_, &right, &bottom);
-    cairo_rectangle(context_, left, top, right - left, bottom - top);
+    DeviceEdges edges = roundedToDevice(left, top, right, bottom);
+    cairo_device_to_user(context_, &edges.left, &edges.top);
+    cairo_device_to_user(context_, &edges.right, &edges.bottom);
+    cairo_rectangle(context_, edges.left, edges.top, edges.right - edges.left,
+                    edges.bottom - edges.top);
 }
 
 void CairoCanvas::frameRect(const Rect& rect, COLORREF color) {

@@ -13,7 +13,7 @@ namespace platform {
 
 class CairoCanvas final : public Canvas {
 public:
-    // target: the top-level window's ARGB32 surface, `scale` times the logical client area
+    // target: the top-level window's ARGB32 image surface, `scale` times the logical client area
     // (1.5 at a fractional scale: rectangles then keep to whole device pixels, edges rounded).
     // origin: the painted window's client top-left; clip: what it may paint. Both in logical
     // coordinates of the top-level client area. `measure` has the font text is drawn in.
@@ -39,7 +39,14 @@ public:
     void fillBar(const Rect& inner, Fraction filled, COLORREF fill, COLORREF track) override;
 
 private:
+    struct DeviceEdges {
+        double left, top, right, bottom;
+    };
+
     void setColor(COLORREF color);
+    // The corners of a rectangle in user space, moved to the nearest whole device pixels; in
+    // device space.
+    DeviceEdges roundedToDevice(double left, double top, double right, double bottom) const;
     // The x nearest to `x` that lies on a whole device pixel, on the line at `y`.
     double onWholeDevicePixel(double x, double y) const;
     // A rectangle whose corners are moved to the nearest whole device pixels, so that its edges
@@ -56,6 +63,8 @@ private:
     cairo_t* context_;
     Point origin_;
     Rect clip_;
+    // The device pixels the clip leaves, within the surface.
+    Rect deviceClip_;
 };
 
 } // namespace platform
