@@ -62,15 +62,24 @@ typedef BOOL(CALLBACK* WNDENUMPROC)(HWND, LPARAM);
 
 // ---- macros ------------------------------------------------------------------------------------
 
+// Each part is cut to its width first: MAKELONG(0x12345, 0) is 0x2345.
+#define LOBYTE(w) ((BYTE)(((std::uintptr_t)(w)) & 0xff))
+#define HIBYTE(w) ((BYTE)((((std::uintptr_t)(w)) >> 8) & 0xff))
 #define LOWORD(l) ((WORD)(((std::uintptr_t)(l)) & 0xffff))
 #define HIWORD(l) ((WORD)((((std::uintptr_t)(l)) >> 16) & 0xffff))
+#define MAKEWORD(a, b) ((WORD)(LOBYTE(a) | ((WORD)LOBYTE(b)) << 8))
 #define MAKELONG(a, b)                                                                             \
     ((LONG)(((WORD)(((std::uintptr_t)(a)) & 0xffff)) |                                             \
             ((DWORD)((WORD)(((std::uintptr_t)(b)) & 0xffff))) << 16))
+// Through DWORD, so a high word of 0x8000 or more gives a positive value where the type is
+// wider than 32 bits.
 #define MAKEWPARAM(l, h) ((WPARAM)(DWORD)MAKELONG(l, h))
 #define MAKELPARAM(l, h) ((LPARAM)(DWORD)MAKELONG(l, h))
+#define MAKELRESULT(l, h) ((LRESULT)(DWORD)MAKELONG(l, h))
+// An integer resource id or atom, passed where a name is asked for.
 #define MAKEINTRESOURCEA(i) ((LPSTR)((std::uintptr_t)((WORD)(i))))
 #define MAKEINTRESOURCE MAKEINTRESOURCEA
+#define MAKEINTATOM(i) ((LPSTR)((std::uintptr_t)((WORD)(i))))
 #define IS_INTRESOURCE(r) ((((std::uintptr_t)(r)) >> 16) == 0)
 #define CLR_INVALID 0xFFFFFFFF
 #define RGB(r, g, b)                                                                               \

@@ -67,6 +67,22 @@ TEST_F(WindowClasses, AnUnknownClassNeitherUnregistersNorCreates) {
               nullptr);
 }
 
+// The atom that registration answers names the class wherever its name would.
+TEST_F(WindowClasses, AClassCanBeNamedByItsAtom) {
+    WNDCLASSEXA description = describe("ConformanceByAtom");
+    const ATOM atom = RegisterClassExA(&description);
+    ASSERT_NE(atom, 0);
+    const HWND window = CreateWindowExA(0, MAKEINTATOM(atom), "", WS_OVERLAPPEDWINDOW, 0, 0, 100,
+                                        100, nullptr, nullptr, instance(), nullptr);
+    ASSERT_NE(window, nullptr);
+    char name[64] = {};
+    GetClassNameA(window, name, sizeof name);
+    EXPECT_STREQ(name, "ConformanceByAtom");
+    DestroyWindow(window);
+    EXPECT_TRUE(UnregisterClassA(MAKEINTATOM(atom), instance()));
+    EXPECT_FALSE(UnregisterClassA("ConformanceByAtom", instance())) << "already gone";
+}
+
 TEST_F(WindowClasses, TheSystemControlClassesNeedNoRegistration) {
     for (const char* name : {"Button", "Edit", "msctls_progress32", "BUTTON", "edit"}) {
         WNDCLASSEXA found{};
