@@ -102,15 +102,19 @@ void finishTextChange(HWND window, EditState& state) {
     notifyParent(window, EN_CHANGE);
 }
 
+// What the limit or the width left out of a change is told with EN_MAXTEXT, before the
+// change itself.
+void finishCutChange(HWND window, EditState& state, bool cut, bool changed) {
+    if (cut && !notifyParent(window, EN_MAXTEXT)) return;
+    if (changed) finishTextChange(window, state);
+}
+
 // Typing or pasting: what the limit or, without ES_AUTOHSCROLL, the width leaves no room for
-// is refused with EN_MAXTEXT, which comes before the change is told.
+// is refused.
 void insert(HWND window, EditState& state, std::string_view offered) {
     const std::string_view fitting = fittingPart(window, state, offered);
     const Insertion result = state.model.replaceSelection(fitting);
-    if (result.cut || fitting.size() < offered.size()) {
-        if (!notifyParent(window, EN_MAXTEXT)) return;
-    }
-    if (result.changed) finishTextChange(window, state);
+    finishCutChange(window, state, result.cut || fitting.size() < offered.size(), result.changed);
 }
 
 std::size_t indexAtMouse(HWND window, EditState& state, LPARAM lParam) {
@@ -155,17 +159,18 @@ LRESULT onCut(HWND window, EditState& state) {
 LRESULT onPaste(HWND window, EditState& state) {
     // One character past the room left, so that a clipboard too large is seen as cut.
     const EditModel& model = state.model;
-    const std::size_t kept = model.text().size() - (model.selectionEnd() - model.selectionStart());
-    const std::size_t room = model.limit() > kept ? model.limit() - kept : 0;
+    const std::size_t room = model.roomReplacing(model.selectionEnd() - model.selectionStart());
     const std::string pasted = pastedText(window, room + 1);
     // Nothing to paste leaves the selection where it is.
     if (!pasted.empty()) insert(window, state, pasted);
     return 0;
 }
 
-// A single-line box answers TRUE whether or not there was anything to undo.
+// A single-line box answers TRUE whether or not there was anything to undo. An undo is told
+// even when the limit left nothing of it to put back.
 LRESULT onUndo(HWND window, EditState& state) {
-    if (state.model.undo()) finishTextChange(window, state);
+    const Undoing result = state.model.undo();
+    finishCutChange(window, state, result.cut, result.done);
     return TRUE;
 }
 

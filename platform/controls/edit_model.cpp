@@ -53,36 +53,49 @@ void EditModel::setLimit(std::size_t limit) {
     limit_ = limit == 0 ? largestLimit : limit;
 }
 
-// A run of typing, or of deleting on either side, adds to the change the undo keeps;
-// anything else starts a new one.
-void EditModel::rememberForUndo(std::size_t start, std::size_t end, std::string_view inserted) {
+std::size_t EditModel::roomReplacing(std::size_t replaced) const {
+    const std::size_t kept = text_.size() - std::min(replaced, text_.size());
+    return limit_ > kept ? limit_ - kept : 0;
+}
+
+// Where the caret or the selection went since does not matter, only where the deletion is: a
+// deletion that touches the last one, on either side, joins it as long as nothing was typed
+// since (Backspace, Delete, a cut or a selection typed over, in any mix).
+void EditModel::rememberDeletion(std::size_t start, std::size_t end) {
     const std::string_view removed = std::string_view(text_).substr(start, end - start);
-    if (undo_) {
-        UndoRecord& last = *undo_;
-        const bool typingOn = removed.empty() && start >= last.position &&
-                              start <= last.position + last.insertedLength;
-        if (typingOn) {
-            last.insertedLength += inserted.size();
+    if (undo_ && undo_->insertedLength == 0) {
+        if (end == undo_->position) {
+            undo_->removed.insert(0, removed);
+            undo_->position = start;
             return;
         }
-        const bool deletingOn = inserted.empty() && last.insertedLength == 0;
-        if (deletingOn && end == last.position) {
-            last.removed.insert(0, removed);
-            last.position = start;
-            return;
-        }
-        if (deletingOn && start == last.position) {
-            last.removed.append(removed);
+        if (start == undo_->position) {
+            undo_->removed.append(removed);
             return;
         }
     }
-    undo_ = UndoRecord{start, std::string(removed), inserted.size()};
+    undo_ = UndoRecord{start, std::string(removed), 0};
+}
+
+// Typing or pasting continues the last change at either end of what it put in (after a
+// deletion, where the deletion was); anywhere else, inside that run too, it starts a new one.
+void EditModel::rememberInsertion(std::size_t at, std::size_t length) {
+    if (undo_ && (at == undo_->position || at == undo_->position + undo_->insertedLength)) {
+        undo_->insertedLength += length;
+        return;
+    }
+    undo_ = UndoRecord{at, {}, length};
 }
 
 void EditModel::replaceRange(std::size_t start, std::size_t end, std::string_view inserted) {
-    if (start == end && inserted.empty()) return;
-    rememberForUndo(start, end, inserted);
-    replaceText(start, end - start, inserted);
+    if (start < end) {
+        rememberDeletion(start, end);
+        replaceText(start, end - start, {});
+    }
+    if (!inserted.empty()) {
+        rememberInsertion(start, inserted.size());
+        replaceText(start, 0, inserted);
+    }
 }
 
 void EditModel::eraseSelection() {
@@ -98,8 +111,7 @@ Insertion EditModel::replaceSelection(std::string_view offered) {
         if (character == '\t' || !isControlCharacter(static_cast<unsigned char>(character)))
             accepted += character;
 
-    const std::size_t kept = text_.size() - (selectionEnd() - selectionStart());
-    const std::size_t room = limit_ > kept ? limit_ - kept : 0;
+    const std::size_t room = roomReplacing(selectionEnd() - selectionStart());
     Insertion result;
     result.cut = accepted.size() > room;
     accepted.resize(std::min(accepted.size(), room));
@@ -112,16 +124,24 @@ Insertion EditModel::replaceSelection(std::string_view offered) {
     return result;
 }
 
-bool EditModel::undo() {
-    if (!undo_) return false;
+// The limit holds for what an undo puts back as for typing: lowered since the change, it
+// lets only the start of the removed text back in, or none of it.
+Undoing EditModel::undo() {
+    if (!undo_) return {};
     const UndoRecord last = std::move(*undo_);
     const std::size_t start = std::min(last.position, text_.size());
     const std::size_t length = std::min(last.insertedLength, text_.size() - start);
-    // The undo can itself be undone: it took out what the change had put in.
-    undo_ = UndoRecord{start, text_.substr(start, length), last.removed.size()};
-    replaceText(start, length, last.removed);
-    select(start, start + last.removed.size());
-    return true;
+    const std::string_view putBack =
+        std::string_view(last.removed).substr(0, roomReplacing(length));
+    // The undo can itself be undone: it took out what the change had put in. An undo that
+    // neither took out nor put back anything leaves nothing to undo.
+    if (length > 0 || !putBack.empty())
+        undo_ = UndoRecord{start, text_.substr(start, length), putBack.size()};
+    else
+        undo_.reset();
+    replaceText(start, length, putBack);
+    select(start, start + putBack.size());
+    return {.done = true, .cut = putBack.size() < last.removed.size()};
 }
 
 bool EditModel::deleteBackward() {

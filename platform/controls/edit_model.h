@@ -23,6 +23,11 @@ struct Insertion {
     bool cut = false;     // some of the offered text did not fit under the limit
 };
 
+struct Undoing {
+    bool done = false; // there was something to undo
+    bool cut = false;  // some of what it puts back did not fit under the limit
+};
+
 class EditModel {
 public:
     static constexpr std::size_t defaultLimit = 32767;
@@ -44,6 +49,8 @@ public:
     void setText(std::string_view codePageText);
     // 0 means the largest limit. A text already longer stays as it is.
     void setLimit(std::size_t limit);
+    // How much the limit lets in where `replaced` bytes of the text go.
+    std::size_t roomReplacing(std::size_t replaced) const;
 
     // Replaces the selection with the offered text, as typing or pasting does: only what comes
     // before the first line break counts, control characters other than the tab are dropped,
@@ -55,10 +62,10 @@ public:
     bool deleteForward();
 
     // One level of undo, as the platform's single-line box keeps it: the last change (a run
-    // of typing or of deleting counts as one) is put back and selected, and undoing again
-    // takes back the undo.
+    // of typing or of deleting counts as one) is put back, as much of it as the limit lets in,
+    // and selected; undoing again takes back the undo.
     bool canUndo() const { return undo_.has_value(); }
-    bool undo();
+    Undoing undo();
     void emptyUndo() { undo_.reset(); }
 
     void moveCaret(Movement movement, Selection selection);
@@ -94,9 +101,11 @@ private:
         std::size_t insertedLength = 0;
     };
 
-    // Every change of the text by the user goes through here, which keeps the undo.
+    // Every change of the text by the user goes through here, which keeps the undo: what was
+    // at [start, end) goes, then `inserted` comes in at start.
     void replaceRange(std::size_t start, std::size_t end, std::string_view inserted);
-    void rememberForUndo(std::size_t start, std::size_t end, std::string_view inserted);
+    void rememberDeletion(std::size_t start, std::size_t end);
+    void rememberInsertion(std::size_t at, std::size_t length);
     void eraseSelection();
     std::size_t wordStartBefore(std::size_t index) const;
     std::size_t wordStartAfter(std::size_t index) const;

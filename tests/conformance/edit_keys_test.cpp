@@ -26,7 +26,7 @@ void setModifiers(bool control, bool shift) {
 }
 
 // "Left", "C+Left" (Ctrl), "S+Left" (Shift), "CS+Left"; "C+Z" for a letter with Ctrl;
-// anything in quotes is typed as characters: 'Ann'.
+// anything in quotes is typed as characters: 'Ann'; "@170" is a click 170 pixels into the box.
 std::vector<std::string> words(const std::string& keys) {
     std::vector<std::string> result;
     std::istringstream in(keys);
@@ -81,10 +81,18 @@ void typeCharacters(HWND box, const std::string& characters) {
         SendMessageA(box, WM_CHAR, static_cast<unsigned char>(character), 1);
 }
 
+void click(HWND box, int x) {
+    const LPARAM at = MAKELPARAM(x, 10);
+    SendMessageA(box, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageA(box, WM_LBUTTONUP, 0, at);
+}
+
 void play(HWND box, const std::string& keys) {
     for (const std::string& word : words(keys)) {
         if (word.front() == '\'')
             typeCharacters(box, word.substr(1, word.size() - 2));
+        else if (word.front() == '@')
+            click(box, std::stoi(word.substr(1)));
         else
             press(box, keyNamed(word));
     }
@@ -128,6 +136,13 @@ protected:
         pump();
         log.clear();
         return box;
+    }
+    // The notification codes the form got since the log was last cleared.
+    std::vector<WORD> notifications() const {
+        std::vector<WORD> codes;
+        for (const auto& [wParam, lParam] : log.commands())
+            codes.push_back(HIWORD(wParam));
+        return codes;
     }
     HWND scratch = nullptr;
 };
@@ -245,6 +260,49 @@ TEST_F(EditKeys, UndoTakesBackTheLastChangeAndUndoesItself) {
         check(box, row);
 }
 
+// Typing or pasting continues the last change only at either end of what it put in; a
+// deletion continues it only where it touches what was deleted and nothing was typed since.
+// Where the caret went in between, by keys or a click, does not matter. Typing over a
+// selection deletes it, then types.
+TEST_F(EditKeys, AChangeThatDoesNotContinueTheLastOneIsAnUndoStepOfItsOwn) {
+    const HWND box = edit("");
+    putOnClipboard(scratch, "PQ");
+    const KeyCase cases[] = {
+        {"Alice", 5, 5, "'xyz' Left 'q' C+Z", "Alicexyz", 7, 7},
+        {"Alice", 5, 5, "'xy' Left 'q' C+Z", "Alicexy", 6, 6},
+        {"Alice", 5, 5, "'xyz' Left Left Left 'q' C+Z", "Alice", 5, 5},
+        {"Alice", 5, 5, "'xyz' Left Left Left Left 'q' C+Z", "Alicexyz", 4, 4},
+        {"Alice", 5, 5, "'xyz' Home 'q' C+Z", "Alicexyz", 0, 0},
+        {"Alice", 5, 5, "'xyz' Left Right 'q' C+Z", "Alice", 5, 5},
+        {"Alice", 5, 5, "'xyz' @170 'q' C+Z", "Alice", 5, 5},
+        {"Alice", 5, 5, "'xyz' @2 'q' C+Z", "Alicexyz", 0, 0},
+        {"Alice", 5, 5, "'xyz' S+Left 'q' 'r' C+Z", "Alicexyz", 7, 8},
+        {"Alice", 0, 5, "'B' 'o' Left 'b' C+Z", "Bo", 1, 1},
+        {"Alice", 1, 3, "'x' Left 'y' C+Z", "Alice", 1, 3},
+        {"Alice", 1, 3, "'xy' Left 'q' C+Z", "Axyce", 2, 2},
+        {"Alice", 5, 5, "'xy' C+V 'q' C+Z", "Alice", 5, 5},
+        {"Alice", 5, 5, "'xy' Left C+V C+Z", "Alicexy", 6, 6},
+        {"Alice", 5, 5, "'abc' C+Z C+Z Left 'q' C+Z", "Aliceabc", 7, 7},
+        {"Alice", 5, 5, "'abc' C+Z C+Z 'q' C+Z", "Aliceabc", 5, 8},
+        {"Alice", 5, 5, "Back 'x' Left 'y' C+Z", "Alice", 4, 5},
+        {"Alice", 5, 5, "Back Left 'x' C+Z", "Alic", 3, 3},
+        {"Alice", 5, 5, "Back 'x' Back C+Z", "Alicx", 4, 5},
+        {"Alice", 5, 5, "Back Right Back C+Z", "Alice", 3, 5},
+        {"Alice", 5, 5, "Back @170 Back C+Z", "Alice", 3, 5},
+        {"Alice", 5, 5, "Back Left Back C+Z", "Alic", 2, 3},
+        {"Alice", 0, 0, "Del Right Left Del C+Z", "Alice", 0, 2},
+        {"Alice", 0, 0, "Del Right Del C+Z", "lice", 1, 2},
+        {"Alice", 2, 2, "Back Del Back Del C+Z", "Alice", 0, 4},
+        {"Alice", 1, 3, "Del Back C+Z", "Alice", 0, 3},
+        {"Alice", 1, 3, "C+X Back C+Z", "Alice", 0, 3},
+        {"Alice", 5, 5, "Back S+Left 'z' C+Z", "Alice", 3, 5},
+        {"Alice", 5, 5, "Back S+Left S+Left S+Left C+V C+Z", "Alice", 1, 5},
+        {"Alice", 5, 5, "Back Left S+Left 'z' C+Z", "Alic", 2, 3},
+    };
+    for (const KeyCase& row : cases)
+        check(box, row);
+}
+
 TEST_F(EditKeys, UndoMessagesAnswerWhetherThereIsSomethingToUndo) {
     const HWND box = edit("Alice");
     EXPECT_EQ(SendMessageA(box, EM_CANUNDO, 0, 0), FALSE) << "nothing done yet";
@@ -257,9 +315,7 @@ TEST_F(EditKeys, UndoMessagesAnswerWhetherThereIsSomethingToUndo) {
     log.clear();
     EXPECT_EQ(SendMessageA(box, EM_UNDO, 0, 0), TRUE);
     EXPECT_EQ(text(box), "Alice");
-    std::vector<WORD> codes;
-    for (const auto& [wParam, lParam] : log.commands())
-        codes.push_back(HIWORD(wParam));
+    const std::vector<WORD> codes = notifications();
     ASSERT_FALSE(codes.empty());
     EXPECT_EQ(codes.front(), EN_UPDATE);
     EXPECT_EQ(codes.back(), EN_CHANGE);
@@ -331,10 +387,57 @@ TEST_F(EditKeys, TypingAtTheLimitOverASelectionDeletesItAndInsertsNothing) {
     typeCharacters(box, "q");
     EXPECT_EQ(text(box), "Ace");
     EXPECT_EQ(selection(box), std::make_pair(DWORD{1}, DWORD{1}));
-    std::vector<WORD> codes;
-    for (const auto& [wParam, lParam] : log.commands())
-        codes.push_back(HIWORD(wParam));
-    EXPECT_EQ(codes, (std::vector<WORD>{EN_MAXTEXT, EN_UPDATE, EN_CHANGE}));
+    EXPECT_EQ(notifications(), (std::vector<WORD>{EN_MAXTEXT, EN_UPDATE, EN_CHANGE}));
+}
+
+// The limit holds for what an undo puts back as for what is typed: lowered since the change,
+// it lets back only as much of the removed text as fits beside the rest, its start. Undoing
+// again takes back what the undo did.
+TEST_F(EditKeys, UndoPutsBackOnlyWhatTheLimitLetsIn) {
+    const HWND box = edit("");
+    const struct {
+        const char* text;
+        int anchor;
+        int caret;
+        const char* keys;
+        WPARAM limit; // set after the keys
+        const char* undone;
+        DWORD start;
+        DWORD end;
+        bool cut;
+        const char* redone;
+        BOOL canUndoAgain; // after the first undo
+    } cases[] = {
+        {"", 0, 0, "'ab' Back Back", 1, "a", 0, 1, true, "", TRUE},
+        {"", 0, 0, "'ab' Back Back", 2, "ab", 0, 2, false, "", TRUE},
+        {"", 0, 0, "'ab' Back Back", 0, "ab", 0, 2, false, "", TRUE},
+        {"", 0, 0, "'ab' Home S+End 'c'", 1, "a", 0, 1, true, "c", TRUE},
+        {"abcd", 1, 3, "'x'", 3, "abd", 1, 2, true, "axd", TRUE},
+        {"abcd", 1, 3, "'x'", 2, "ad", 1, 1, true, "ad", TRUE},
+        {"Alice", 5, 5, "Back Back Back", 3, "Ali", 2, 3, true, "Al", TRUE},
+        {"Alice", 5, 5, "Back", 3, "Alic", 4, 4, true, "Alic", FALSE},
+    };
+    for (const auto& row : cases) {
+        const std::string where = std::string("\"") + row.text + "\" then " + row.keys +
+                                  ", limit " + std::to_string(row.limit);
+        SendMessageA(box, EM_LIMITTEXT, 0, 0);
+        SetWindowTextA(box, row.text);
+        SendMessageA(box, EM_SETSEL, row.anchor, row.caret);
+        play(box, row.keys);
+        SendMessageA(box, EM_LIMITTEXT, row.limit, 0);
+        log.clear();
+        play(box, "C+Z");
+        EXPECT_EQ(text(box), row.undone) << where;
+        EXPECT_EQ(selection(box), std::make_pair(row.start, row.end)) << where;
+        const std::vector<WORD> codes = notifications();
+        ASSERT_GE(codes.size(), row.cut ? 3U : 2U) << where;
+        EXPECT_EQ(codes.front() == EN_MAXTEXT, row.cut) << where;
+        EXPECT_EQ(codes[row.cut ? 1 : 0], EN_UPDATE) << where;
+        EXPECT_EQ(codes.back(), EN_CHANGE) << where;
+        EXPECT_EQ(SendMessageA(box, EM_CANUNDO, 0, 0), row.canUndoAgain) << where;
+        play(box, "C+Z");
+        EXPECT_EQ(text(box), row.redone) << where;
+    }
 }
 
 // A double click takes the word under the pointer and the spaces after it. Clicked at the
@@ -373,10 +476,7 @@ TEST_F(EditKeys, ReplaceSelNotifiesAndKeepsToTheLimit) {
     SendMessageA(box, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>("Bob"));
     EXPECT_EQ(text(box), "ABobce");
     EXPECT_EQ(selection(box), std::make_pair(DWORD{4}, DWORD{4}));
-    std::vector<WORD> codes;
-    for (const auto& [wParam, lParam] : log.commands())
-        codes.push_back(HIWORD(wParam));
-    EXPECT_EQ(codes, (std::vector<WORD>{EN_UPDATE, EN_CHANGE}));
+    EXPECT_EQ(notifications(), (std::vector<WORD>{EN_UPDATE, EN_CHANGE}));
     EXPECT_EQ(SendMessageA(box, EM_CANUNDO, 0, 0), TRUE);
     SendMessageA(box, EM_UNDO, 0, 0);
     EXPECT_EQ(text(box), "Alice");
@@ -386,10 +486,7 @@ TEST_F(EditKeys, ReplaceSelNotifiesAndKeepsToTheLimit) {
     log.clear();
     SendMessageA(box, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>("Cooper"));
     EXPECT_EQ(text(box), "AliceCo");
-    codes.clear();
-    for (const auto& [wParam, lParam] : log.commands())
-        codes.push_back(HIWORD(wParam));
-    EXPECT_EQ(codes, (std::vector<WORD>{EN_MAXTEXT, EN_UPDATE, EN_CHANGE}));
+    EXPECT_EQ(notifications(), (std::vector<WORD>{EN_MAXTEXT, EN_UPDATE, EN_CHANGE}));
     EXPECT_EQ(SendMessageA(box, EM_CANUNDO, 0, 0), FALSE) << "asked not to keep an undo";
     SendMessageA(box, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>("\tx\r\ny"));
     EXPECT_EQ(text(box), "AliceCo") << "at the limit";

@@ -183,6 +183,15 @@ const std::vector<EditingCase>& editingCases() {
              control('Z');
          },
          "Bob", 0, 3},
+        {"Typing inside the run just typed is an undo step of its own", "Alice",
+         [] {
+             pressKey(VK_END);
+             typeText("xyz");
+             pressKey(VK_LEFT);
+             typeText("q");
+             control('Z');
+         },
+         "Alicexyz", 7, 7},
         {"Shift+End, Delete", "Alice",
          [] {
              pressKey(VK_RIGHT);
