@@ -9,8 +9,9 @@ import signal
 import subprocess
 import sys
 
-from velmora_testing import (add_keys_to_layout, end_processes, private_x_server,
-                             start_accessibility_bus, wait_for)
+from velmora_testing import (add_keys_to_layout, end_processes, own_session_bus,
+                             private_x_server, program_environment, start_accessibility_bus,
+                             wait_for)
 
 VELMORA = sys.argv[1]
 TITLE = "Velmora 2 - Quillbrook Development"
@@ -82,6 +83,8 @@ def run_without_accessibility(environment, what):
 
 servers = contextlib.ExitStack()
 os.environ["DISPLAY"] = servers.enter_context(private_x_server())
+# Velmora on this test's X server and session bus, and nothing of the caller's desktop.
+own_desktop = program_environment(DISPLAY=os.environ["DISPLAY"], **own_session_bus())
 launcher = start_accessibility_bus(DEADLINE)
 processes = [launcher]
 try:
@@ -106,7 +109,7 @@ try:
         "object:text-changed:delete", "object:text-caret-moved",
         "object:property-change:accessible-value")
 
-    velmora = subprocess.Popen([VELMORA], stderr=subprocess.PIPE)
+    velmora = subprocess.Popen([VELMORA], stderr=subprocess.PIPE, env=own_desktop)
     processes.insert(0, velmora)
 
     def application():
@@ -227,13 +230,12 @@ try:
     check(velmora.stderr.read() == b"", "velmora printed nothing")
 
     # ---- accessibility off, or no session bus at all -------------------------------------------
-    without_session = {k: v for k, v in os.environ.items()
-                       if k not in ("DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR")}
-    run_without_accessibility(without_session, "without a session bus")
+    run_without_accessibility(program_environment(DISPLAY=os.environ["DISPLAY"]),
+                              "without a session bus")
     subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
                     "org.freedesktop.DBus.Properties.Set", "string:org.a11y.Status",
                     "string:IsEnabled", "variant:boolean:false"], check=True, stdout=subprocess.DEVNULL)
-    run_without_accessibility(dict(os.environ), "with accessibility off")
+    run_without_accessibility(own_desktop, "with accessibility off")
 
     # ---- the accessibility bus goes away under a joined program ------------------------------
     subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
@@ -248,7 +250,7 @@ try:
                                     capture_output=True, text=True).stdout.split()[0])
     typed = "Romeo" * 300
     for ending in ("resumed", "Escape"):
-        stalled = subprocess.Popen([VELMORA], stderr=subprocess.PIPE)
+        stalled = subprocess.Popen([VELMORA], stderr=subprocess.PIPE, env=own_desktop)
         processes.insert(0, stalled)
         stalled_app = when_settled(
             lambda: next((a for a in pyatspi.Registry.getDesktop(0)
@@ -271,7 +273,7 @@ try:
                          "what was typed while the bus was stopped, in the tree")
             end_with_escape(stalled, "after the accessibility bus was stopped")
 
-    joined = subprocess.Popen([VELMORA], stderr=subprocess.PIPE)
+    joined = subprocess.Popen([VELMORA], stderr=subprocess.PIPE, env=own_desktop)
     processes.insert(0, joined)
     when_settled(application, "the second program on the accessibility bus")
     launcher.terminate()  # it takes the accessibility bus with it

@@ -14,8 +14,9 @@ import subprocess
 import sys
 import tempfile
 
-from velmora_testing import (add_keys_to_layout, end_processes, private_x_server,
-                             start_accessibility_bus, wait_for)
+from velmora_testing import (add_keys_to_layout, end_processes, own_session_bus,
+                             private_x_server, program_environment, start_accessibility_bus,
+                             wait_for)
 
 VELMORA = sys.argv[1]
 DEADLINE = 15
@@ -80,9 +81,8 @@ try:
         subprocess.run(["setxkbmap", "-layout", layout], check=True)
         # Ctrl+A, Ctrl+C and Ctrl+V need their letters, which the Russian layout has not.
         add_keys_to_layout(os.environ["DISPLAY"], ["a", "c", "n", "v"])
-        environment = {k: v for k, v in os.environ.items()
-                       if k not in ("LC_ALL", "LC_CTYPE", "VELMORA_CODE_PAGE")}
-        environment.update(LANG=locale + ".UTF-8", LOCPATH=locales)
+        environment = program_environment(DISPLAY=os.environ["DISPLAY"], **own_session_bus(),
+                                          LANG=locale + ".UTF-8", LOCPATH=locales)
         velmora = subprocess.Popen([VELMORA], stderr=subprocess.PIPE, env=environment)
         processes.insert(0, velmora)
 

@@ -1,8 +1,10 @@
-// The tests' own helpers, held to what every test relies on: the deadline helper answers
-// whether its condition came true and waits no longer than it must, and the private X server
-// is there for its owner until its owner ends it, whatever a forked child does.
+// The tests' own helpers, held to what every test relies on: a program under test gets
+// nothing of the caller's desktop, the deadline helper answers whether its condition came true
+// and waits no longer than it must, and the private X server is there for its owner until its
+// owner ends it, whatever a forked child does.
 #include <gtest/gtest.h>
 
+#include "program_environment.h"
 #include "wait_until.h"
 #include "xvfb_server.h"
 
@@ -10,6 +12,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <sys/wait.h>
@@ -19,6 +23,52 @@ namespace {
 
 using namespace velmora::testing;
 using namespace std::chrono_literals;
+
+std::map<std::string, std::string> variablesOf(ProgramEnvironment& environment) {
+    std::map<std::string, std::string> variables;
+    for (char** each = environment.pointers(); *each; ++each) {
+        const std::string variable = *each;
+        const auto equals = variable.find('=');
+        variables[variable.substr(0, equals)] = variable.substr(equals + 1);
+    }
+    return variables;
+}
+
+TEST(ProgramEnvironment, LeavesOutTheCallersDesktopAndLocaleAndSetsWhatTheTestNames) {
+    const char* desktop[][2] = {{"DISPLAY", ":0"},
+                                {"WAYLAND_DISPLAY", "wayland-1"},
+                                {"WAYLAND_SOCKET", "5"},
+                                {"XDG_RUNTIME_DIR", "/run/user/1000"},
+                                {"DBUS_SESSION_BUS_ADDRESS", "unix:path=/run/user/1000/bus"},
+                                {"VELMORA_DISPLAY", "x11"},
+                                {"LANG", "ru_RU.UTF-8"},
+                                {"LC_ALL", "pl_PL.UTF-8"},
+                                {"LC_CTYPE", "el_GR.UTF-8"},
+                                {"VELMORA_CODE_PAGE", "1257"},
+                                {"VELMORA_KEPT", "yes"}};
+    for (const auto& [name, value] : desktop)
+        setenv(name, value, 1);
+    std::map<std::string, std::string> given;
+    std::string runtimeDirectory;
+    {
+        ProgramEnvironment environment({"DISPLAY=:42", "VELMORA_KEPT=changed"});
+        given = variablesOf(environment);
+        runtimeDirectory = given["XDG_RUNTIME_DIR"];
+        EXPECT_TRUE(std::filesystem::is_directory(runtimeDirectory));
+        EXPECT_TRUE(std::filesystem::is_empty(runtimeDirectory));
+    }
+    for (const auto& [name, value] : desktop)
+        unsetenv(name);
+    for (const char* name : {"WAYLAND_DISPLAY", "WAYLAND_SOCKET", "DBUS_SESSION_BUS_ADDRESS",
+                             "VELMORA_DISPLAY", "LC_ALL", "LC_CTYPE", "VELMORA_CODE_PAGE"})
+        EXPECT_EQ(given.count(name), 0u) << name;
+    EXPECT_EQ(given["DISPLAY"], ":42");
+    EXPECT_EQ(given["VELMORA_KEPT"], "changed");
+    EXPECT_EQ(given["LANG"], "C.UTF-8");
+    EXPECT_TRUE(runtimeDirectory.starts_with(std::filesystem::temp_directory_path().string()))
+        << runtimeDirectory;
+    EXPECT_FALSE(std::filesystem::exists(runtimeDirectory)) << "removed with the environment";
+}
 
 TEST(WaitUntil, AnswersWhetherTheConditionCameTrueAndAsksNoMoreThanNeeded) {
     const struct {

@@ -1,25 +1,80 @@
-"""The Python tests' shared helpers, held to what the tests rely on: a wait answers what came
+"""The Python tests' shared helpers, held to what the tests rely on: a program under test gets
+nothing of the caller's desktop or locale, a wait answers what came
 or fails naming what did not, a read stops at what is awaited, the private X server is there
 for its block only, the layout gains the keys asked for, and with-xvfb hands back the exit code.
 """
+import ctypes
 import os
+import select
 import subprocess
 import sys
 import time
 import unittest
 
-from velmora_testing import WaitedInVain, add_keys_to_layout, private_x_server, read_until, \
-    wait_for, xlib
+from velmora_testing import WaitedInVain, add_keys_to_layout, private_x_server, \
+    program_environment, read_until, wait_for, xlib
 
 WITH_XVFB = os.path.join(os.path.dirname(os.path.abspath(__file__)), "with-xvfb")
 
 
-def can_connect(display_name):
+def server_connection(display_name):
+    """A descriptor connected to the X server of that name, whose other end closes when that
+    very server ends (whatever server takes its number afterwards)."""
     x = xlib()
+    x.XConnectionNumber.argtypes = [ctypes.c_void_p]
     display = x.XOpenDisplay(display_name.encode())
-    if display:
-        x.XCloseDisplay(display)
-    return bool(display)
+    if not display:
+        raise AssertionError(f"cannot connect to {display_name}")
+    return os.dup(x.XConnectionNumber(display))  # the display itself is left open, unused
+
+
+def closed_by_the_server(descriptor, seconds=10):
+    """Whether the server's end of the connection closes within the time: everything it had
+    to say read, then the end of the stream."""
+    deadline = time.monotonic() + seconds
+    while select.select([descriptor], [], [], max(0, deadline - time.monotonic()))[0]:
+        try:
+            if not os.read(descriptor, 65536):
+                return True
+        except ConnectionResetError:
+            return True
+    return False
+
+
+# A command for with-xvfb: says its DISPLAY, and leaves behind a process that holds a
+# connection to that server and says "ended" once the server closes it.
+REPORT_THE_SERVERS_END = f"""
+import os, sys
+sys.path.insert(0, {os.path.dirname(os.path.abspath(__file__))!r})
+import velmora_testing_test as test
+connection = test.server_connection(os.environ["DISPLAY"])
+print(os.environ["DISPLAY"], flush=True)
+if os.fork() == 0:
+    print("ended" if test.closed_by_the_server(connection, 60) else "still there", flush=True)
+    os._exit(0)
+sys.exit(3)
+"""
+
+
+class ProgramEnvironment(unittest.TestCase):
+    def test_leaves_out_the_callers_desktop_and_locale_and_sets_what_the_test_names(self):
+        desktop = {"DISPLAY": ":0", "WAYLAND_DISPLAY": "wayland-1", "WAYLAND_SOCKET": "5",
+                   "XDG_RUNTIME_DIR": "/run/user/1000", "VELMORA_DISPLAY": "x11",
+                   "DBUS_SESSION_BUS_ADDRESS": "unix:path=/run/user/1000/bus",
+                   "LANG": "ru_RU.UTF-8", "LC_ALL": "pl_PL.UTF-8", "LC_CTYPE": "el_GR.UTF-8",
+                   "VELMORA_CODE_PAGE": "1257", "VELMORA_KEPT": "yes"}
+        saved = dict(os.environ)
+        self.addCleanup(lambda: (os.environ.clear(), os.environ.update(saved)))
+        os.environ.update(desktop)
+        given = program_environment(DISPLAY=":42", VELMORA_KEPT="changed")
+        for name in ("WAYLAND_DISPLAY", "WAYLAND_SOCKET", "DBUS_SESSION_BUS_ADDRESS",
+                     "VELMORA_DISPLAY", "LC_ALL", "LC_CTYPE", "VELMORA_CODE_PAGE"):
+            self.assertNotIn(name, given)
+        self.assertEqual((given["DISPLAY"], given["VELMORA_KEPT"], given["LANG"]),
+                         (":42", "changed", "C.UTF-8"))
+        self.assertTrue(os.path.isdir(given["XDG_RUNTIME_DIR"]))
+        self.assertEqual(os.listdir(given["XDG_RUNTIME_DIR"]), [])
+        self.assertNotEqual(given["XDG_RUNTIME_DIR"], "/run/user/1000")
 
 
 class WaitFor(unittest.TestCase):
@@ -68,9 +123,10 @@ class PrivateXServer(unittest.TestCase):
         display_before = os.environ.get("DISPLAY")
         with private_x_server() as name:
             self.assertRegex(name, r"^:\d+$")
-            self.assertTrue(can_connect(name))
+            connection = server_connection(name)
+            self.addCleanup(os.close, connection)
             self.assertEqual(os.environ.get("DISPLAY"), display_before)
-        self.assertFalse(can_connect(name))
+        self.assertTrue(closed_by_the_server(connection), "the server ends with the block")
 
     def test_the_layout_gains_missing_keys_once_and_keeps_present_ones(self):
         with private_x_server() as name:
@@ -97,13 +153,14 @@ class PrivateXServer(unittest.TestCase):
 
 class WithXvfb(unittest.TestCase):
     def test_runs_the_command_on_its_own_server_and_hands_back_its_exit_code(self):
-        result = subprocess.run([WITH_XVFB, "sh", "-c", 'echo "$DISPLAY"; exit 3'],
-                                capture_output=True, text=True, timeout=60)
-        self.assertEqual(result.returncode, 3)
-        name = result.stdout.strip()
+        # The output ends when the command's leftover process does, after the server's end.
+        result = subprocess.run([WITH_XVFB, sys.executable, "-c", REPORT_THE_SERVERS_END],
+                                capture_output=True, text=True, timeout=90)
+        self.assertEqual(result.returncode, 3, result.stderr)
+        name, ending = result.stdout.split()
         self.assertRegex(name, r"^:\d+$")
         self.assertNotEqual(name, os.environ.get("DISPLAY"))
-        self.assertFalse(can_connect(name), "the server ends with the command")
+        self.assertEqual(ending, "ended", "the server ends with the command")
 
     def test_a_command_ended_by_a_signal_is_128_and_the_signal(self):
         result = subprocess.run([WITH_XVFB, "sh", "-c", "kill -TERM $$"], timeout=60)

@@ -11,7 +11,6 @@ import re
 import signal
 import struct
 import sys
-import tempfile
 import termios
 import unittest
 
@@ -34,29 +33,23 @@ class TerminalLibraries(unittest.TestCase):
     def start(self, environment):
         """velmora on a new 80 x 24 pseudo-terminal, with no compositor and no X server to find
         unless `environment` names one; answers once the form is drawn."""
-        runtime = tempfile.TemporaryDirectory()  # no wayland-0 socket in it
+        settings = velmora_testing.program_environment(TERM="xterm-256color", **environment)
         pid, master = pty.fork()
         if pid == 0:
             fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", 24, 80, 0, 0))
-            settings = {k: v for k, v in os.environ.items()
-                        if k not in ("DISPLAY", "WAYLAND_DISPLAY", "VELMORA_DISPLAY", "LC_ALL",
-                                     "LC_CTYPE", "VELMORA_CODE_PAGE")}
-            settings.update(LANG="C.UTF-8", TERM="xterm-256color",
-                            XDG_RUNTIME_DIR=runtime.name, **environment)
             os.execve(PROGRAM, [PROGRAM], settings)
         self.pid, self.master = pid, master
-        self.addCleanup(self.stop, pid, master, runtime)
+        self.addCleanup(self.stop, pid, master)
         self.output = velmora_testing.read_until(master, lambda out: HEART in out, "the form", 10)
 
     @staticmethod
-    def stop(pid, master, runtime):
+    def stop(pid, master):
         try:
             os.kill(pid, signal.SIGKILL)
         except ProcessLookupError:
             pass
         os.waitpid(pid, 0)
         os.close(master)
-        runtime.cleanup()
 
     def assert_no_pixel_library(self, when):
         libraries = mapped_libraries(self.pid)

@@ -34,15 +34,15 @@ class Pane:
         self.directory = tempfile.TemporaryDirectory()
         self.socket = f"velmora-test-{os.getpid()}-{id(self)}"
         self.file = lambda name: os.path.join(self.directory.name, name)
+        # The tmux server hands its own environment to the pane: nothing of the caller's
+        # desktop or locale. What the test sets, TERM among it, is set for the program alone.
+        self.environment = velmora_testing.program_environment()
         settings = " ".join(f"{key}={value}" for key, value in (environment or {}).items())
         # Job control on (set -m), as in an interactive shell: the program gets a process group
         # of its own, so Ctrl+Z stops it; a line typed while it is stopped brings it back (fg).
         # The shell's own SIGINT handler keeps it alive when the program dies of SIGINT.
-        # A UTF-8 locale that every Debian system has, unless a test says otherwise; the
-        # caller's own locale never decides.
         wrapper = (f"stty -g > {self.file('before')}; set -m; trap : INT; "
-                   f"env -u DISPLAY -u LC_ALL -u LC_CTYPE -u VELMORA_CODE_PAGE LANG=C.UTF-8 "
-                   f"{settings} {PROGRAM}; status=$?; "
+                   f"env {settings} {PROGRAM}; status=$?; "
                    f"while [ $status -eq 148 ]; do stty -g > {self.file('stopped')}; read line; "
                    f"fg > /dev/null; status=$?; done; echo $status > {self.file('status')}; "
                    f"stty -g > {self.file('after')}; exec sleep 600")
@@ -53,10 +53,11 @@ class Pane:
 
     def tmux(self, *arguments):
         return subprocess.run(["tmux", "-L", self.socket, *arguments], check=True,
-                              capture_output=True, text=True).stdout
+                              capture_output=True, text=True, env=self.environment).stdout
 
     def close(self):
-        subprocess.run(["tmux", "-L", self.socket, "kill-server"], capture_output=True)
+        subprocess.run(["tmux", "-L", self.socket, "kill-server"], capture_output=True,
+                       env=self.environment)
         self.directory.cleanup()
 
     def text(self):
@@ -381,12 +382,10 @@ class PtyProgram(unittest.TestCase):
             os.close(master)
 
     def start(self, rows=24, columns=80, job_control=False):
+        environment = velmora_testing.program_environment()
         self.pid, self.master = pty.fork()
         if self.pid == 0:
             fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", rows, columns, 0, 0))
-            environment = {k: v for k, v in os.environ.items()
-                           if k not in ("DISPLAY", "LC_ALL", "LC_CTYPE", "VELMORA_CODE_PAGE")}
-            environment["LANG"] = "C.UTF-8"
             if not job_control:
                 os.execve(PROGRAM, [PROGRAM], environment)
             before = termios.tcgetattr(0)
@@ -569,11 +568,8 @@ class UnfriendlyTerminal(PtyProgram):
 
 class DisplayChoice(unittest.TestCase):
     def run_program(self, environment, stdin=subprocess.DEVNULL):
-        settings = {key: value for key, value in os.environ.items()
-                    if key not in ("DISPLAY", "WAYLAND_DISPLAY", "VELMORA_CODE_PAGE")}
-        settings.update(environment)
-        return subprocess.run([PROGRAM], env=settings, stdin=stdin, capture_output=True,
-                              text=True, timeout=20)
+        return subprocess.run([PROGRAM], env=velmora_testing.program_environment(**environment),
+                              stdin=stdin, capture_output=True, text=True, timeout=20)
 
     def test_no_display_and_no_terminal_is_one_line_and_exit_1(self):
         result = self.run_program({})
@@ -627,7 +623,7 @@ class DisplayChoice(unittest.TestCase):
         for argument, what in (("-x", "unknown option"), ("--helpx", "unknown option"),
                                ("Alice", "unexpected argument")):
             result = subprocess.run([PROGRAM, argument], capture_output=True, text=True,
-                                    timeout=20)
+                                    timeout=20, env=velmora_testing.program_environment())
             self.assertEqual(result.returncode, 2, argument)
             self.assertEqual(result.stdout, "")
             self.assertEqual(result.stderr, f"velmora: {what} '{argument}'; velmora takes no "

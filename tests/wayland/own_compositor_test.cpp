@@ -3,6 +3,7 @@
 // velmora draws its buffer at round(logical size x 1.5) device pixels, shows it through the
 // viewport on the logical size with buffer scale 1, and draws again at each new preferred
 // scale; and report a protocol error, which ends velmora with one line and exit code 1.
+#include "program_environment.h"
 #include "test_compositor.h"
 
 #include <gmock/gmock.h>
@@ -15,8 +16,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -31,21 +30,9 @@ constexpr std::chrono::seconds timeout{20};
 class Velmora {
 public:
     explicit Velmora(const TestCompositor& compositor) {
-        std::vector<std::string> environment;
-        for (char** each = environ; *each; ++each) {
-            const std::string variable = *each;
-            if (!variable.starts_with("DISPLAY=") && !variable.starts_with("WAYLAND_DISPLAY=") &&
-                !variable.starts_with("XDG_RUNTIME_DIR=") &&
-                !variable.starts_with("VELMORA_DISPLAY="))
-                environment.push_back(variable);
-        }
-        environment.push_back("XDG_RUNTIME_DIR=" + compositor.runtimeDirectory());
-        environment.push_back("WAYLAND_DISPLAY=" + compositor.socketName());
-        environment.push_back("VELMORA_DISPLAY=wayland");
-        std::vector<char*> pointers;
-        for (std::string& variable : environment)
-            pointers.push_back(variable.data());
-        pointers.push_back(nullptr);
+        velmora::testing::ProgramEnvironment environment(
+            {"XDG_RUNTIME_DIR=" + compositor.runtimeDirectory(),
+             "WAYLAND_DISPLAY=" + compositor.socketName(), "VELMORA_DISPLAY=wayland"});
         char errors[] = "/tmp/velmora-errors-XXXXXX";
         errors_ = mkstemp(errors);
         unlink(errors);
@@ -53,7 +40,7 @@ public:
         if (process_ == 0) {
             dup2(errors_, STDERR_FILENO);
             char* arguments[] = {const_cast<char*>(VELMORA_PROGRAM), nullptr};
-            execve(VELMORA_PROGRAM, arguments, pointers.data());
+            execve(VELMORA_PROGRAM, arguments, environment.pointers());
             _exit(127);
         }
     }

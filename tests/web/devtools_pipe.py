@@ -11,7 +11,7 @@ import subprocess
 import tempfile
 import time
 
-from velmora_testing import WaitedInVain, end_processes
+from velmora_testing import WaitedInVain, end_processes, program_environment
 
 
 class DevToolsError(AssertionError):
@@ -96,9 +96,10 @@ def headless_chromium(extra_arguments=()):
                  "--no-default-browser-check", "--disable-extensions",
                  "--disable-background-networking", "--disable-component-update",
                  *extra_arguments, "about:blank"]
+    # Headless, and with nothing of the caller's desktop (its display, its session bus).
     process = subprocess.Popen(arguments, preexec_fn=on_descriptors_3_and_4, pass_fds=(3, 4),
                                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                               stderr=subprocess.DEVNULL)
+                               stderr=subprocess.DEVNULL, env=program_environment())
     os.close(to_browser_read)
     os.close(from_browser_write)
     try:

@@ -6,13 +6,13 @@ its bar measured in the X server's pixels, its exit code checked.
     velmora_wine_test.py VELMORA_EXE FORM_CHECK_EXE EXPECTED_FORM_TXT
 """
 import ctypes
-import os
 import struct
 import subprocess
 import sys
 import unittest
 
-from velmora_testing import WaitedInVain, add_keys_to_layout, private_x_server, wait_for, xlib
+from velmora_testing import (WaitedInVain, add_keys_to_layout, private_x_server,
+                             program_environment, wait_for, xlib)
 
 VELMORA, FORM_CHECK, EXPECTED_FORM = sys.argv[1:4]
 TITLE = "Velmora 2 - Quillbrook Development"
@@ -230,7 +230,7 @@ class WindowsProgramTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.display = cls.enterClassContext(private_x_server())
-        cls.environment = dict(os.environ, DISPLAY=cls.display, WINEDEBUG="-all")
+        cls.environment = program_environment(DISPLAY=cls.display, WINEDEBUG="-all")
         # The ë of "Zoë" on a key of its own before Wine reads the keyboard map.
         add_keys_to_layout(cls.display, ["ediaeresis"])
 

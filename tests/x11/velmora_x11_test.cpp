@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "keyboard_layout.h"
+#include "program_environment.h"
 #include "shell_command.h"
 #include "wait_until.h"
 #include "x_inspection.h"
@@ -35,8 +36,6 @@
 #include <unistd.h>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
 using namespace velmora::testing;
@@ -57,13 +56,18 @@ constexpr auto programTimeout = std::chrono::seconds(15);
 // One running velmora, its window, and the end of it.
 class Velmora {
 public:
-    explicit Velmora(::Display* inspector) : observer(inspector) {
+    // On the X display the inspector looks at.
+    explicit Velmora(::Display* inspector) : Velmora(inspector, DisplayString(inspector)) {}
+    // On the display of this name, nothing of the caller's desktop given.
+    Velmora(::Display* inspector, const std::string& displayName) : observer(inspector) {
+        ProgramEnvironment environment({"DISPLAY=" + displayName});
         std::vector<char*> argv = {const_cast<char*>(VELMORA_PROGRAM), nullptr};
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         errorFile = std::tmpfile();
         posix_spawn_file_actions_adddup2(&actions, fileno(errorFile), 2);
-        posix_spawn(&process, VELMORA_PROGRAM, &actions, nullptr, argv.data(), environ);
+        posix_spawn(&process, VELMORA_PROGRAM, &actions, nullptr, argv.data(),
+                    environment.pointers());
         posix_spawn_file_actions_destroy(&actions);
     }
     ~Velmora() {
@@ -441,15 +445,13 @@ TEST(VelmoraOnASilentDisplay, StartUpEndsAfterTheTimeoutWithOneLineAndOne) {
         SilentDisplay silent(tcp);
         ASSERT_FALSE(silent.name.empty());
         SCOPED_TRACE(silent.name);
-        setenv("DISPLAY", silent.name.c_str(), 1);
         const auto started = std::chrono::steady_clock::now();
-        Velmora velmora(nullptr);
+        Velmora velmora(nullptr, silent.name);
         EXPECT_EQ(velmora.waitForExit(), 1) << velmora.errorOutput();
         EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
         const std::string error = velmora.errorOutput();
         EXPECT_EQ(error, "velmora: the X server \"" + silent.name +
                              "\" did not answer within 5 seconds\n");
-        unsetenv("DISPLAY");
     }
 }
 
