@@ -1,5 +1,5 @@
-"""What the Python tests share: waiting with a deadline, a private X server, a private Wayland
-compositor (headless sway) with clients of our own for what no Debian tool does, reading a
+"""What the Python tests share: the environment a program under test gets, waiting with a
+deadline, a private X server, a private Wayland compositor (headless sway) with clients of our own for what no Debian tool does, reading a
 program's output up to what is awaited, a keyboard layout with the keys the tests type, and
 the desktop's accessibility bus inside the session bus that dbus-run-session gives a test.
 CTest puts this folder on PYTHONPATH; tests/support/with-xvfb serves shell scripts with the
@@ -25,6 +25,40 @@ import time
 # loaded machine a typing tool can be held up between a press and its release for longer than
 # the repeat delay, and the server would type the letter again.
 XVFB_ARGUMENTS = ["-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset", "-r"]
+
+
+# What would lead a program to the caller's desktop: its X display, its compositor (by name, by
+# a handed-over socket, or as wayland-0 in its runtime directory), its session bus (where a
+# screen reader would find the program's windows), and a display forced by the caller.
+DESKTOP_VARIABLES = ("DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "XDG_RUNTIME_DIR",
+                     "DBUS_SESSION_BUS_ADDRESS", "VELMORA_DISPLAY")
+# The caller's locale and code page: they decide how typed names are scored.
+LOCALE_VARIABLES = ("LANG", "LANGUAGE", "VELMORA_CODE_PAGE")
+_runtime_directory = None
+
+
+def program_environment(**settings):
+    """The environment for a program under test: the caller's without DESKTOP_VARIABLES and
+    LOCALE_VARIABLES (nor any LC_*), a UTF-8 locale that every Debian system has, a runtime
+    directory of this test's own (empty: no compositor's socket, no session bus in it), and
+    `settings` over that. Whatever display or bus the program is to meet, the test names in
+    `settings`: run on a developer's desktop, nothing of the test opens there, and the test
+    behaves as anywhere else."""
+    global _runtime_directory
+    if _runtime_directory is None:
+        _runtime_directory = tempfile.TemporaryDirectory(prefix="velmora-runtime-")
+    environment = {key: value for key, value in os.environ.items()
+                   if key not in DESKTOP_VARIABLES + LOCALE_VARIABLES and
+                   not key.startswith("LC_")}
+    environment.update(LANG="C.UTF-8", XDG_RUNTIME_DIR=_runtime_directory.name)
+    environment.update(settings)
+    return environment
+
+
+def own_session_bus():
+    """The setting that hands a program the private session bus that dbus-run-session started
+    this test in (CTest runs the accessibility tests so)."""
+    return {"DBUS_SESSION_BUS_ADDRESS": os.environ["DBUS_SESSION_BUS_ADDRESS"]}
 
 
 class WaitedInVain(AssertionError):
@@ -198,11 +232,9 @@ class Sway:
             return log.read()[-600:]
 
     def environment(self, **extra):
-        environment = {key: value for key, value in os.environ.items()
-                       if key not in ("DISPLAY", "WAYLAND_DISPLAY", "VELMORA_DISPLAY")}
-        environment.update(XDG_RUNTIME_DIR=self.directory, WAYLAND_DISPLAY=self.wayland_display,
-                           SWAYSOCK=self.ipc_socket, **extra)
-        return environment
+        return program_environment(XDG_RUNTIME_DIR=self.directory,
+                                   WAYLAND_DISPLAY=self.wayland_display,
+                                   SWAYSOCK=self.ipc_socket, **extra)
 
     def run(self, *command, **options):
         return subprocess.run(list(command), env=self.environment(), check=True,
@@ -246,7 +278,8 @@ class Sway:
 @contextlib.contextmanager
 def private_sway():
     """A private headless sway for the `with` block, ready once its sockets are there (about
-    50 ms). Its runtime directory is a fresh one, so its socket names meet no other user's."""
+    50 ms), its seat with a keyboard (HeldKeyboard). Its runtime directory is a fresh one, so
+    its socket names meet no other user's."""
     directory = tempfile.mkdtemp(prefix="velmora-sway-")
     as_user = []
     if os.getuid() == 0:
@@ -262,9 +295,14 @@ def private_sway():
     with open(os.path.join(directory, "sway.log"), "w") as log:
         process = subprocess.Popen([*as_user, "sway", "-c", configuration], env=environment,
                                    stdout=log, stderr=log, stdin=subprocess.DEVNULL)
+    keyboard = None
     try:
-        yield Sway(directory, process)
+        sway = Sway(directory, process)
+        keyboard = HeldKeyboard(sway)  # a seat with a keyboard, as a desktop's has
+        yield sway
     finally:
+        if keyboard:
+            keyboard.close()
         if process.poll() is None:
             process.terminate()
             process.wait()
@@ -290,9 +328,13 @@ class WaylandWireClient:
         self.last_id += 1
         return self.last_id
 
-    def _send(self, target, opcode, arguments=b""):
+    def _send(self, target, opcode, arguments=b"", descriptors=()):
+        """A request; its descriptor arguments travel beside it (SCM_RIGHTS), not in it."""
         header = struct.pack("<II", target, (8 + len(arguments)) << 16 | opcode)
-        self.connection.sendall(header + arguments)
+        if descriptors:
+            socket.send_fds(self.connection, [header + arguments], list(descriptors))
+        else:
+            self.connection.sendall(header + arguments)
 
     @staticmethod
     def _string(text):
@@ -374,6 +416,39 @@ class VirtualPointer(WaylandWireClient):
         """The left button: button(time, BTN_LEFT, state), then frame."""
         self._send(self.device, 2, struct.pack("<III", 0, 0x110, int(pressed)))
         self._send(self.device, 4)
+        self._sync()
+
+
+class HeldKeyboard(WaylandWireClient):
+    """A keyboard on the compositor's seat that types nothing, for as long as this connection
+    lasts (wlroots' virtual keyboard protocol). Each wtype run is a keyboard of its own that
+    comes and goes; on a seat with no other keyboard, its coming tells each client that the
+    seat has a keyboard now, and a key the compositor handles before the client has asked for
+    its keyboard (a round trip later) goes to no one: wtype's first key was lost that way.
+    Held from before the program starts, this one keeps the seat's keyboard there."""
+
+    # wtype's own form of keymap: one key, types and compatibility from the system's rules.
+    KEYMAP = b"""xkb_keymap {
+xkb_keycodes "(unnamed)" { minimum = 8; maximum = 255; <K1> = 9; };
+xkb_types "(unnamed)" { include "complete" };
+xkb_compatibility "(unnamed)" { include "complete" };
+xkb_symbols "(unnamed)" { key <K1> { [ VoidSymbol ] }; };
+};
+\0"""
+
+    def __init__(self, sway):
+        super().__init__(sway)
+        seat = self._bind("wl_seat", 1)
+        manager = self._bind("zwp_virtual_keyboard_manager_v1", 1)
+        keyboard = self._new_id()
+        self._send(manager, 0, struct.pack("<II", seat, keyboard))  # create_virtual_keyboard
+        keymap = os.memfd_create("keymap")
+        try:
+            os.write(keymap, self.KEYMAP)
+            # keymap(format: xkb v1, fd, size)
+            self._send(keyboard, 0, struct.pack("<II", 1, len(self.KEYMAP)), [keymap])
+        finally:
+            os.close(keymap)
         self._sync()
 
 

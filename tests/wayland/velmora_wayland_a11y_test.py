@@ -8,7 +8,8 @@ import subprocess
 import sys
 import unittest
 
-from velmora_testing import end_processes, private_sway, start_accessibility_bus, wait_for
+from velmora_testing import (end_processes, own_session_bus, private_sway,
+                             start_accessibility_bus, wait_for)
 
 PROGRAM = sys.argv.pop(1)
 TITLE = "Velmora 2 - Quillbrook Development"
@@ -33,7 +34,7 @@ class AccessibilityOnWayland(unittest.TestCase):
                 return condition()
             return pumped
 
-        velmora = subprocess.Popen([PROGRAM], env=self.sway.environment(),
+        velmora = subprocess.Popen([PROGRAM], env=self.sway.environment(**own_session_bus()),
                                    stdin=subprocess.DEVNULL, stderr=subprocess.PIPE)
         self.addCleanup(velmora.stderr.close)
         self.addCleanup(end_processes, [velmora])
@@ -51,7 +52,7 @@ class AccessibilityOnWayland(unittest.TestCase):
                  "the focus in the first box", TIMEOUT)
 
         # Typed on the compositor's keyboard, read back by the screen reader.
-        self.sway.run("wtype", "-s", "100", "Alice", "-k", "Tab", "Bob")
+        self.sway.run("wtype", "Alice", "-k", "Tab", "Bob")
         wait_for(settled(lambda: second_box.queryText().getText(0, -1) == "Bob"),
                  "Bob in the second box", TIMEOUT)
         self.assertEqual(first_box.queryText().getText(0, -1), "Alice")
@@ -59,7 +60,7 @@ class AccessibilityOnWayland(unittest.TestCase):
         wait_for(settled(lambda: frame[3].queryValue().currentValue == 1),
                  "the bar at 1 for Alice and Bob", TIMEOUT)
 
-        self.sway.run("wtype", "-s", "100", "-k", "Escape")
+        self.sway.run("wtype", "-k", "Escape")
         self.assertEqual(velmora.wait(TIMEOUT), 0)
         self.assertEqual(velmora.stderr.read(), b"")
 

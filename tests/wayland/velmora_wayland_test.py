@@ -2,9 +2,8 @@
 sway, typed into with wtype, clicked through sway's seat with a pointer device of our own,
 read back from the compositor's pixels (grim) and its tree (swaymsg), its clipboard fed and
 read by wl-copy and wl-paste, and its exit code checked.
-
-wtype gets -s 100 before its first key: without it the first press arrives inside the
-keyboard's enter and is lost. Each wtype run is a keyboard of its own, with a keymap of its own.
+Each wtype run is a keyboard of its own, with a keymap of its own, on a seat that always has
+one keyboard more (velmora_testing.HeldKeyboard).
 """
 import operator
 import os
@@ -96,7 +95,7 @@ class Velmora:
                    for row in self.box_pixels(box))
 
     def type(self, *arguments):
-        self.sway.run("wtype", "-s", "100", *arguments)
+        self.sway.run("wtype", *arguments)
 
     def click(self, point):
         x, y = self.area[0] + point[0], self.area[1] + point[1]
@@ -379,8 +378,8 @@ class StartingWithoutACompositor(unittest.TestCase):
         self.addCleanup(silent.close)
         silent.bind(os.path.join(directory, "wayland-silent"))
         silent.listen()
-        environment = {key: value for key, value in os.environ.items() if key != "DISPLAY"}
-        environment.update(XDG_RUNTIME_DIR=directory, WAYLAND_DISPLAY="wayland-silent")
+        environment = velmora_testing.program_environment(XDG_RUNTIME_DIR=directory,
+                                                          WAYLAND_DISPLAY="wayland-silent")
         ended = subprocess.run([PROGRAM], env=environment, capture_output=True, text=True,
                                stdin=subprocess.DEVNULL, timeout=TIMEOUT)
         self.assertEqual(ended.returncode, 1)
@@ -389,8 +388,8 @@ class StartingWithoutACompositor(unittest.TestCase):
 
     def test_forcing_wayland_where_there_is_none_says_so(self):
         directory = self.enterContext(tempfile.TemporaryDirectory())
-        environment = dict(os.environ, XDG_RUNTIME_DIR=directory, WAYLAND_DISPLAY="wayland-9",
-                           VELMORA_DISPLAY="wayland")
+        environment = velmora_testing.program_environment(
+            XDG_RUNTIME_DIR=directory, WAYLAND_DISPLAY="wayland-9", VELMORA_DISPLAY="wayland")
         ended = subprocess.run([PROGRAM], env=environment, capture_output=True, text=True,
                                stdin=subprocess.DEVNULL, timeout=TIMEOUT)
         self.assertEqual((ended.returncode, ended.stderr),
