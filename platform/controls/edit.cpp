@@ -16,6 +16,7 @@
 #include "text/text_buffer.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace platform {
@@ -60,24 +61,26 @@ void scrollToCaret(HWND window, EditState& state) {
     state.model.keepCaretVisible(caretOffsets(state), textArea(window, state).width());
 }
 
-// Without ES_AUTOHSCROLL the box takes only as much of the offered text as leaves the whole
-// text inside its width; the longest such start of it, found by halving (a longer start is
-// never narrower).
-std::string_view fittingPart(HWND window, const EditState& state, std::string_view offered) {
+// Without ES_AUTOHSCROLL the box takes only as much of what a change brings in (typing, a
+// paste, an undo) as leaves the whole text inside its width: the longest start of it that
+// does, found by halving (a longer start is never narrower). `change` makes the change on a
+// copy of the model, bringing in the first `length` of the `offered` bytes.
+std::size_t fittingLength(HWND window, const EditState& state, std::size_t offered,
+                          const std::function<void(EditModel&, std::size_t length)>& change) {
     if (GetWindowLongA(window, GWL_STYLE) & ES_AUTOHSCROLL) return offered;
     const int width = textArea(window, state).width();
     auto fits = [&](std::size_t length) {
         EditModel trial = state.model;
-        trial.replaceSelection(offered.substr(0, length));
+        change(trial, length);
         return textMeasure().caretOffsets(trial.text()).back() <= width;
     };
-    std::size_t low = 0, high = offered.size();
+    std::size_t low = 0, high = offered;
     if (fits(high)) return offered;
     while (low + 1 < high) {
         const std::size_t middle = low + (high - low) / 2;
         (fits(middle) ? low : high) = middle;
     }
-    return offered.substr(0, low);
+    return low;
 }
 
 // After the caret or selection moved: scroll and repaint the field. Its border stays as it is;
@@ -112,9 +115,12 @@ void finishCutChange(HWND window, EditState& state, bool cut, bool changed) {
 // Typing or pasting: what the limit or, without ES_AUTOHSCROLL, the width leaves no room for
 // is refused.
 void insert(HWND window, EditState& state, std::string_view offered) {
-    const std::string_view fitting = fittingPart(window, state, offered);
-    const Insertion result = state.model.replaceSelection(fitting);
-    finishCutChange(window, state, result.cut || fitting.size() < offered.size(), result.changed);
+    const std::size_t fitting =
+        fittingLength(window, state, offered.size(), [&](EditModel& trial, std::size_t length) {
+            trial.replaceSelection(offered.substr(0, length));
+        });
+    const Insertion result = state.model.replaceSelection(offered.substr(0, fitting));
+    finishCutChange(window, state, result.cut || fitting < offered.size(), result.changed);
 }
 
 std::size_t indexAtMouse(HWND window, EditState& state, LPARAM lParam) {
@@ -167,9 +173,12 @@ LRESULT onPaste(HWND window, EditState& state) {
 }
 
 // A single-line box answers TRUE whether or not there was anything to undo. An undo is told
-// even when the limit left nothing of it to put back.
+// even when the limit or the width left nothing of it to put back.
 LRESULT onUndo(HWND window, EditState& state) {
-    const Undoing result = state.model.undo();
+    const std::size_t fitting =
+        fittingLength(window, state, state.model.undoPutsBack(),
+                      [](EditModel& trial, std::size_t length) { trial.undo(length); });
+    const Undoing result = state.model.undo(fitting);
     finishCutChange(window, state, result.cut, result.done);
     return TRUE;
 }

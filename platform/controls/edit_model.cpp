@@ -126,13 +126,13 @@ Insertion EditModel::replaceSelection(std::string_view offered) {
 
 // The limit holds for what an undo puts back as for typing: lowered since the change, it
 // lets only the start of the removed text back in, or none of it.
-Undoing EditModel::undo() {
+Undoing EditModel::undo(std::size_t mostPutBack) {
     if (!undo_) return {};
     const UndoRecord last = std::move(*undo_);
     const std::size_t start = std::min(last.position, text_.size());
     const std::size_t length = std::min(last.insertedLength, text_.size() - start);
     const std::string_view putBack =
-        std::string_view(last.removed).substr(0, roomReplacing(length));
+        std::string_view(last.removed).substr(0, std::min(roomReplacing(length), mostPutBack));
     // The undo can itself be undone: it took out what the change had put in. An undo that
     // neither took out nor put back anything leaves nothing to undo.
     if (length > 0 || !putBack.empty())

@@ -62,10 +62,12 @@ public:
     bool deleteForward();
 
     // One level of undo, as the platform's single-line box keeps it: the last change (a run
-    // of typing or of deleting counts as one) is put back, as much of it as the limit lets in,
-    // and selected; undoing again takes back the undo.
+    // of typing or of deleting counts as one) is put back, as much of it as the limit lets in
+    // and at most `mostPutBack` bytes, and selected; undoing again takes back the undo.
     bool canUndo() const { return undo_.has_value(); }
-    Undoing undo();
+    Undoing undo(std::size_t mostPutBack = std::string::npos);
+    // How much an undo would put back, limits aside.
+    std::size_t undoPutsBack() const { return undo_ ? undo_->removed.size() : 0; }
     void emptyUndo() { undo_.reset(); }
 
     void moveCaret(Movement movement, Selection selection);

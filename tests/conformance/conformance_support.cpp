@@ -39,6 +39,13 @@ void ControlTest::SetUp() {
     log.clear();
 }
 
+std::vector<WORD> ControlTest::notifications() const {
+    std::vector<WORD> codes;
+    for (const auto& [wParam, lParam] : log.commands())
+        codes.push_back(HIWORD(wParam));
+    return codes;
+}
+
 HWND Conformance::topLevel(DWORD style, int width, int height, const char* title) {
     const HWND window = CreateWindowExA(0, className, title, style, 40, 40, width, height, nullptr,
                                         nullptr, instance(), nullptr);

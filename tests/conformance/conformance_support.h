@@ -54,6 +54,8 @@ private:
 class ControlTest : public Conformance {
 protected:
     void SetUp() override;
+    // The notification codes the form got from its controls, in order.
+    std::vector<WORD> notifications() const;
     HWND form = nullptr;
 };
 

@@ -137,13 +137,6 @@ protected:
         log.clear();
         return box;
     }
-    // The notification codes the form got since the log was last cleared.
-    std::vector<WORD> notifications() const {
-        std::vector<WORD> codes;
-        for (const auto& [wParam, lParam] : log.commands())
-            codes.push_back(HIWORD(wParam));
-        return codes;
-    }
     HWND scratch = nullptr;
 };
 

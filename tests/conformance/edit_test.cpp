@@ -36,13 +36,6 @@ protected:
                      reinterpret_cast<LPARAM>(&end));
         return {start, end};
     }
-    // The notification codes the parent got, in order.
-    std::vector<WORD> notifications() const {
-        std::vector<WORD> codes;
-        for (const auto& [wParam, lParam] : log.commands())
-            codes.push_back(HIWORD(wParam));
-        return codes;
-    }
 };
 
 TEST_F(Edit, GetTextCopiesWhatFitsWithItsTerminatingZero) {
@@ -227,6 +220,32 @@ TEST_F(Edit, WithoutAutoScrollTypingStopsAtTheBoxsWidth) {
     EXPECT_EQ(text(box), kept);
     EXPECT_TRUE(SetWindowTextA(box, typed.c_str()));
     EXPECT_EQ(text(box), typed) << "WM_SETTEXT is not typing";
+}
+
+// An undo brings text in as typing does: without ES_AUTOHSCROLL, only what the box's width
+// holds (the box made narrower since the change), told with EN_MAXTEXT.
+TEST_F(Edit, WithoutAutoScrollAnUndoPutsBackWhatTheWidthHolds) {
+    constexpr DWORD style = WS_VISIBLE | WS_BORDER | WS_TABSTOP;
+    const std::string typed(40, 'W');
+    const HWND narrow = edit(style, "", 60, 20);
+    type(narrow, typed);
+    const std::string narrowHolds = text(narrow);
+    DestroyWindow(narrow);
+    const HWND box = edit(style, "", 120, 20);
+    type(box, typed);
+    ASSERT_GT(text(box).size(), narrowHolds.size());
+    SendMessageA(box, EM_SETSEL, 0, -1);
+    type(box, "i");
+    MoveWindow(box, 16, 24, 60, 20, TRUE);
+    log.clear();
+    EXPECT_EQ(SendMessageA(box, EM_UNDO, 0, 0), TRUE);
+    EXPECT_EQ(text(box), narrowHolds);
+    EXPECT_EQ(selection(box), std::make_pair(DWORD{0}, static_cast<DWORD>(narrowHolds.size())));
+    const auto codes = notifications();
+    ASSERT_FALSE(codes.empty());
+    EXPECT_EQ(codes.front(), EN_MAXTEXT);
+    SendMessageA(box, EM_UNDO, 0, 0);
+    EXPECT_EQ(text(box), "i") << "undoing the undo";
 }
 
 TEST_F(Edit, WithAutoScrollTheTextScrollsOn) {
