@@ -55,6 +55,13 @@ def program_environment(**settings):
     return environment
 
 
+def environment_of(pid):
+    """The environment a running process was started with, as the kernel keeps it."""
+    with open(f"/proc/{pid}/environ", "rb") as environ:
+        entries = environ.read().decode(errors="replace").split("\0")
+    return dict(entry.partition("=")[::2] for entry in entries if entry)
+
+
 def own_session_bus():
     """The setting that hands a program the private session bus that dbus-run-session started
     this test in (CTest runs the accessibility tests so)."""

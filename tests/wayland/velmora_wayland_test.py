@@ -5,7 +5,6 @@ read by wl-copy and wl-paste, and its exit code checked.
 Each wtype run is a keyboard of its own, with a keymap of its own, on a seat that always has
 one keyboard more (velmora_testing.HeldKeyboard).
 """
-import operator
 import os
 import socket
 import subprocess
@@ -141,7 +140,8 @@ class VelmoraOnWayland(unittest.TestCase):
         app_id, title, area = velmora.view()
         self.assertEqual((app_id, title), (APPLICATION_ID, TITLE))
         self.assertEqual(area[2:], CLIENT_SIZE)
-        self.assertNotIn("DISPLAY", self.sway.environment())
+        self.assertIsNone(velmora_testing.environment_of(velmora.process.pid).get("DISPLAY"),
+                          "Velmora's own DISPLAY")
         # Server-side decorations asked for through xdg-decoration: sway draws the title bar
         # above the client area, in its own colours.
         self.assertEqual(self.sway.swaymsg("-t", "get_tree").count('"border": "normal"'), 1)
@@ -195,23 +195,33 @@ class VelmoraOnWayland(unittest.TestCase):
         pointer = VirtualPointer(self.sway)
         self.addCleanup(pointer.close)
         x, y = velmora.area[:2]
-        away = (x + velmora.area[2] + 100, y + velmora.area[3] + 100)
 
-        def seen(point, dx, dy, width, height):
-            """The screen near the pointer at a point of the window, and with it away."""
+        def pointer_at(point):
             self.sway.swaymsg("seat", "seat0", "cursor", "set", str(x + point[0]),
                               str(y + point[1]))
-            near = self.sway.pixels(x + point[0] + dx, y + point[1] + dy, width, height)
-            self.sway.swaymsg("seat", "seat0", "cursor", "set", *map(str, away))
-            return near, self.sway.pixels(x + point[0] + dx, y + point[1] + dy, width, height)
 
-        # The arrow lies right of and below its tip; the I-beam is centred on its hot spot, so
-        # only it covers what lies above the point.
-        wait_for(lambda: operator.ne(*seen(HEART, 1, 3, 4, 8)), "the arrow over the heart",
-                 TIMEOUT)
-        self.assertEqual(*seen(HEART, -1, -7, 3, 4))
-        wait_for(lambda: operator.ne(*seen(FIRST_BOX, -1, -7, 3, 4)),
+        def around(point):
+            """The screen around a point of the window, from one picture: what lies above it
+            (which only the I-beam, centred on its hot spot, covers) and what lies right of and
+            below it (which the arrow, hanging from its tip, covers)."""
+            picture = self.sway.pixels(x + point[0] - 1, y + point[1] - 7, 6, 18)
+            return [row[:3] for row in picture[:4]], [row[2:] for row in picture[10:]]
+
+        # The window's own pixels there, the pointer far away (sway moves it before it answers).
+        pointer_at((velmora.area[2] + 100, velmora.area[3] + 100))
+        bare = {point: around(point) for point in (HEART, FIRST_BOX)}
+        pointer_at(FIRST_BOX)
+        wait_for(lambda: around(FIRST_BOX)[0] != bare[FIRST_BOX][0],
                  "the text beam over the first box", TIMEOUT)
+        def arrow_alone():
+            above, below = around(HEART)
+            return above == bare[HEART][0] and below != bare[HEART][1]
+
+        # Straight from the box to the heart: until Velmora sets the arrow, the pointer is the
+        # beam it had, so only the arrow makes this picture.
+        pointer_at(HEART)
+        wait_for(arrow_alone, "the arrow over the heart, and nothing of the beam above it",
+                 TIMEOUT)
 
     def test_a_held_key_repeats_and_copying_reaches_wl_paste(self):
         velmora = self.start()
