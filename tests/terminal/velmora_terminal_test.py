@@ -27,6 +27,8 @@ FULL_BLOCK = "\u2588"
 # U+258F is one eighth of a cell, each code point below it one more, U+2589 seven.
 EIGHTHS = {chr(0x2590 - n): n for n in range(1, 8)}
 EIGHTHS[FULL_BLOCK] = 8
+# Each frame is drawn between the terminal's synchronized-output marks; this one ends it.
+FRAME_END = b"\x1b[?2026l"
 
 
 class Pane:
@@ -78,6 +80,11 @@ class Pane:
     def paste(self, text):
         self.tmux("set-buffer", text)
         self.tmux("paste-buffer", "-p")
+
+    def all_at_once(self, text):
+        """Writes text to the program in one write, as keys (never as a bracketed paste)."""
+        self.tmux("set-buffer", text)
+        self.tmux("paste-buffer", "-d")
 
     def cursor(self):
         x, y, shown = self.tmux("display", "-p", "#{cursor_x} #{cursor_y} #{cursor_flag}").split()
@@ -175,6 +182,20 @@ class TerminalProgram(unittest.TestCase):
         pane.keys("BTab", "End", "x", "Tab", "End", "a")
         pane.wait_for(lambda: "[Anna " in pane.text(), "the second name finished")
         self.assertIn("[Zo\u00ebx ", pane.text())
+
+    def test_shift_tab_and_a_key_in_one_read_go_back_and_type_there(self):
+        pane = self.start()
+        pane.keys("Zo", "Tab", "Anna")
+        pane.wait_for(lambda: "[Anna " in pane.text(), "the second name")
+        # Shift+Tab and the x in one write, read together: back to the first box, whose text
+        # coming in by the keyboard selects, and the x typed over it. Read with the Tab, a
+        # Shift read later would be the x's, and the focus would go on to the heart.
+        pane.all_at_once("\x1b[Zx")
+        pane.wait_for(lambda: "[x " in pane.text(), "the x typed over the first box's text")
+        self.assertIn("[Anna ", pane.text(), "the second box as it was")
+        x, y, shown = pane.cursor()
+        self.assertEqual((x, y, shown), (pane.lines()[2].index("[x ") + 2, 2, True),
+                         "the caret after the x")
 
     def test_enter_on_the_heart_scores_too(self):
         pane = self.start()
@@ -402,7 +423,8 @@ class PtyProgram(unittest.TestCase):
             signal.pause()  # the terminal stays open until the report is read
         self.started.append((self.pid, self.master))
         self.output = b""
-        self.read_until("\u2665".encode())
+        self.since = 0  # where what the program answers to the test's last input begins
+        self.drawn("\u2665".encode())
 
     @staticmethod
     def children(pid):
@@ -413,17 +435,32 @@ class PtyProgram(unittest.TestCase):
         return (self.children(self.pid) or [self.pid])[0]
 
     def read_until(self, wanted, seconds=10):
-        self.output = velmora_testing.read_until(self.master, lambda output: wanted in output,
-                                                 f"{wanted!r} from the program", seconds,
-                                                 self.output)
+        """Reads until the program has written `wanted` since the test's last write or resize."""
+        self.output = velmora_testing.read_until(
+            self.master, lambda output: wanted in output[self.since:],
+            f"{wanted!r} from the program", seconds, self.output)
+
+    def drawn(self, text, seconds=10):
+        """Reads until a frame drawn since the test's last write or resize shows `text`, to the
+        end of that frame: what the test reads next was drawn after it."""
+        def shown(output):
+            at = output.find(text, self.since)
+            return at >= 0 and FRAME_END in output[at:]
+        self.output = velmora_testing.read_until(
+            self.master, shown, f"a frame with {text!r}", seconds, self.output)
 
     def write(self, data):
+        self.since = len(self.output)
         os.write(self.master, data)
+
+    def resize(self, rows, columns):
+        self.since = len(self.output)
+        fcntl.ioctl(self.master, termios.TIOCSWINSZ, struct.pack("HHHH", rows, columns, 0, 0))
 
     def typed(self, text):
         """Writes text in one piece and waits until the program has drawn it."""
         self.write(text.encode())
-        self.read_until(text.encode())
+        self.drawn(text.encode())
 
     def exit_code(self, seconds=10):
         """The exit code of a program that leads its session, once it has ended."""
@@ -504,15 +541,18 @@ class UnfriendlyTerminal(PtyProgram):
     def test_a_huge_terminal_at_start_and_while_running_costs_only_the_form(self):
         self.start(rows=65535, columns=65535)
         self.typed("Ro")
-        fcntl.ioctl(self.master, termios.TIOCSWINSZ, struct.pack("HHHH", 24, 80, 0, 0))
+        # Each new size draws the form again, with what the box holds by then.
+        self.resize(24, 80)
+        self.drawn(b"Ro")
         self.typed("me")
-        fcntl.ioctl(self.master, termios.TIOCSWINSZ, struct.pack("HHHH", 65535, 65535, 0, 0))
+        self.resize(65535, 65535)
+        self.drawn(b"Rome")
         self.typed("o")
         # One column too few for the form, and as many rows as can be: the size message.
-        fcntl.ioctl(self.master, termios.TIOCSWINSZ, struct.pack("HHHH", 65535, 66, 0, 0))
-        self.read_until(b"this terminal is 66 x 65535")
-        fcntl.ioctl(self.master, termios.TIOCSWINSZ, struct.pack("HHHH", 24, 80, 0, 0))
-        self.read_until("\u2665".encode())
+        self.resize(65535, 66)
+        self.drawn(b"this terminal is 66 x 65535")
+        self.resize(24, 80)
+        self.drawn(b"Romeo")
         self.assertLess(self.peak_memory_kib(), 64 * 1024)
         self.write(b"\x1b")
         self.assertEqual(self.exit_code(), 0)
@@ -533,17 +573,6 @@ class UnfriendlyTerminal(PtyProgram):
         self.write(b"\x1a")
         self.typed("Zo")
         self.assertNotIn(b"\x1b[?1049l", self.output, "the terminal was never given back")
-        self.write(b"\x1b")
-        self.assertEqual(self.exit_code(), 0)
-
-    def test_shift_tab_and_a_key_in_one_read_go_back_and_type_there(self):
-        self.start()
-        self.write(b"Zo\tAnna")
-        self.read_until(b"Anna")
-        # Shift+Tab back to the first box, and the x typed there: read with the Tab, a
-        # Shift read later would be the x's, and the focus would go on to the heart.
-        self.write(b"\x1b[Zx")
-        self.read_until(b"x")
         self.write(b"\x1b")
         self.assertEqual(self.exit_code(), 0)
 
