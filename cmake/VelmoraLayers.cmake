@@ -26,9 +26,17 @@ function(velmora_add_layer name)
     velmora_add_link_check(${name} DEPENDS ${layer_DEPENDS}
                            LIBRARIES ${layer_LIBRARIES} ${layer_PRIVATE_LIBRARIES})
 
-    # For the include check: the folder other areas' includes name, and its headers.
+    # For the include check: the folder other areas' includes name, and the headers there and
+    # in the folders below it that hold the area's sources (an area may keep its parts apart).
     file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/platform ${CMAKE_CURRENT_SOURCE_DIR})
-    file(GLOB headers ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    set(header_patterns ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    foreach(source IN LISTS layer_SOURCES)
+        cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+        cmake_path(GET source PARENT_PATH source_folder)
+        list(APPEND header_patterns ${source_folder}/*.h)
+    endforeach()
+    list(REMOVE_DUPLICATES header_patterns)
+    file(GLOB headers ${header_patterns})
     set_property(GLOBAL APPEND PROPERTY VELMORA_LAYER_FOLDERS "${folder}=${name}")
     set_property(GLOBAL APPEND PROPERTY VELMORA_CHECKED_FILES_${name} ${headers})
 endfunction()

@@ -7,13 +7,13 @@
 // sent whenever the socket has room: nothing ever waits for the bus.
 #include "accessibility.h"
 
-#include "atspi_call.h"
-#include "atspi_events.h"
-#include "atspi_server.h"
-#include "bus_outbox.h"
+#include "a11y/atspi/atspi_call.h"
+#include "a11y/atspi/atspi_events.h"
+#include "a11y/atspi/atspi_server.h"
+#include "a11y/dbus/bus_outbox.h"
+#include "a11y/session_bus/session_bus_query.h"
 #include "core/first_idle.h"
 #include "display/display.h"
-#include "session_bus_query.h"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
 // The page's start-up code: the page's display and the window tree's mirror on it, the system
 // classes, then WinMain as the platform's runtime calls it. When WinMain returns, the page says the
 // program has ended.
-#include "a11y/page_mirror.h"
+#include "a11y/page/page_mirror.h"
 #include "controls/system_classes.h"
 #include "display/display.h"
 #include "display/web/page_bridge.h"

@@ -2,11 +2,11 @@
 // form like the program's (two framed edit boxes, a button, a bar) and the calls a client can
 // get wrong: a child index out of range, a text range past the end, a control destroyed since,
 // an argument missing or of the wrong type, an interface the object does not have.
-#include "a11y/accessible_tree.h"
-#include "a11y/atspi_call.h"
-#include "a11y/atspi_server.h"
-#include "a11y/dbus_library.h"
-#include "a11y/dbus_message_io.h"
+#include "a11y/atspi/atspi_call.h"
+#include "a11y/atspi/atspi_server.h"
+#include "a11y/dbus/dbus_library.h"
+#include "a11y/dbus/dbus_message_io.h"
+#include "a11y/tree/accessible_tree.h"
 
 #include <gtest/gtest.h>
 #include <win32_testing.h>

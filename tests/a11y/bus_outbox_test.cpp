@@ -1,7 +1,7 @@
 // The accessibility bus's outbox over a stand-in for libdbus (the library is a table of
 // functions): events reach the bus in order and one at a time as it takes them, never more
 // than the bound wait, and a bus that does not read loses the oldest.
-#include "a11y/bus_outbox.h"
+#include "a11y/dbus/bus_outbox.h"
 
 #include <gtest/gtest.h>
 

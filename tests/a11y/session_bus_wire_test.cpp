@@ -1,6 +1,6 @@
 // The session-bus questions' own wire reader and writer: a call's bytes as the bus expects
 // them, replies the bus sends read right, and every malformed message read as nothing.
-#include "a11y/session_bus_wire.h"
+#include "a11y/session_bus/session_bus_wire.h"
 
 #include <gtest/gtest.h>
 

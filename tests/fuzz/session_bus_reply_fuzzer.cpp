@@ -1,7 +1,7 @@
 // libFuzzer target for the session-bus questions' reply reader: any bytes as a message, then
 // the same bytes with their lengths made to agree, so that most inputs reach the header
 // fields and the body. Checks what the reader promises, not only that nothing crashes.
-#include "a11y/session_bus_wire.h"
+#include "a11y/session_bus/session_bus_wire.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // The Text interface of an edit box: its text in UTF-8, pieces of it around an offset, the
 // caret and the selection. Offsets count characters; in the single-byte ANSI code pages each byte
 // is one, so they are the edit box's own byte offsets. A range past the end is cut to the text.
-#include "accessible_tree.h"
+#include "a11y/tree/accessible_tree.h"
 #include "atspi_call.h"
 #include "controls/edit_contents.h"
 #include "member_table.h"

@@ -3,7 +3,7 @@
 // bus's error, never a crash: an unknown object, interface or member, a wrong argument.
 #pragma once
 
-#include "dbus_library.h"
+#include "a11y/dbus/dbus_library.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // The window tree mirrored on the page; see page_mirror.h.
 #include "page_mirror.h"
 
-#include "accessible_tree.h"
+#include "a11y/tree/accessible_tree.h"
 #include "core/accessibility_events.h"
 #include "core/first_idle.h"
 #include "display/web/page_bridge.h"

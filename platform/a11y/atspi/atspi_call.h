@@ -2,7 +2,7 @@
 // it: the object it names, its arguments, and the reply or error it gets.
 #pragma once
 
-#include "dbus_message_io.h"
+#include "a11y/dbus/dbus_message_io.h"
 #include "member_table.h"
 
 #include <optional>

@@ -4,7 +4,7 @@
 // and the characters in UTF-8.
 #include "atspi_events.h"
 
-#include "accessible_tree.h"
+#include "a11y/tree/accessible_tree.h"
 #include "atspi_call.h"
 #include "controls/edit_contents.h"
 #include "core/window.h"

@@ -3,9 +3,9 @@
 // changing. It remembers what each edit box held, to tell what a change inserted or removed.
 #pragma once
 
-#include "bus_outbox.h"
+#include "a11y/dbus/bus_outbox.h"
+#include "a11y/dbus/dbus_library.h"
 #include "core/accessibility_events.h"
-#include "dbus_library.h"
 
 #include <map>
 #include <string>

@@ -1,7 +1,7 @@
 // A push button's one action and a progress bar's value. The action posts BM_CLICK, so the
 // click reaches the program through its own queue and the same BN_CLICKED as a mouse click,
 // after the client has its answer.
-#include "accessible_tree.h"
+#include "a11y/tree/accessible_tree.h"
 #include "atspi_call.h"
 #include "member_table.h"
 

@@ -3,7 +3,7 @@
 // interfaces live in files of their own.
 #include "atspi_server.h"
 
-#include "accessible_tree.h"
+#include "a11y/tree/accessible_tree.h"
 #include "atspi_call.h"
 #include "core/window.h"
 #include "display/display.h"
