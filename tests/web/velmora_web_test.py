@@ -144,6 +144,16 @@ def accessible(page):
             if not node.get("ignored")}
 
 
+def bar_range(page):
+    """(minimum, maximum) of the progress bar in the page's accessibility tree."""
+    page.send("Accessibility.enable")
+    for node in page.send("Accessibility.getFullAXTree")["nodes"]:
+        if node.get("role", {}).get("value") == "progressbar":
+            properties = {p["name"]: p["value"].get("value") for p in node.get("properties", [])}
+            return properties.get("valuemin"), properties.get("valuemax")
+    return None
+
+
 def focused_control(page):
     """(role, name) of the node the focused element names as its active descendant: the one
     a screen reader announces as focused."""
@@ -211,6 +221,7 @@ class VelmoraPage(unittest.TestCase):
                      "and the bar's value in the accessibility tree", SECONDS,
                      evidence=lambda: accessible(page))
             self.assertIn("button", {role for role, _, _ in accessible(page)})
+            self.assertEqual(bar_range(page), (0, 100), "the bar's range, as the bar answers it")
 
             # Back to the first box (Tab selects all of it), copy; on to the second, paste;
             # then the heart, clicked.

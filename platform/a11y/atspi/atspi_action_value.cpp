@@ -5,8 +5,6 @@
 #include "atspi_call.h"
 #include "member_table.h"
 
-#include <commctrl.h>
-
 namespace platform::a11y {
 namespace {
 
@@ -51,19 +49,17 @@ constexpr Property actionProperties[] = {
     {"NActions", "i", [](const Call&, MessageWriter& out) { out.int32(1); }},
 };
 
-// The bar's range and position, as it answers them itself.
-void writeBarAnswer(const Call& call, MessageWriter& out, UINT message, WPARAM wParam) {
-    out.float64(static_cast<double>(SendMessageA(call.target.window, message, wParam, 0)));
+// One of the bar's numbers, as it answers them itself.
+template <int BarValue::*number>
+void writeBarNumber(const Call& call, MessageWriter& out) {
+    out.float64(barValueOf(call.target.window).*number);
 }
 
 constexpr Property valueProperties[] = {
-    {"MinimumValue", "d",
-     [](const Call& call, MessageWriter& out) { writeBarAnswer(call, out, PBM_GETRANGE, TRUE); }},
-    {"MaximumValue", "d",
-     [](const Call& call, MessageWriter& out) { writeBarAnswer(call, out, PBM_GETRANGE, FALSE); }},
+    {"MinimumValue", "d", writeBarNumber<&BarValue::minimum>},
+    {"MaximumValue", "d", writeBarNumber<&BarValue::maximum>},
     {"MinimumIncrement", "d", [](const Call&, MessageWriter& out) { out.float64(1.0); }},
-    {"CurrentValue", "d",
-     [](const Call& call, MessageWriter& out) { writeBarAnswer(call, out, PBM_GETPOS, 0); }},
+    {"CurrentValue", "d", writeBarNumber<&BarValue::current>},
     {"Text", "s", [](const Call&, MessageWriter& out) { out.string(""); }},
 };
 

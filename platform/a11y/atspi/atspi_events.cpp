@@ -11,7 +11,6 @@
 #include "text/code_page.h"
 
 #include <algorithm>
-#include <commctrl.h>
 
 namespace platform::a11y {
 namespace {
@@ -116,9 +115,8 @@ void EventAnnouncer::caretMoved(HWND window) {
 }
 
 void EventAnnouncer::valueChanged(HWND window) {
-    const auto position = static_cast<int>(SendMessageA(window, PBM_GETPOS, 0, 0));
     emit(objectEvents, "PropertyChange", window, "accessible-value", 0, 0,
-         static_cast<double>(position));
+         static_cast<double>(barValueOf(window).current));
 }
 
 void EventAnnouncer::nameChanged(HWND window) {

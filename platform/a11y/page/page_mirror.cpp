@@ -4,10 +4,9 @@
 #include "a11y/tree/accessible_tree.h"
 #include "core/accessibility_events.h"
 #include "core/first_idle.h"
-#include "display/web/page_bridge.h"
+#include "mirror_bridge.h"
 #include "text/code_page.h"
 
-#include <commctrl.h>
 #include <cstdint>
 #include <string>
 
@@ -28,18 +27,13 @@ const char* ariaRoleOf(HWND window) {
     return nullptr;
 }
 
-// An edit box's text (UTF-8), a bar's position; nothing for the rest.
-std::string valueOf(HWND window) {
-    switch (kindOf(window)) {
-    case Kind::EditBox: {
-        std::string text(static_cast<std::size_t>(GetWindowTextLengthA(window)) + 1, '\0');
-        text.resize(static_cast<std::size_t>(
-            GetWindowTextA(window, text.data(), static_cast<int>(text.size()))));
-        return codepage::toUtf8(text);
-    }
-    case Kind::ProgressBar: return std::to_string(SendMessageA(window, PBM_GETPOS, 0, 0));
-    default: return {};
-    }
+// An edit box's text (UTF-8); nothing for the rest.
+std::string textOf(HWND window) {
+    if (kindOf(window) != Kind::EditBox) return {};
+    std::string text(static_cast<std::size_t>(GetWindowTextLengthA(window)) + 1, '\0');
+    text.resize(static_cast<std::size_t>(
+        GetWindowTextA(window, text.data(), static_cast<int>(text.size()))));
+    return codepage::toUtf8(text);
 }
 
 // A window's element keeps its id while the window lives: the page updates it in place, so a
@@ -52,10 +46,14 @@ int mirrorId(HWND window) {
 void mirror(HWND window, int parent) {
     const char* role = ariaRoleOf(window);
     if (!role) return;
-    velmora_page_mirror_node(mirrorId(window), parent, role, nameOf(window).c_str(),
-                             valueOf(window).c_str());
+    const int id = mirrorId(window);
+    velmora_page_mirror_node(id, parent, role, nameOf(window).c_str(), textOf(window).c_str());
+    if (kindOf(window) == Kind::ProgressBar) {
+        const BarValue value = barValueOf(window);
+        velmora_page_mirror_value(id, value.minimum, value.maximum, value.current);
+    }
     for (const HWND child : accessibleChildren(window))
-        mirror(child, mirrorId(window));
+        mirror(child, id);
 }
 
 void rebuild() {

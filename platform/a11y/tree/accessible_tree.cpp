@@ -125,6 +125,13 @@ StateSet statesOf(HWND handle) {
     return states;
 }
 
+BarValue barValueOf(HWND bar) {
+    const auto answer = [bar](UINT message, WPARAM wParam) {
+        return static_cast<int>(SendMessageA(bar, message, wParam, 0));
+    };
+    return {answer(PBM_GETRANGE, TRUE), answer(PBM_GETRANGE, FALSE), answer(PBM_GETPOS, 0)};
+}
+
 HWND accessibleParent(HWND handle) {
     const Window* window = findWindow(handle);
     if (!window || window->isTopLevel()) return nullptr;

@@ -49,6 +49,14 @@ Role roleOf(HWND window);
 std::string nameOf(HWND window);
 StateSet statesOf(HWND window);
 
+// A progress bar's value: its range and position, as the bar answers them itself.
+struct BarValue {
+    int minimum = 0;
+    int maximum = 0;
+    int current = 0;
+};
+BarValue barValueOf(HWND bar);
+
 // Null for a top-level window (its parent is the application) and for no window.
 HWND accessibleParent(HWND window);
 // The children of a window; of null, the top-level windows.

@@ -64,14 +64,6 @@ void velmora_page_write_clipboard(const char* text);
 // The clipboard's text (UTF-8), read through navigator.clipboard, which the page waits for
 // (an Asyncify import): a malloc'd string the caller frees, or null when it cannot be read.
 char* velmora_page_read_clipboard();
-// The window tree's mirror (platform/a11y/page_mirror.cpp), updated in place: between begin
-// and end each node is named under its parent (0: the mirror's root), parents first, in order;
-// role is ARIA's, name and value are UTF-8. A node an id names keeps its element; nodes not
-// named go at the end. focus: the node with the keyboard focus, or 0.
-void velmora_page_mirror_begin();
-void velmora_page_mirror_node(int id, int parent, const char* role, const char* name,
-                              const char* value);
-void velmora_page_mirror_end(int focus);
 // The program has ended with this exit code: the page says so and offers to start it again.
 void velmora_page_ended(int exitCode);
 }

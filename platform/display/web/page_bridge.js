@@ -1,6 +1,6 @@
 // The page's side of the web display (page_bridge.h): the <canvas> Velmora draws into, the DOM
-// events it turns into queued input, the input method's field, the clipboard, the title, the
-// accessible mirror and the end of the program.
+// events it turns into queued input, the input method's field, the clipboard, the title and
+// the end of the program. (The window tree's mirror has a script of its own, in a11y/page/.)
 // Linked into velmora.js with --js-library; index.html provides the elements it uses.
 //
 // The keyboard: the canvas has it, except while an edit box shows its caret: then a hidden
@@ -295,60 +295,6 @@ mergeInto(LibraryManager.library, {
       navigator.clipboard.readText().then(
           (text) => wakeUp(allocateUTF8(text)), () => wakeUp(0));
     });
-  },
-
-  velmora_page_mirror_begin__deps: ['$VelmoraPage'],
-  velmora_page_mirror_begin: function() {
-    VelmoraPage.mirrored = new Set();
-    VelmoraPage.mirrorPlaces = new Map();
-  },
-
-  velmora_page_mirror_node__deps: ['$VelmoraPage'],
-  velmora_page_mirror_node: function(id, parent, role, name, value) {
-    const root = document.getElementById('velmora-accessible');
-    const parentElement = (parent && document.getElementById('velmora-node-' + parent)) || root;
-    const roleName = UTF8ToString(role);
-    let element = document.getElementById('velmora-node-' + id);
-    if (!element || element.getAttribute('role') !== roleName) {
-      if (element) element.remove();
-      element = document.createElement('div');
-      element.id = 'velmora-node-' + id;
-      element.setAttribute('role', roleName);
-    }
-    // Moved only when out of place: a screen reader's element stays where it is.
-    const place = VelmoraPage.mirrorPlaces.get(parentElement) || 0;
-    VelmoraPage.mirrorPlaces.set(parentElement, place + 1);
-    if (parentElement.children[place] !== element)
-      parentElement.insertBefore(element, parentElement.children[place] || null);
-    VelmoraPage.mirrored.add(element);
-    const set = (attribute, text) => {
-      if (!text) element.removeAttribute(attribute);
-      else if (element.getAttribute(attribute) !== text) element.setAttribute(attribute, text);
-    };
-    set('aria-label', UTF8ToString(name));
-    const text = UTF8ToString(value);
-    if (roleName === 'progressbar') {
-      set('aria-valuemin', '0');
-      set('aria-valuemax', '100');
-      set('aria-valuenow', text);
-    } else if (roleName === 'textbox' && element.textContent !== text) {
-      element.textContent = text;
-    }
-  },
-
-  // The keyboard stays on the canvas or the input method's field, and the mirrored control
-  // with the focus is their active descendant: ARIA's way of telling which part of a widget
-  // is focused while the widget keeps the DOM focus. The browser reports it as focused to the
-  // screen reader, which reads it as it would a focused element of its own.
-  velmora_page_mirror_end__deps: ['$VelmoraPage'],
-  velmora_page_mirror_end: function(focus) {
-    const root = document.getElementById('velmora-accessible');
-    for (const element of Array.from(root.querySelectorAll('[id^="velmora-node-"]')))
-      if (!VelmoraPage.mirrored.has(element)) element.remove();
-    for (const element of [VelmoraPage.canvas, VelmoraPage.field]) {
-      if (focus) element.setAttribute('aria-activedescendant', 'velmora-node-' + focus);
-      else element.removeAttribute('aria-activedescendant');
-    }
   },
 
   velmora_page_ended__deps: ['$VelmoraPage'],
