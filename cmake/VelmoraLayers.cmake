@@ -7,17 +7,42 @@
 #   that calls into one it did not declare (an upward call, or a skipped layer) stops there;
 # - the include check (check_layer_includes.cmake): an area's files include headers of its own
 #   folder and of the areas below it only, which also catches what no link sees (a header's
-#   inline code, a virtual call);
+#   inline code, a virtual call). It reads the files rather than compiling them, so the Linux
+#   build reads the browser build's own files too;
 # - for the areas named (core and the controls), the Cairo-free check: their files compiled once
 #   more with no include folder but the layer's own, so that a graphics library's header
 #   reaching them, directly or through a header of drawing, fails the build.
 
-# velmora_add_layer(NAME SOURCES ... DEPENDS areas... LIBRARIES system libraries...
-# PRIVATE_LIBRARIES ...): an area whose folder is the current one. PRIVATE_LIBRARIES are
-# linked with it, but their headers are the area's own business: the areas above do not get
-# their include folders.
+# velmora_add_layer(NAME SOURCES ... PAGE_SOURCES ... DEPENDS areas... LIBRARIES system
+# libraries... PRIVATE_LIBRARIES ...): an area whose folder is the current one. PRIVATE_LIBRARIES
+# are linked with it, but their headers are the area's own business: the areas above do not get
+# their include folders. PAGE_SOURCES are compiled only in the browser build, beside SOURCES;
+# the include check reads them in every build, so an area of page sources alone is there for
+# the check only in the Linux build, which builds no library of it.
 function(velmora_add_layer name)
-    cmake_parse_arguments(PARSE_ARGV 1 layer "" "" "SOURCES;DEPENDS;LIBRARIES;PRIVATE_LIBRARIES")
+    cmake_parse_arguments(PARSE_ARGV 1 layer "" ""
+                          "SOURCES;PAGE_SOURCES;DEPENDS;LIBRARIES;PRIVATE_LIBRARIES")
+    # For the include check: the folder other areas' includes name, and the area's files: its
+    # sources, and the headers in its folder and beside its sources (an area may keep its parts
+    # in folders of their own).
+    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/platform ${CMAKE_CURRENT_SOURCE_DIR})
+    set_property(GLOBAL APPEND PROPERTY VELMORA_LAYER_FOLDERS "${folder}=${name}")
+    set(sources ${layer_SOURCES} ${layer_PAGE_SOURCES})
+    list(TRANSFORM sources PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+    set(header_patterns ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    foreach(source IN LISTS sources)
+        cmake_path(GET source PARENT_PATH source_folder)
+        list(APPEND header_patterns ${source_folder}/*.h)
+    endforeach()
+    list(REMOVE_DUPLICATES header_patterns)
+    file(GLOB headers ${header_patterns})
+    velmora_check_includes(${name} FILES ${sources} ${headers} DEPENDS ${layer_DEPENDS})
+
+    if(EMSCRIPTEN)
+        list(APPEND layer_SOURCES ${layer_PAGE_SOURCES})
+    elseif(NOT layer_SOURCES)
+        return()
+    endif()
     add_library(${name} STATIC ${layer_SOURCES})
     set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/platform)
@@ -25,20 +50,23 @@ function(velmora_add_layer name)
     target_link_libraries(${name} PRIVATE ${layer_PRIVATE_LIBRARIES})
     velmora_add_link_check(${name} DEPENDS ${layer_DEPENDS}
                            LIBRARIES ${layer_LIBRARIES} ${layer_PRIVATE_LIBRARIES})
+endfunction()
 
-    # For the include check: the folder other areas' includes name, and the headers there and
-    # in the folders below it that hold the area's sources (an area may keep its parts apart).
-    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/platform ${CMAKE_CURRENT_SOURCE_DIR})
-    set(header_patterns ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-    foreach(source IN LISTS layer_SOURCES)
-        cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
-        cmake_path(GET source PARENT_PATH source_folder)
-        list(APPEND header_patterns ${source_folder}/*.h)
-    endforeach()
-    list(REMOVE_DUPLICATES header_patterns)
-    file(GLOB headers ${header_patterns})
-    set_property(GLOBAL APPEND PROPERTY VELMORA_LAYER_FOLDERS "${folder}=${name}")
-    set_property(GLOBAL APPEND PROPERTY VELMORA_CHECKED_FILES_${name} ${headers})
+# velmora_check_includes(AREA FILES ... DEPENDS areas...): the include check reads FILES as
+# AREA's: they may include the headers of AREA's folder and of the areas it declares, directly
+# or through them. The areas are those of the layer, and the start-up code above them.
+function(velmora_check_includes area)
+    cmake_parse_arguments(PARSE_ARGV 1 check "" "" "FILES;DEPENDS")
+    list(TRANSFORM check_FILES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ REGEX "^[^/]")
+    get_property(areas GLOBAL PROPERTY VELMORA_CHECKED_AREAS)
+    if(NOT area IN_LIST areas)
+        set_property(GLOBAL APPEND PROPERTY VELMORA_CHECKED_AREAS ${area})
+    endif()
+    get_property(files GLOBAL PROPERTY VELMORA_CHECKED_FILES_${area})
+    list(APPEND files ${check_FILES})
+    list(REMOVE_DUPLICATES files)
+    set_property(GLOBAL PROPERTY VELMORA_CHECKED_FILES_${area} ${files})
+    set_property(GLOBAL PROPERTY VELMORA_DECLARED_${area} ${check_DEPENDS})
 endfunction()
 
 # velmora_add_link_check(AREA DEPENDS areas... LIBRARIES ... SOURCES stand-ins...): the link
@@ -66,9 +94,7 @@ function(velmora_add_link_check name)
     get_target_property(sources ${name} SOURCES)
     get_target_property(source_directory ${name} SOURCE_DIR)
     list(TRANSFORM sources PREPEND ${source_directory}/ REGEX "^[^/]")
-    set_property(GLOBAL APPEND PROPERTY VELMORA_CHECKED_AREAS ${name})
-    set_property(GLOBAL APPEND PROPERTY VELMORA_CHECKED_FILES_${name} ${sources})
-    set_property(GLOBAL PROPERTY VELMORA_DECLARED_${name} ${check_DEPENDS})
+    velmora_check_includes(${name} FILES ${sources} DEPENDS ${check_DEPENDS})
 endfunction()
 
 # velmora_add_cairo_free_check(AREAS...): after the areas are added, each one's sources
