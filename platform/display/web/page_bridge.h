@@ -4,10 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 namespace platform::web {
 
-// The kinds of input the page hands over. The numbers are the script's too.
+// The kinds of input the page hands over.
 enum class PageEventKind : std::int32_t {
     KeyDown = 1,
     KeyUp = 2,
@@ -18,7 +19,7 @@ enum class PageEventKind : std::int32_t {
     FocusLost = 7,
 };
 
-// Filled by the script; the layout is the script's too (32-bit words, then the text).
+// Filled by the script, at the offsets tellPageEventNumbers gives it.
 struct PageEvent {
     std::int32_t kind = 0;
     std::int32_t virtualKey = 0;
@@ -31,6 +32,19 @@ struct PageEvent {
 constexpr std::int32_t pageAlt = 1;
 constexpr std::int32_t pageControl = 2;
 constexpr std::int32_t pageRepeat = 4;
+
+// The script writes each number as one 32-bit word (HEAP32) at the offset of its field, which
+// offsetof gives only for a standard-layout struct, and the text into the bytes it is told.
+static_assert(std::is_standard_layout_v<PageEvent>);
+static_assert(sizeof(PageEvent::kind) == 4 && sizeof(PageEvent::virtualKey) == 4 &&
+              sizeof(PageEvent::x) == 4 && sizeof(PageEvent::y) == 4 &&
+              sizeof(PageEvent::button) == 4 && sizeof(PageEvent::flags) == 4);
+static_assert(alignof(PageEvent) == 4, "a PageEvent's fields are 32-bit words at word offsets");
+
+// Tells the script the kinds' and flags' numbers and PageEvent's offsets, by name, before the
+// first event is read: they are written here only, and a name the script asks for that it was
+// never told stops the program (page_bridge.js, VelmoraPage.number).
+void tellPageEventNumbers();
 
 } // namespace platform::web
 
@@ -47,6 +61,8 @@ int velmora_page_scale();
 // Copies the damaged rectangle of 0xAARRGGBB pixels onto the canvas.
 void velmora_page_present(const std::uint32_t* pixels, int width, int height, int stride, int left,
                           int top, int right, int bottom);
+// One of the numbers the script writes PageEvents with, by its name.
+void velmora_page_event_number(const char* name, int number);
 // Takes the oldest queued input event into *event: 1, or 0 when there is none.
 int velmora_page_next_event(platform::web::PageEvent* event);
 // Returns once an input event is queued; the page runs meanwhile (an Asyncify import).

@@ -12,8 +12,9 @@
 mergeInto(LibraryManager.library, {
   $VelmoraPage__postset: 'VelmoraPage.listen();',
   $VelmoraPage: {
-    queue: [],
+    queue: [], // events as {kind: 'KeyDown', virtualKey, x, y, button, alt, control, repeat, text}
     wake: null,
+    numbers: {}, // the PageEvent's kinds, flags and offsets, as the program tells them
     ended: false,
     // Sets are made in listen(): the library's objects are copied into velmora.js as text.
     keysDown: null,
@@ -70,8 +71,18 @@ mergeInto(LibraryManager.library, {
       }
     },
 
-    flagsOf: function(event, repeat) {
-      return (event.altKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (repeat ? 4 : 0);
+    // An event of this kind, nothing else set.
+    event: function(kind) {
+      return {kind: kind, virtualKey: 0, x: 0, y: 0, button: 0, alt: false, control: false,
+              repeat: false, text: ''};
+    },
+
+    // A number the program told (velmora_page_event_number): a name it never told is a fault
+    // of this script, which stops the program rather than write a wrong number.
+    number: function(name) {
+      const number = VelmoraPage.numbers[name];
+      if (number === undefined) throw new Error('the program told no number for ' + name);
+      return number;
     },
 
     position: function(event) {
@@ -91,23 +102,22 @@ mergeInto(LibraryManager.library, {
       const editingShortcut = event.ctrlKey && /^[ACVXZ]$/.test(String.fromCharCode(virtualKey));
       if (VelmoraPage.programKeys.has(virtualKey) || typesText || editingShortcut)
         event.preventDefault();
-      VelmoraPage.push({kind: down ? 1 : 2, virtualKey: virtualKey, x: 0, y: 0, button: 0,
-                        flags: VelmoraPage.flagsOf(event, repeat),
-                        text: down ? VelmoraPage.textOf(event) : ''});
+      VelmoraPage.push(Object.assign(VelmoraPage.event(down ? 'KeyDown' : 'KeyUp'), {
+        virtualKey: virtualKey, alt: event.altKey, control: event.ctrlKey, repeat: repeat,
+        text: down ? VelmoraPage.textOf(event) : ''}));
     },
 
     onMouse: function(event, kind) {
       const at = VelmoraPage.position(event);
-      VelmoraPage.push({kind: kind, virtualKey: 0, x: at.x, y: at.y, button: event.button,
-                        flags: VelmoraPage.flagsOf(event, false), text: ''});
+      VelmoraPage.push(Object.assign(VelmoraPage.event(kind), {
+        x: at.x, y: at.y, button: event.button, alt: event.altKey, control: event.ctrlKey}));
     },
 
     // Text the input method committed (or the browser typed without a key of its own): typed
     // by no key, a character at a time, as the Wayland display hands over its input method's.
     typeText: function(text) {
       for (const character of Array.from(text || ''))
-        VelmoraPage.push({kind: 1, virtualKey: 0, x: 0, y: 0, button: 0, flags: 0,
-                          text: character});
+        VelmoraPage.push(Object.assign(VelmoraPage.event('KeyDown'), {text: character}));
     },
 
     keyboard: function() {
@@ -128,8 +138,7 @@ mergeInto(LibraryManager.library, {
     // A page that loses the focus never hears the releases: every key still down is let go.
     releaseAll: function() {
       for (const virtualKey of VelmoraPage.keysDown)
-        VelmoraPage.push({kind: 2, virtualKey: virtualKey, x: 0, y: 0, button: 0, flags: 0,
-                          text: ''});
+        VelmoraPage.push(Object.assign(VelmoraPage.event('KeyUp'), {virtualKey: virtualKey}));
       VelmoraPage.keysDown.clear();
     },
 
@@ -146,13 +155,13 @@ mergeInto(LibraryManager.library, {
         element.addEventListener('keyup', (event) => VelmoraPage.onKey(event, false));
         element.addEventListener('focus', (event) => {
           if (!VelmoraPage.isKeyboard(event.relatedTarget))
-            VelmoraPage.push({kind: 6, virtualKey: 0, x: 0, y: 0, button: 0, flags: 0, text: ''});
+            VelmoraPage.push(VelmoraPage.event('FocusGained'));
           VelmoraPage.focusKeyboard();
         });
         element.addEventListener('blur', (event) => {
           if (VelmoraPage.isKeyboard(event.relatedTarget)) return;
           VelmoraPage.releaseAll();
-          VelmoraPage.push({kind: 7, virtualKey: 0, x: 0, y: 0, button: 0, flags: 0, text: ''});
+          VelmoraPage.push(VelmoraPage.event('FocusLost'));
         });
       }
       // The field only carries what is being composed: the program shows the text.
@@ -168,11 +177,11 @@ mergeInto(LibraryManager.library, {
       canvas.addEventListener('mousedown', (event) => {
         VelmoraPage.keyboard().focus({preventScroll: true});
         event.preventDefault();
-        VelmoraPage.onMouse(event, 4);
+        VelmoraPage.onMouse(event, 'ButtonDown');
       });
       // Moves and releases outside the canvas still belong to a press that began on it.
-      window.addEventListener('mousemove', (event) => VelmoraPage.onMouse(event, 3));
-      window.addEventListener('mouseup', (event) => VelmoraPage.onMouse(event, 5));
+      window.addEventListener('mousemove', (event) => VelmoraPage.onMouse(event, 'MouseMove'));
+      window.addEventListener('mouseup', (event) => VelmoraPage.onMouse(event, 'ButtonUp'));
       canvas.addEventListener('contextmenu', (event) => event.preventDefault());
       window.addEventListener('blur', () => VelmoraPage.releaseAll());
     },
@@ -230,17 +239,26 @@ mergeInto(LibraryManager.library, {
       performance.mark('velmora-first-frame');
   },
 
+  velmora_page_event_number__deps: ['$VelmoraPage'],
+  velmora_page_event_number: function(name, number) {
+    VelmoraPage.numbers[UTF8ToString(name)] = number;
+  },
+
+  // Writes the event as the program laid its PageEvent out, with its numbers.
   velmora_page_next_event__deps: ['$VelmoraPage'],
   velmora_page_next_event: function(event) {
     const next = VelmoraPage.queue.shift();
     if (!next) return 0;
-    HEAP32[(event >> 2) + 0] = next.kind;
-    HEAP32[(event >> 2) + 1] = next.virtualKey;
-    HEAP32[(event >> 2) + 2] = next.x;
-    HEAP32[(event >> 2) + 3] = next.y;
-    HEAP32[(event >> 2) + 4] = next.button;
-    HEAP32[(event >> 2) + 5] = next.flags;
-    stringToUTF8(next.text, event + 24, 32);
+    const number = VelmoraPage.number;
+    const word = (field, value) => { HEAP32[(event + number(field + 'Offset')) >> 2] = value; };
+    word('kind', number(next.kind));
+    word('virtualKey', next.virtualKey);
+    word('x', next.x);
+    word('y', next.y);
+    word('button', next.button);
+    word('flags', (next.alt ? number('alt') : 0) | (next.control ? number('control') : 0) |
+                  (next.repeat ? number('repeat') : 0));
+    stringToUTF8(next.text, event + number('textOffset'), number('textSize'));
     return 1;
   },
 

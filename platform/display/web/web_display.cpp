@@ -129,6 +129,7 @@ std::string WebDisplay::clipboardText(std::size_t maximumCharacters) {
 }
 
 std::unique_ptr<DisplayBackend> openWebDisplay() {
+    web::tellPageEventNumbers();
     return std::make_unique<WebDisplay>();
 }
 
