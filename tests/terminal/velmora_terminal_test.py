@@ -5,6 +5,7 @@ shell wrapper that records the terminal's settings (stty -g) before and after an
 code, drives it with send-keys (keys, pasted text, SGR mouse bytes) and reads the screen back
 with capture-pane.
 """
+import array
 import contextlib
 import fcntl
 import os
@@ -462,8 +463,9 @@ class PtyProgram(unittest.TestCase):
         self.write(text.encode())
         self.drawn(text.encode())
 
-    def exit_code(self, seconds=10):
-        """The exit code of a program that leads its session, once it has ended."""
+    def wait_for_end(self, seconds=10):
+        """The exit code of a program that leads its session, once it has ended; its terminal
+        is left open."""
         ended = []
 
         def finished():
@@ -474,6 +476,11 @@ class PtyProgram(unittest.TestCase):
 
         velmora_testing.wait_for(finished, "the program's end", seconds,
                                  evidence=lambda: f"it wrote: {self.output[-400:]!r}")
+        return ended[0]
+
+    def exit_code(self, seconds=10):
+        """The exit code of a program that leads its session, once it has ended."""
+        code = self.wait_for_end(seconds)
         try:
             while select.select([self.master], [], [], 0.2)[0]:
                 self.output += os.read(self.master, 65536)
@@ -481,7 +488,7 @@ class PtyProgram(unittest.TestCase):
             pass
         self.started.remove((self.pid, self.master))
         os.close(self.master)
-        return ended[0]
+        return code
 
     def end_report(self):
         """What the stand-in shell wrote when the program ended: exit code, settings kept."""
@@ -575,6 +582,45 @@ class UnfriendlyTerminal(PtyProgram):
         self.assertNotIn(b"\x1b[?1049l", self.output, "the terminal was never given back")
         self.write(b"\x1b")
         self.assertEqual(self.exit_code(), 0)
+
+    def stop_reading(self):
+        """Plays a terminal that no longer reads (a frozen SSH session): its buffer is filled
+        from the program's side until nothing more goes in, so that every write to it would
+        wait for ever. Answers a descriptor of the program's side."""
+        terminal = os.open(os.readlink(f"/proc/{self.pid}/fd/1"),
+                           os.O_WRONLY | os.O_NONBLOCK | os.O_NOCTTY)
+        waiting = []
+
+        def full():
+            written = 0
+            with contextlib.suppress(BlockingIOError):
+                while True:
+                    written += os.write(terminal, b"x" * 4096)
+            # The kernel moves what was written on to the reading side's buffer in its own
+            # time: full once a fill finds no room and nothing has moved since the last.
+            count = array.array("i", [0])
+            fcntl.ioctl(self.master, termios.FIONREAD, count)
+            settled = written == 0 and waiting[-1:] == [count[0]]
+            waiting.append(count[0])
+            return settled
+
+        velmora_testing.wait_for(full, "the terminal's buffer full", 10)
+        return terminal
+
+    def test_a_terminal_that_stops_reading_keeps_no_signal_from_ending_it(self):
+        master, slave = pty.openpty()
+        fresh_settings = termios.tcgetattr(slave)
+        os.close(master)
+        os.close(slave)
+        for number in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT):
+            with self.subTest(signal=number.name):
+                self.start()
+                terminal = self.stop_reading()
+                os.kill(self.pid, number)
+                self.assertEqual(self.wait_for_end(), -number)
+                self.assertEqual(termios.tcgetattr(terminal), fresh_settings,
+                                 "the settings given back")
+                os.close(terminal)
 
     def test_a_signal_storm_always_leaves_the_terminal_as_it_was(self):
         # Each run ends in SIGTERM a little later after the last resume, so that over the

@@ -1,14 +1,16 @@
 // The terminal borrowed and given back; see terminal_session.h. Everything a signal handler
 // touches is a plain static and every call it makes is async-signal-safe (write, read, open,
-// tcsetattr, sigaction, sigprocmask, raise). Taking the terminal and giving it back each run
-// with the handled signals blocked, so a signal lands either before (nothing to restore yet)
-// or after (the restore is armed), never in between.
+// fcntl, poll, clock_gettime, tcflush, tcsetattr, sigaction, sigprocmask, raise). Taking the
+// terminal and giving it back each run with the handled signals blocked, so a signal lands either
+// before (nothing to restore yet) or after (the restore is armed), never in between.
 #include "terminal_session.h"
 
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -61,14 +63,44 @@ private:
     sigset_t previous_;
 };
 
-void writeAll(int fd, const char* bytes, std::size_t size) {
+// A terminal that stops reading (a frozen SSH session) must not keep the program from ending:
+// giving it back writes only for so long, and the settings are put back whatever came of the
+// writes.
+constexpr int givingBackMilliseconds = 2000;
+
+long long millisecondsNow() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec * 1000LL + now.tv_nsec / 1000000;
+}
+
+// Writes until everything is written or the deadline (millisecondsNow()) has passed, without
+// ever blocking in write itself: the descriptor is made non-blocking meanwhile.
+void writeBefore(long long deadline, int fd, const char* bytes, std::size_t size) {
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags < 0) return;
+    fcntl(fd, F_SETFL, flags | O_NONBLOCK);
     while (size > 0) {
         const ssize_t written = write(fd, bytes, size);
+        if (written > 0) {
+            bytes += written;
+            size -= static_cast<std::size_t>(written);
+            continue;
+        }
         if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return;
-        bytes += written;
-        size -= static_cast<std::size_t>(written);
+        const long long left = deadline - millisecondsNow();
+        if (written == 0 || (errno != EAGAIN && errno != EWOULDBLOCK) || left <= 0) break;
+        pollfd writable{fd, POLLOUT, 0};
+        poll(&writable, 1, static_cast<int>(left));
     }
+    fcntl(fd, F_SETFL, flags);
+}
+
+// As TCSAFLUSH, but never waiting for the output to drain: the input not yet read is dropped
+// and the settings apply at once.
+void applySettings(const termios& settings) {
+    tcflush(session.input, TCIFLUSH);
+    tcsetattr(session.input, TCSANOW, &settings);
 }
 
 void wake(Wake what) {
@@ -183,7 +215,7 @@ void takeOver() {
     session.active = 1;
     termios raw = session.saved;
     makeRaw(raw);
-    tcsetattr(session.input, TCSAFLUSH, &raw);
+    applySettings(raw);
 }
 
 } // namespace
@@ -217,11 +249,12 @@ void leaveSession() {
     const SignalsHeld held;
     if (!session.active) return;
     session.active = 0;
+    const long long deadline = millisecondsNow() + givingBackMilliseconds;
     if (session.keyboardFlagsPushed)
-        writeAll(session.output, popKeyboardFlags, sizeof popKeyboardFlags - 1);
+        writeBefore(deadline, session.output, popKeyboardFlags, sizeof popKeyboardFlags - 1);
     session.keyboardFlagsPushed = 0;
-    writeAll(session.output, leaveSequence, sizeof leaveSequence - 1);
-    tcsetattr(session.input, TCSAFLUSH, &session.saved);
+    writeBefore(deadline, session.output, leaveSequence, sizeof leaveSequence - 1);
+    applySettings(session.saved);
 }
 
 void reenterSession() {

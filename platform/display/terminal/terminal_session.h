@@ -4,7 +4,9 @@
 // leaving undoes all of it (and pops the kitty keyboard flags if they were
 // pushed). Leaving happens on every way out: the normal end, the abnormal end (exit 3), a
 // terminating signal (restore, then end as that signal does), a crash signal (best effort)
-// and a suspend (restored on Ctrl+Z or SIGTSTP, entered again on SIGCONT).
+// and a suspend (restored on Ctrl+Z or SIGTSTP, entered again on SIGCONT). Giving back writes
+// for at most two seconds: a terminal that stopped reading still gets its settings back, and
+// the program still ends.
 #pragma once
 
 #include <string>
