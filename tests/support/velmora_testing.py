@@ -1,11 +1,12 @@
 """What the Python tests share: the environment a program under test gets, waiting with a
-deadline, a private X server, a private Wayland compositor (headless sway) with clients of our own for what no Debian tool does, reading a
-program's output up to what is awaited, a keyboard layout with the keys the tests type, and
-the desktop's accessibility bus inside the session bus that dbus-run-session gives a test.
+deadline, a private X server, a private Wayland compositor (headless sway) with clients of our
+own for what no Debian tool does, reading a program's output up to what is awaited, a keyboard
+layout with the keys the tests type, and the desktop's accessibility bus inside the session bus
+that dbus-run-session gives a test, with a screen reader's view of it.
 CTest puts this folder on PYTHONPATH; tests/support/with-xvfb serves shell scripts with the
 same server.
-The C++ tests have the same helpers in this folder (wait_until.h, xvfb_server.h,
-keyboard_layout.h).
+The C++ tests have the same helpers in this folder (program_environment.h, wait_until.h,
+xvfb_server.h, keyboard_layout.h).
 """
 import contextlib
 import ctypes
@@ -192,6 +193,43 @@ def start_accessibility_bus(seconds):
         end_processes([launcher])
         raise
     return launcher
+
+
+class ScreenReader:
+    """The accessibility bus as a screen reader reads it, through Debian's python3-pyatspi.
+    Made once the bus is there: pyatspi connects to it when first imported, and stays with
+    that bus for the life of the process."""
+
+    def __init__(self):
+        import pyatspi
+        from gi.repository import GLib
+        self.atspi = pyatspi
+        self._context = GLib.MainContext.default()
+
+    def settled(self, condition):
+        """condition, asked after the accessibility events that have come are handled."""
+        def asked():
+            while self._context.iteration(False):
+                pass
+            return condition()
+        return asked
+
+    def wait_for(self, condition, what, seconds):
+        return wait_for(self.settled(condition), what, seconds)
+
+    def application(self, pid):
+        """The application of that process on the bus; None while it has not joined."""
+        return next((application for application in self.atspi.Registry.getDesktop(0)
+                     if application is not None and application.get_process_id() == pid), None)
+
+    def states(self, accessible):
+        """The names of an accessible's states: "focused", "editable"..."""
+        return {self.atspi.stateToString(state) for state in accessible.getState().getStates()}
+
+
+def xdotool(*arguments):
+    """xdotool on the X display of DISPLAY; its output goes nowhere."""
+    subprocess.run(["xdotool", *arguments], check=True, stdout=subprocess.DEVNULL)
 
 
 def end_processes(processes):

@@ -8,8 +8,8 @@ import subprocess
 import sys
 import unittest
 
-from velmora_testing import (end_processes, own_session_bus, private_sway,
-                             start_accessibility_bus, wait_for)
+from velmora_testing import (ScreenReader, end_processes, own_session_bus, private_sway,
+                             start_accessibility_bus)
 
 PROGRAM = sys.argv.pop(1)
 TITLE = "Velmora 2 - Quillbrook Development"
@@ -23,42 +23,32 @@ class AccessibilityOnWayland(unittest.TestCase):
         self.addCleanup(end_processes, [launcher])
 
     def test_a_screen_reader_reads_and_works_the_form(self):
-        import pyatspi  # only now: it connects to the accessibility bus when imported
-        from gi.repository import GLib
-
-        def settled(condition):
-            def pumped():
-                context = GLib.MainContext.default()
-                while context.iteration(False):
-                    pass
-                return condition()
-            return pumped
-
+        reader = ScreenReader()
         velmora = subprocess.Popen([PROGRAM], env=self.sway.environment(**own_session_bus()),
                                    stdin=subprocess.DEVNULL, stderr=subprocess.PIPE)
         self.addCleanup(velmora.stderr.close)
         self.addCleanup(end_processes, [velmora])
-        app = wait_for(settled(lambda: next(
-            (a for a in pyatspi.Registry.getDesktop(0)
-             if a is not None and a.get_process_id() == velmora.pid), None)),
-            "velmora on the accessibility bus", TIMEOUT)
+        app = reader.wait_for(lambda: reader.application(velmora.pid),
+                              "velmora on the accessibility bus", TIMEOUT)
         frame = app[0]
-        self.assertEqual((frame.getRole(), frame.name), (pyatspi.ROLE_FRAME, TITLE))
+        self.assertEqual((frame.getRole(), frame.name), (reader.atspi.ROLE_FRAME, TITLE))
         self.assertEqual([(child.getRole(), child.name) for child in frame],
-                         [(pyatspi.ROLE_PANEL, "Your Name"), (pyatspi.ROLE_PANEL, "Partner's name"),
-                          (pyatspi.ROLE_PUSH_BUTTON, ""), (pyatspi.ROLE_PROGRESS_BAR, "")])
+                         [(reader.atspi.ROLE_PANEL, "Your Name"),
+                          (reader.atspi.ROLE_PANEL, "Partner's name"),
+                          (reader.atspi.ROLE_PUSH_BUTTON, ""),
+                          (reader.atspi.ROLE_PROGRESS_BAR, "")])
         first_box, second_box = frame[0][0], frame[1][0]
-        wait_for(settled(lambda: pyatspi.STATE_FOCUSED in first_box.getState().getStates()),
-                 "the focus in the first box", TIMEOUT)
+        reader.wait_for(lambda: "focused" in reader.states(first_box),
+                        "the focus in the first box", TIMEOUT)
 
         # Typed on the compositor's keyboard, read back by the screen reader.
         self.sway.run("wtype", "Alice", "-k", "Tab", "Bob")
-        wait_for(settled(lambda: second_box.queryText().getText(0, -1) == "Bob"),
-                 "Bob in the second box", TIMEOUT)
+        reader.wait_for(lambda: second_box.queryText().getText(0, -1) == "Bob",
+                        "Bob in the second box", TIMEOUT)
         self.assertEqual(first_box.queryText().getText(0, -1), "Alice")
         self.assertTrue(frame[2].queryAction().doAction(0), "the heart's action")
-        wait_for(settled(lambda: frame[3].queryValue().currentValue == 1),
-                 "the bar at 1 for Alice and Bob", TIMEOUT)
+        reader.wait_for(lambda: frame[3].queryValue().currentValue == 1,
+                        "the bar at 1 for Alice and Bob", TIMEOUT)
 
         self.sway.run("wtype", "-k", "Escape")
         self.assertEqual(velmora.wait(TIMEOUT), 0)
