@@ -506,6 +506,41 @@ class PtyProgram(unittest.TestCase):
         raise AssertionError("no VmHWM")
 
 
+class TerminalModes(PtyProgram):
+    """What the program switches on when it takes the screen, each undone when it leaves. Every
+    test elsewhere sends mouse reports and pastes in the forms asked for here, so only this one
+    sees whether a real terminal would be asked for them at all."""
+
+    # What each switch is for, the bytes that switch it on, and those that switch it back.
+    MODES = [
+        ("the window title saved", b"\x1b[22;0t", b"\x1b[23;0t"),
+        ("the alternate screen", b"\x1b[?1049h", b"\x1b[?1049l"),
+        ("no autowrap", b"\x1b[?7l", b"\x1b[?7h"),
+        ("the cursor hidden", b"\x1b[?25l", b"\x1b[?25h"),
+        ("mouse clicks reported", b"\x1b[?1000h", b"\x1b[?1000l"),
+        ("mouse drags reported", b"\x1b[?1002h", b"\x1b[?1002l"),
+        ("mouse motion reported", b"\x1b[?1003h", b"\x1b[?1003l"),
+        ("mouse reports in SGR form", b"\x1b[?1006h", b"\x1b[?1006l"),
+        ("bracketed paste", b"\x1b[?2004h", b"\x1b[?2004l"),
+    ]
+    # Asked once at the start, never undone: the kitty keyboard flags, then device attributes.
+    QUERIES = [("the kitty keyboard query", b"\x1b[?u"), ("the device attributes", b"\x1b[c")]
+
+    def test_taking_the_screen_switches_each_mode_on_and_leaving_switches_it_back(self):
+        self.start()
+        taking = self.output[:self.output.index("\u2665".encode())]
+        for meaning, on, _ in self.MODES:
+            self.assertIn(on, taking, meaning)
+        for meaning, query in self.QUERIES:
+            self.assertIn(query, taking, meaning)
+        shown = len(self.output)
+        self.write(b"\x1b")
+        self.assertEqual(self.exit_code(), 0)
+        leaving = self.output[shown:]
+        for meaning, _, off in self.MODES:
+            self.assertIn(off, leaving, meaning)
+
+
 class KittyTerminal(PtyProgram):
     """A terminal that speaks the kitty keyboard protocol (tmux does not): it answers the
     query, then sends keys as kitty does."""
