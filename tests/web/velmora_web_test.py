@@ -347,10 +347,17 @@ class VelmoraPage(unittest.TestCase):
                      evidence=canvas.size)
             self.assertEqual(page.evaluate(
                 "getComputedStyle(document.getElementById('velmora')).width"), f"{width}px")
-            # Drawn at scale 2, not enlarged: text and edges have detail inside 2x2 blocks.
+            # Drawn at scale 2, not enlarged: text and edges have detail inside 2x2 blocks
+            # (an enlargement by copying has none)...
             wait_for(lambda: self.detailed_blocks(canvas) > 200,
                      "2x2 blocks of unequal pixels (text drawn at scale 2)", SECONDS,
                      evidence=lambda: self.detailed_blocks(canvas))
+            # ...and the bar's edges are as sharp as at scale 1 (an enlargement by blending
+            # greys them).
+            blurred, edges = self.blurred_bar_edges(canvas, self.pictures["start"])
+            self.assertGreater(edges, 0, "edges to look at")
+            self.assertEqual(blurred, [], "edges of the bar that are not two device pixels of "
+                                          "each colour")
 
     @staticmethod
     def detailed_blocks(canvas):
@@ -363,6 +370,38 @@ class VelmoraPage(unittest.TestCase):
         return sum(1 for y in range(0, height - 1, 2) for x in range(0, width - 1, 2)
                    if len({pixel(x, y), pixel(x + 1, y), pixel(x, y + 1),
                            pixel(x + 1, y + 1)}) > 1)
+
+    @staticmethod
+    def blurred_bar_edges(canvas, picture):
+        """The bar's straight edges, found in the scale-1 picture: between two logical pixels
+        of a row inside the bar that differ, each the same in the rows above and below.
+        At scale 2 each edge must be two device pixels of one colour beside two of the
+        other, in both device rows. Answers the edges that are not so, and how many there
+        were."""
+        width, _, pixels = picture
+        device_width = canvas.size()[0]
+        rgb = canvas.rgb()
+
+        def logical(x, y):
+            return pixels[3 * (y * width + x):3 * (y * width + x) + 3]
+
+        def device(x, y):
+            return rgb[3 * (y * device_width + x):3 * (y * device_width + x) + 3]
+
+        blurred, edges = [], 0
+        for y in range(BAR_ROW - 8, BAR_ROW + 8):
+            for x in range(width - 1):
+                left, right = logical(x, y), logical(x + 1, y)
+                flat = all(logical(x, row) == left and logical(x + 1, row) == right
+                           for row in (y - 1, y + 1))
+                if left == right or not flat:
+                    continue
+                edges += 1
+                for row in (2 * y, 2 * y + 1):
+                    seen = [device(column, row) for column in range(2 * x, 2 * x + 4)]
+                    if seen != [left, left, right, right]:
+                        blurred.append((x, y, row))
+        return blurred, edges
 
 
 if __name__ == "__main__":
