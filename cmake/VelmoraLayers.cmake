@@ -12,6 +12,9 @@
 # - for the areas named (core and the controls), the Cairo-free check: their files compiled once
 #   more with no include folder but the layer's own, so that a graphics library's header
 #   reaching them, directly or through a header of drawing, fails the build.
+# And for the program and its display modules, which each link a copy of the areas below them,
+# the copied-state check (check_copied_state.cmake): the areas' changing objects that exist
+# twice are the declared ones.
 
 # velmora_add_layer(NAME SOURCES ... PAGE_SOURCES ... DEPENDS areas... LIBRARIES system
 # libraries... PRIVATE_LIBRARIES ...): an area whose folder is the current one. PRIVATE_LIBRARIES
@@ -145,4 +148,51 @@ function(velmora_add_include_check)
         COMMENT "Checking that each area of the layer includes only the areas below it"
         VERBATIM)
     add_custom_target(velmora_layer_includes ALL DEPENDS ${stamp})
+endfunction()
+
+# velmora_add_copied_state_check(PROGRAM target MODULES targets... DECLARED names...): once the
+# areas, the program and its display modules are added, the check (check_copied_state.cmake),
+# in the default build, that the layer's changing objects which the program and a module both
+# hold are the DECLARED ones (by demangled name). Not in the sanitize build, whose program keeps
+# every object of each library member it uses (no --gc-sections), nor where there are no
+# modules.
+function(velmora_add_copied_state_check)
+    if(VELMORA_FUZZ_BUILD OR EMSCRIPTEN OR VELMORA_SANITIZE)
+        return()
+    endif()
+    cmake_parse_arguments(PARSE_ARGV 0 check "" "PROGRAM" "MODULES;DECLARED")
+    get_property(areas GLOBAL PROPERTY VELMORA_CHECKED_AREAS)
+    set(archives)
+    set(archive_files)
+    foreach(area IN LISTS areas)
+        if(TARGET ${area})
+            get_target_property(type ${area} TYPE)
+            if(type STREQUAL "STATIC_LIBRARY")
+                list(APPEND archives ${area})
+                list(APPEND archive_files $<TARGET_FILE:${area}>)
+            endif()
+        endif()
+    endforeach()
+    set(modules)
+    foreach(module IN LISTS check_MODULES)
+        list(APPEND modules $<TARGET_FILE:${module}>)
+    endforeach()
+    set(state_file ${CMAKE_BINARY_DIR}/copied_state.cmake)
+    file(GENERATE OUTPUT ${state_file} CONTENT
+"set(objdump \"${CMAKE_OBJDUMP}\")
+set(program \"$<TARGET_FILE:${check_PROGRAM}>\")
+set(modules \"${modules}\")
+set(archives \"${archive_files}\")
+set(declared \"${check_DECLARED}\")
+")
+    set(stamp ${CMAKE_BINARY_DIR}/copied_state.checked)
+    add_custom_command(OUTPUT ${stamp}
+        COMMAND ${CMAKE_COMMAND} -DSTATE=${state_file}
+                -P ${PROJECT_SOURCE_DIR}/cmake/check_copied_state.cmake
+        COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+        DEPENDS ${check_PROGRAM} ${check_MODULES} ${archives} ${state_file}
+                ${PROJECT_SOURCE_DIR}/cmake/check_copied_state.cmake
+        COMMENT "Checking that the display modules copy no changing state of the program's"
+        VERBATIM)
+    add_custom_target(velmora_copied_state ALL DEPENDS ${stamp})
 endfunction()
