@@ -40,6 +40,13 @@ std::string_view modifierOf(std::string_view locale) {
 
 } // namespace
 
+std::string_view codesetOfLocale(std::string_view locale) {
+    const std::size_t dot = locale.find('.');
+    if (dot == std::string_view::npos) return {};
+    const std::string_view rest = locale.substr(dot + 1);
+    return rest.substr(0, rest.find('@'));
+}
+
 unsigned codePageOfLocale(std::string_view locale) {
     const std::string_view language = languageOf(locale);
     const std::string_view modifier = modifierOf(locale);

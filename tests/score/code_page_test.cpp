@@ -10,6 +10,7 @@
 #include <iconv.h>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -133,6 +134,21 @@ TEST(LocaleCodePage, FollowsTheLanguageAndTheScriptOfTheLocale) {
     };
     for (const auto& test : cases)
         EXPECT_EQ(codePageOfLocale(test.locale), test.codePage) << test.locale;
+}
+
+TEST(LocaleCodePage, CodesetIsWhatTheNameSpellsOutBetweenTheDotAndTheModifier) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"de_DE.ISO-8859-1", "ISO-8859-1"},
+        {"de_DE.ISO-8859-15@euro", "ISO-8859-15"},
+        {"ru_RU.KOI8-R", "KOI8-R"},
+        {"C.UTF-8", "UTF-8"},
+        {"sr_RS@latin", ""},
+        {"de_DE", ""},
+        {"C", ""},
+        {"", ""},
+    };
+    for (const auto& [locale, codeset] : cases)
+        EXPECT_EQ(codesetOfLocale(locale), codeset) << locale;
 }
 
 TEST(LocaleCodePage, TakesTheVariableThenLcAllThenLcCtypeThenLang) {

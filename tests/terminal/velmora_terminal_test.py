@@ -403,8 +403,9 @@ class PtyProgram(unittest.TestCase):
                 pass
             os.close(master)
 
-    def start(self, rows=24, columns=80, job_control=False):
-        environment = velmora_testing.program_environment()
+    def start(self, rows=24, columns=80, job_control=False, environment=None, heart="\u2665"):
+        """Starts the program and waits for its form, known by its heart ('*' in ASCII)."""
+        environment = velmora_testing.program_environment(**(environment or {}))
         self.pid, self.master = pty.fork()
         if self.pid == 0:
             fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", rows, columns, 0, 0))
@@ -425,7 +426,7 @@ class PtyProgram(unittest.TestCase):
         self.started.append((self.pid, self.master))
         self.output = b""
         self.since = 0  # where what the program answers to the test's last input begins
-        self.drawn("\u2665".encode())
+        self.drawn(heart.encode())
 
     @staticmethod
     def children(pid):
@@ -539,6 +540,25 @@ class TerminalModes(PtyProgram):
         leaving = self.output[shown:]
         for meaning, _, off in self.MODES:
             self.assertIn(off, leaving, meaning)
+
+
+class LocaleNotInstalled(PtyProgram):
+    """A locale named but not installed (no system has every one generated): the code page
+    follows the name's language, so the terminal's character set follows the name too."""
+
+    def test_the_set_the_name_spells_out_shows_and_scores_the_names(self):
+        # No locale of this name is generated here (the tests build theirs privately).
+        self.start(environment={"LANG": "de_DE.ISO-8859-1"}, heart="*")
+        self.write("Zo\u00eb\tAnna\t ".encode("iso-8859-1"))
+        # 78% of the bar's 64 cells, in ASCII: a cell filled half or more is a '#'.
+        full, eighths = divmod(64 * 8 * 78 // 100, 8)
+        filled = full + (eighths >= 4)
+        self.drawn(b"#" * (filled - 1))
+        answer = self.output[self.since:]
+        self.assertIn(b"Zo\xeb", answer)
+        self.assertEqual(answer.count(b"#"), filled)
+        self.write(b"\x1b")
+        self.assertEqual(self.exit_code(), 0)
 
 
 class KittyTerminal(PtyProgram):

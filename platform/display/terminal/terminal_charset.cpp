@@ -1,6 +1,8 @@
 // See terminal_charset.h.
 #include "terminal_charset.h"
 
+#include "text/locale_code_page.h"
+
 #include <cerrno>
 #include <clocale>
 #include <langinfo.h>
@@ -138,8 +140,13 @@ std::string TerminalCharset::toUtf8(std::string_view bytes) {
 
 std::string localeCodeset() {
     // Read once at start, before any window: LC_CTYPE is the only category the layer sets.
-    std::setlocale(LC_CTYPE, "");
-    return nl_langinfo(CODESET);
+    if (std::setlocale(LC_CTYPE, "")) return nl_langinfo(CODESET);
+    // A locale named but not installed: the set its name spells out, as the code page follows
+    // its language, rather than the C locale's ASCII, which would turn every letter the code
+    // page holds into '?'.
+    const std::string name = codepage::localeOfEnvironment();
+    const std::string_view named = codepage::codesetOfLocale(name);
+    return named.empty() ? "ASCII" : std::string(named);
 }
 
 } // namespace platform::terminal

@@ -35,7 +35,8 @@ private:
     std::string pending_;
 };
 
-// The character set of the locale in the environment (LC_ALL, LC_CTYPE, LANG).
+// The character set of the locale in the environment (LC_ALL, LC_CTYPE, LANG); for a locale
+// that is not installed, the one its name spells out ("de_DE.ISO-8859-1"), else ASCII.
 std::string localeCodeset();
 
 } // namespace platform::terminal
