@@ -39,16 +39,28 @@ std::uint32_t pixelAt(::Display* display, Window window, int x, int y) {
     return pixel;
 }
 
-Window topLevelWindow(::Display* display, const std::function<bool(Window)>& wanted) {
-    Window root = 0, parent = 0, *children = nullptr;
+namespace {
+
+// The last window under `parent` (itself not looked at) that `wanted` accepts, its children
+// looked through where it does not.
+Window lastWanted(::Display* display, Window parent, const std::function<bool(Window)>& wanted) {
+    Window root = 0, itsParent = 0, *children = nullptr;
     unsigned int count = 0;
-    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
-        return 0;
+    if (!XQueryTree(display, parent, &root, &itsParent, &children, &count)) return 0;
     Window found = 0;
     for (unsigned int i = 0; i < count; ++i)
-        if (wanted(children[i])) found = children[i];
+        if (wanted(children[i]))
+            found = children[i];
+        else if (const Window inside = lastWanted(display, children[i], wanted))
+            found = inside;
     if (children) XFree(children);
     return found;
+}
+
+} // namespace
+
+Window topLevelWindow(::Display* display, const std::function<bool(Window)>& wanted) {
+    return lastWanted(display, DefaultRootWindow(display), wanted);
 }
 
 void giveFocus(::Display* display, Window window) {

@@ -1,6 +1,6 @@
 // What a second X client sees of the windows under test (properties, pixels, the top-level
-// windows), and what a window manager would do to them (give the focus, ask to close). No
-// window manager runs on the tests' servers, so the tests play its part.
+// windows), and what a window manager would do to them (give the focus, ask to close). Most
+// tests run no window manager, so they play its part.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -24,7 +24,8 @@ WindowProperty readProperty(::Display* display, Window window, const char* prope
 // 0xRRGGBB at a point of the window; 0 when it cannot be read (a window that is gone).
 std::uint32_t pixelAt(::Display* display, Window window, int x, int y);
 
-// The last of the root's children that `wanted` accepts, in stacking order; 0 when none does.
+// The last of the top-level windows that `wanted` accepts, in stacking order: the root's
+// children, or under a window manager the windows inside its frames; 0 when none is.
 Window topLevelWindow(::Display* display, const std::function<bool(Window)>& wanted);
 
 // Gives the window the keyboard, as clicking on it would under a window manager.

@@ -7,6 +7,7 @@
 #include "keyboard_layout.h"
 #include "program_environment.h"
 #include "shell_command.h"
+#include "temporary_folder.h"
 #include "wait_until.h"
 #include "x_inspection.h"
 #include "x_server_test.h"
@@ -240,6 +241,14 @@ TEST_F(VelmoraOnX11, WindowCarriesTitleAndIcons) {
     EXPECT_EQ(property(window, "_NET_WM_NAME"), "Velmora 2 - Quillbrook Development");
     EXPECT_EQ(property(window, "WM_NAME"), "Velmora 2 - Quillbrook Development");
     EXPECT_EQ(property(window, "WM_CLASS"), std::string("velmora\0Velmora\0", 16));
+    // A window manager gives the keyboard only to a window that asks for it (ICCCM 4.1.7).
+    XWMHints* hints = XGetWMHints(observer, window);
+    ASSERT_NE(hints, nullptr);
+    EXPECT_TRUE(hints->flags & InputHint);
+    EXPECT_TRUE(hints->input);
+    EXPECT_TRUE(hints->flags & StateHint);
+    EXPECT_EQ(hints->initial_state, NormalState);
+    XFree(hints);
     // The class's large icon, then its small one (16 x 16).
     const auto icons = iconSizes(window);
     ASSERT_EQ(icons.size(), 2u);
@@ -389,6 +398,93 @@ TEST_F(VelmoraOnX11, AHugeResizeIsDrawnAndTheProgramGoesOn) {
         << velmora.errorOutput();
     requestClose(observer, window);
     EXPECT_EQ(velmora.waitForExit(), 0) << velmora.errorOutput();
+}
+
+// Openbox, as Debian ships it (its own settings, none of the caller's), on the suite's server:
+// the window manager decides who gets the keyboard, by the window's hints, and frames it.
+class VelmoraUnderAWindowManager : public VelmoraOnX11 {
+protected:
+    static void SetUpTestSuite() {
+        VelmoraOnX11::SetUpTestSuite();
+        ProgramEnvironment environment({"DISPLAY=" + server().name(),
+                                        "XDG_CONFIG_HOME=" + settings().path().string(),
+                                        "XDG_CACHE_HOME=" + settings().path().string()});
+        std::vector<char*> argv = {const_cast<char*>("openbox"), const_cast<char*>("--sm-disable"),
+                                   nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        posix_spawnp(&windowManager, "openbox", &actions, nullptr, argv.data(),
+                     environment.pointers());
+        posix_spawn_file_actions_destroy(&actions);
+        // Managing the screen once it frames a window of ours; a window shown before that
+        // could be left to itself.
+        ::Display* display = XOpenDisplay(server().name().c_str());
+        const Window probe =
+            XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 10, 10, 0, 0, 0);
+        XMapWindow(display, probe);
+        managing = waitUntil([&] { return parentOf(display, probe) != DefaultRootWindow(display); },
+                             programTimeout);
+        XDestroyWindow(display, probe);
+        XCloseDisplay(display);
+    }
+    static void TearDownTestSuite() {
+        if (windowManager > 0) {
+            kill(windowManager, SIGTERM);
+            waitpid(windowManager, nullptr, 0);
+        }
+        VelmoraOnX11::TearDownTestSuite();
+    }
+    static testsupport::TemporaryFolder& settings() {
+        static testsupport::TemporaryFolder folder;
+        return folder;
+    }
+
+    static Window parentOf(::Display* display, Window window) {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        XQueryTree(display, window, &root, &parent, &children, &count);
+        if (children) XFree(children);
+        return parent;
+    }
+    Window focused() {
+        Window window = 0;
+        int revertTo = 0;
+        XGetInputFocus(observer, &window, &revertTo);
+        return window;
+    }
+
+    static inline pid_t windowManager = -1;
+    static inline bool managing = false;
+};
+
+TEST_F(VelmoraUnderAWindowManager, AClickGivesItTheKeyboardAndTheNamesAreTyped) {
+    ASSERT_TRUE(managing) << "openbox did not manage the screen";
+    Velmora velmora(observer);
+    const Window window = velmora.waitForWindow();
+    ASSERT_NE(window, 0u) << velmora.errorOutput();
+    // Another window shown after it takes the keyboard, as the window manager gives it to each
+    // new window; out of the way, where it asks to be.
+    const Window other =
+        XCreateSimpleWindow(observer, DefaultRootWindow(observer), 900, 700, 40, 40, 0, 0, 0);
+    XSizeHints place{};
+    place.flags = USPosition;
+    place.x = 900;
+    place.y = 700;
+    XSetWMNormalHints(observer, other, &place);
+    XMapWindow(observer, other);
+    ASSERT_TRUE(waitUntil([&] { return focused() == other; }, programTimeout));
+    click(window, firstBoxX, firstBoxY);
+    EXPECT_TRUE(waitUntil([&] { return focused() == window; }, programTimeout))
+        << "the window manager did not give it the keyboard";
+    typeNames("Alice", "Bob");
+    click(window, heartX, heartY);
+    waitUntil([&] { return velmora.barPercent() == 1; }, programTimeout);
+    EXPECT_EQ(velmora.barPercent(), 1) << "the names typed";
+    press(XK_Escape);
+    EXPECT_EQ(velmora.waitForExit(), 0) << velmora.errorOutput();
+    XDestroyWindow(observer, other);
 }
 
 // A display that takes the connection and never says a word: a listening socket that nobody
