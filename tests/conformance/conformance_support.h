@@ -1,14 +1,16 @@
-// What the conformance tests share, written against the Win32 API alone: a fixture whose
-// windows log every message they get (the suite's recorder, tests/support/message_log.h) and
-// that leaves no window, class or queued message behind, and the mark for an expectation on
-// which Wine differs from the platform's documentation.
+// What the conformance tests share, written against the Win32 API alone: the suite's recording
+// fixture (tests/support/recording_test.h), whose windows log every message they get and which
+// leaves no window, class or queued message behind, what a test reads back of a window
+// (window_text.h), and the mark for an expectation on which Wine differs from the platform's
+// documentation.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <message_log.h>
-#include <string>
+#include <recording_test.h>
 #include <vector>
+#include <window_text.h>
 #include <windows.h>
 
 namespace conformance {
@@ -16,6 +18,8 @@ namespace conformance {
 using testsupport::Delivery;
 using testsupport::Logged;
 using testsupport::Messages;
+using testsupport::selection;
+using testsupport::text;
 
 // True when the test runs under Wine rather than on the platform itself.
 bool runningUnderWine();
@@ -25,29 +29,11 @@ bool runningUnderWine();
 #define WINE_DIFFERENCE(reason)                                                                    \
     if (::conformance::runningUnderWine()) GTEST_SKIP() << "Wine differs: " << (reason)
 
-class Conformance : public testing::Test {
+// The suite's recording fixture with the common controls initialised, as a program that
+// uses them does first.
+class Conformance : public testsupport::RecordingTest {
 protected:
-    static constexpr const char* className = "ConformanceLog";
-
     void SetUp() override;
-    void TearDown() override;
-
-    HINSTANCE instance() const { return GetModuleHandleA(nullptr); }
-    // A window of the logging class; the fixture destroys it at the end.
-    HWND topLevel(DWORD style, int width = 485, int height = 125, const char* title = "Top");
-    HWND child(HWND parent, DWORD style, int x, int y, int width, int height, int id = 0);
-    // A control of a system class, child of parent.
-    HWND control(HWND parent, const char* controlClass, const char* text, DWORD style, int x, int y,
-                 int width, int height, int id = 0);
-
-    // Dispatches every queued message there is (painting included), without waiting.
-    void pump();
-
-    // What the logging windows got; log.answer may answer for them.
-    testsupport::MessageLog log;
-
-private:
-    std::vector<HWND> created;
 };
 
 // For the controls: a visible top-level window, the form, to put them on.

@@ -51,12 +51,6 @@ protected:
         setShift(false);
         return taken;
     }
-    std::pair<DWORD, DWORD> selection(HWND edit) const {
-        DWORD start = 99, end = 99;
-        SendMessageA(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
-                     reinterpret_cast<LPARAM>(&end));
-        return {start, end};
-    }
     HWND form = nullptr;
     HWND firstFrame = nullptr;
     HWND first = nullptr;

@@ -98,18 +98,6 @@ void play(HWND box, const std::string& keys) {
     }
 }
 
-std::string text(HWND box) {
-    char buffer[512] = {};
-    GetWindowTextA(box, buffer, sizeof buffer);
-    return buffer;
-}
-
-std::pair<DWORD, DWORD> selection(HWND box) {
-    DWORD start = 99, end = 99;
-    SendMessageA(box, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-    return {start, end};
-}
-
 // The clipboard, through a second box: what it copies is there, what it pastes was there.
 void putOnClipboard(HWND scratch, const std::string& content) {
     SetWindowTextA(scratch, content.c_str());

@@ -21,20 +21,9 @@ protected:
         log.clear();
         return box;
     }
-    static std::string text(HWND box) {
-        char buffer[512] = {};
-        GetWindowTextA(box, buffer, sizeof buffer);
-        return buffer;
-    }
     static void type(HWND box, const std::string& characters) {
         for (const char character : characters)
             SendMessageA(box, WM_CHAR, static_cast<unsigned char>(character), 1);
-    }
-    static std::pair<DWORD, DWORD> selection(HWND box) {
-        DWORD start = 99, end = 99;
-        SendMessageA(box, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
-                     reinterpret_cast<LPARAM>(&end));
-        return {start, end};
     }
 };
 

@@ -1,12 +1,13 @@
 // A top-level window on the headless display for the control tests, of the suite's recording
-// class (tests/support/message_log.h), so the WM_COMMAND messages its children send are in
-// its log; scripted input is pumped through the real queue with the usual IsDialogMessageA
+// fixture (tests/support/recording_test.h), so the WM_COMMAND messages its children send are
+// in its log; scripted input is pumped through the real queue with the usual IsDialogMessageA
 // loop.
 #pragma once
 
 #include <gtest/gtest.h>
-#include <message_log.h>
+#include <recording_test.h>
 #include <win32_testing.h>
+#include <window_text.h>
 
 #include <functional>
 #include <string>
@@ -15,6 +16,9 @@
 
 namespace controls_test {
 
+using testsupport::selection;
+using testsupport::text;
+
 struct Command {
     int id;
     int code;
@@ -22,27 +26,22 @@ struct Command {
     friend bool operator==(const Command&, const Command&) = default;
 };
 
-class ControlFixture : public testing::Test {
+class ControlFixture : public testsupport::RecordingTest {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
-    HWND add(const char* className, const char* text, DWORD style, int x, int y, int width,
+    HWND add(const char* controlClass, const char* text, DWORD style, int x, int y, int width,
              int height, int id = 0);
     // Runs the queue until the script is used up and nothing is left to do, painting included,
-    // with the form as the dialog of the message loop.
+    // with the form as the dialog of the message loop (in place of the fixture's own pump).
     void pump() { win32testing::pump(form); }
 
-    std::string text(HWND window) const;
-    // EM_GETSEL's start and end.
-    std::pair<DWORD, DWORD> selection(HWND edit) const;
     // The commands the form got since the log was last cleared, and how many had this code.
     std::vector<Command> commands() const;
     int count(int code) const;
     // The colour of a point of the form, 0xRRGGBB, as last painted.
     std::uint32_t pixel(int x, int y) const { return win32testing::pixelAt(form, x, y); }
 
-    testsupport::MessageLog log;
     HWND form = nullptr;
     // Called for each command the form gets; a test may destroy the control there.
     std::function<void(const Command&)> onCommand;
@@ -60,7 +59,7 @@ inline void withKey(int modifier, const std::function<void()>& keys) {
     win32testing::keyUp(modifier);
 }
 // Ctrl+letter as a keyboard produces it: the letter's key with its control character.
-inline void control(char letter) {
+inline void pressCtrl(char letter) {
     withKey(VK_CONTROL, [letter] {
         win32testing::keyDown(letter, std::string(1, static_cast<char>(letter - 'A' + 1)));
         win32testing::keyUp(letter);

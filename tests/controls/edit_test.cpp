@@ -169,18 +169,18 @@ const std::vector<EditingCase>& editingCases() {
          "iceAl", 5, 5},
         {"Ctrl+Insert copies", "Bob",
          [] {
-             control('A');
+             pressCtrl('A');
              withKey(VK_CONTROL, [] { pressKey(VK_INSERT); });
              pressKey(VK_END);
-             control('V');
+             pressCtrl('V');
          },
          "BobBob", 6, 6},
         {"Ctrl+Z undoes the typing, again undoes the undo", "Alice",
          [] {
-             control('A');
+             pressCtrl('A');
              typeText("Bob");
-             control('Z');
-             control('Z');
+             pressCtrl('Z');
+             pressCtrl('Z');
          },
          "Bob", 0, 3},
         {"Typing inside the run just typed is an undo step of its own", "Alice",
@@ -189,7 +189,7 @@ const std::vector<EditingCase>& editingCases() {
              typeText("xyz");
              pressKey(VK_LEFT);
              typeText("q");
-             control('Z');
+             pressCtrl('Z');
          },
          "Alicexyz", 7, 7},
         {"Shift+End, Delete", "Alice",
@@ -199,27 +199,27 @@ const std::vector<EditingCase>& editingCases() {
              pressKey(VK_DELETE);
          },
          "A", 1, 1},
-        {"Ctrl+A", "Alice", [] { control('A'); }, "Alice", 0, 5},
+        {"Ctrl+A", "Alice", [] { pressCtrl('A'); }, "Alice", 0, 5},
         {"Ctrl+A, Backspace", "Alice",
          [] {
-             control('A');
+             pressCtrl('A');
              pressKey(VK_BACK);
          },
          "", 0, 0},
         {"Ctrl+A, Ctrl+C, End, Ctrl+V", "Alice",
          [] {
-             control('A');
-             control('C');
+             pressCtrl('A');
+             pressCtrl('C');
              pressKey(VK_END);
-             control('V');
+             pressCtrl('V');
          },
          "AliceAlice", 10, 10},
         {"Ctrl+X, Ctrl+V, Ctrl+V", "Bob",
          [] {
-             control('A');
-             control('X');
-             control('V');
-             control('V');
+             pressCtrl('A');
+             pressCtrl('X');
+             pressCtrl('V');
+             pressCtrl('V');
          },
          "BobBob", 6, 6},
         {"Enter, Tab and Escape are not text", "Bob",
@@ -389,7 +389,7 @@ TEST_F(Edits, PasteKeepsTheFirstLineAndStaysUnderTheLimit) {
             if (fromTerminal)
                 paste(row.pasted);
             else
-                control('V');
+                pressCtrl('V');
             pump();
             EXPECT_EQ(SendMessageA(edit, WM_GETTEXTLENGTH, 0, 0), static_cast<LRESULT>(row.length));
             EXPECT_EQ(text(edit).substr(0, row.start.size()), row.start);

@@ -20,7 +20,7 @@ TEST_F(LayerTest, WindowManagerCloseRequestArrivesAsCloseCommand) {
 
 TEST_F(LayerTest, BackgroundIsErasedWithTheClassBrush) {
     ASSERT_TRUE(UnregisterClassA("Recording", GetModuleHandleA(nullptr)));
-    registerRecordingClass(reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
+    testsupport::MessageLog::registerClass(className, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
     HWND window = createTopLevel();
     UpdateWindow(window);
     win32testing::pump(); // the loop, once idle, puts the painted window on the display

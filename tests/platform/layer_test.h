@@ -1,31 +1,29 @@
-// What the tests of the layer's core share: a fresh layer for every test, with the suite's
-// recording class (tests/support/message_log.h) registered as "Recording" for the windows
-// createTopLevel and createChild make.
+// What the tests of the layer's core share: a fresh layer for every test, then the suite's
+// recording fixture (tests/support/recording_test.h), its class "Recording" without a
+// background brush, for the windows createTopLevel and createChild make.
 #pragma once
 
 #include <gtest/gtest.h>
-#include <message_log.h>
+#include <recording_test.h>
 #include <win32_testing.h>
 #include <windows.h>
 
-class LayerTest : public ::testing::Test {
+class LayerTest : public testsupport::RecordingTest {
 protected:
+    LayerTest() { classBackground = nullptr; }
+
     void SetUp() override {
         win32testing::reset();
-        ASSERT_NE(registerRecordingClass(), 0);
+        RecordingTest::SetUp();
     }
 
-    static ATOM registerRecordingClass(HBRUSH background = nullptr) {
-        return testsupport::MessageLog::registerClass("Recording", background);
-    }
-    static HWND createTopLevel(DWORD style = WS_OVERLAPPEDWINDOW | WS_VISIBLE, int width = 485,
-                               int height = 125) {
-        return CreateWindowExA(0, "Recording", "Top", style, CW_USEDEFAULT, CW_USEDEFAULT, width,
-                               height, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    // Where the desktop places it.
+    HWND createTopLevel(DWORD style = WS_OVERLAPPEDWINDOW | WS_VISIBLE, int width = 485,
+                        int height = 125) {
+        return topLevel(style, width, height, "Top", CW_USEDEFAULT, CW_USEDEFAULT);
     }
     static HWND createChild(HWND parent, int x, int y, int width, int height) {
-        return CreateWindowExA(0, "Recording", "", WS_CHILD | WS_VISIBLE, x, y, width, height,
-                               parent, nullptr, nullptr, nullptr);
+        return child(parent, WS_VISIBLE, x, y, width, height);
     }
 };
 

@@ -64,7 +64,7 @@ TEST_F(LayerTest, AStaleHandleNeverFindsTheWindowThatTookItsSlot) {
 // Windows the desktop places cascade from the top left; a fresh layer starts the cascade
 // again, so where a test's window lands does not depend on the tests before it.
 TEST_F(LayerTest, AFreshLayerStartsTheDesktopsCascadeAgain) {
-    auto leftOfNewWindow = [] {
+    auto leftOfNewWindow = [this] {
         RECT rect{};
         GetWindowRect(createTopLevel(), &rect);
         return rect.left;
@@ -72,7 +72,7 @@ TEST_F(LayerTest, AFreshLayerStartsTheDesktopsCascadeAgain) {
     EXPECT_EQ(leftOfNewWindow(), 26);
     EXPECT_EQ(leftOfNewWindow(), 52);
     win32testing::reset();
-    ASSERT_NE(registerRecordingClass(), 0);
+    ASSERT_NE(testsupport::MessageLog::registerClass(className, classBackground), 0);
     EXPECT_EQ(leftOfNewWindow(), 26);
 }
 
