@@ -3,7 +3,7 @@
 // own form: random messages with random wParam and lParam, sent to live windows, destroyed
 // windows and invented handles. Where a message takes a pointer, it gets a valid one (of the
 // kind the message names); everything else is any value at all.
-#include "app/handlers.h"
+#include "app/input_form.h"
 #include "framework/app_window.h"
 #include "fuzz_input.h"
 #include "resource_ids.h"
@@ -33,12 +33,7 @@ public:
     explicit Windows(FuzzInput& input)
         : form(GetModuleHandleA(nullptr), IDI_VELMORA_LARGE, IDI_VELMORA_SMALL, "Classname") {
         form.create("Velmora fuzz", 485, 125, 0);
-        form.addGroupBox("Your Name", 7, 5, 200, 50);
-        form.addEdit("", 16, 24, 180, 20);
-        form.addEdit("Bob", 277, 24, 180, 20);
-        form.addButton("", 217, 12, 42, 42, showScore);
-        form.setButtonIcon(0, IDI_VELMORA_HEART);
-        form.addProgressBar(7, 65, 461, 20);
+        buildInputForm(form);
         // The form's controls, found where they lie: the boxes, the heart, the bar.
         const POINT controls[] = {{100, 34}, {360, 34}, {238, 33}, {100, 75}};
         for (const POINT point : controls)
