@@ -32,7 +32,7 @@ LRESULT onNonClientCalculateSize(const Window& window, LPARAM lParam) {
 
 LRESULT onSetText(Window& window, LPCSTR text) {
     window.text = text ? text : "";
-    if (window.isTopLevel()) display().setTitle(window.handle, window.text);
+    if (window.displayWindow) window.displayWindow->setTitle(window.text);
     notifyAccessibility(AccessibleChange::Name, window.handle);
     return TRUE;
 }

@@ -94,7 +94,8 @@ CursorShape cursorShapeOf(HWND window) {
 }
 
 void queueMouse(const DisplayEvent& event, HWND topLevel) {
-    if (!findWindow(topLevel)) return;
+    Window* top = findWindow(topLevel);
+    if (!top) return;
     HWND target = GetCapture();
     if (!target) {
         target = windowAt(topLevel, event.position);
@@ -105,7 +106,7 @@ void queueMouse(const DisplayEvent& event, HWND topLevel) {
         state().hovered = target;
         // The window under the pointer shows its class's cursor, as WM_SETCURSOR's default
         // processing does; a captured pointer keeps the one it had.
-        if (target) display().setCursor(topLevel, cursorShapeOf(target));
+        if (target && top->displayWindow) top->displayWindow->setCursor(cursorShapeOf(target));
     }
     if (!target) return;
     const Point client = toClient(target, event.position);

@@ -4,6 +4,7 @@
 #include "paint.h"
 #include "painting.h"
 #include "resources/resource_state.h"
+#include "window.h"
 
 #include <stdexcept>
 
@@ -14,7 +15,18 @@ LayerState& layer() {
     return state;
 }
 
+namespace {
+
+// The display's objects for the windows go before the display that made them.
+void closeWindowsOnDisplay() {
+    for (HWND handle : topLevelWindows())
+        if (Window* window = findWindow(handle)) window->displayWindow.reset();
+}
+
+} // namespace
+
 void startAfresh(Clock clock) {
+    closeWindowsOnDisplay();
     layer() = LayerState(clock);
     resourceState() = ResourceState{};
 }
@@ -30,9 +42,11 @@ DisplayBackend& display() {
 }
 
 // The text measure comes with the display, for its medium. Surfaces made for the display
-// before measure text by the one it replaces: the windows are painted anew on new ones.
+// before measure text by the one it replaces: the windows are painted anew on new ones. The
+// windows open then are not shown on the new display.
 void useDisplay(std::unique_ptr<DisplayBackend> display) {
     if (!display) throw std::invalid_argument("useDisplay: no display given");
+    closeWindowsOnDisplay();
     for (HWND handle : topLevelWindows()) {
         Window* window = findWindow(handle);
         if (!window || !window->surface) continue;

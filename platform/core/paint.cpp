@@ -116,7 +116,7 @@ HWND windowNeedingPaint(HWND filter) {
 void presentPaintedAreas() {
     for (HWND handle : topLevelWindows()) {
         Window* top = findWindow(handle);
-        if (top && top->surface) top->surface->present(handle, display());
+        if (top && top->surface && top->displayWindow) top->surface->present(*top->displayWindow);
     }
 }
 

@@ -9,12 +9,14 @@ void showTextCaret(HWND window, const Rect& caret) {
     Window* found = findWindow(window);
     if (!found) return;
     const Point origin = clientOriginInTopLevel(*found);
-    display().setTextCaret(topLevelOf(*found)->handle, caret.offset(origin.x, origin.y));
+    if (DisplayWindow* shown = topLevelOf(*found)->displayWindow.get())
+        shown->setTextCaret(caret.offset(origin.x, origin.y));
 }
 
 void hideTextCaret(HWND window) {
-    if (Window* found = findWindow(window))
-        display().setTextCaret(topLevelOf(*found)->handle, std::nullopt);
+    Window* found = findWindow(window);
+    if (DisplayWindow* shown = found ? topLevelOf(*found)->displayWindow.get() : nullptr)
+        shown->setTextCaret(std::nullopt);
 }
 
 } // namespace platform

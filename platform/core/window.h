@@ -3,6 +3,7 @@
 #pragma once
 
 #include "control_state.h"
+#include "display/display.h"
 #include "drawing/geometry.h"
 #include "drawing/surface.h"
 
@@ -52,6 +53,9 @@ struct Window {
     HWND lastFocus = nullptr; // top-level: the child that had the focus when it deactivated
     std::unique_ptr<ControlState> controlState;
     std::unique_ptr<Surface> surface; // top-level: what the window paints into
+    // Top-level: the display's own object for the window, from its creation until it is
+    // released; none after another display was installed.
+    std::unique_ptr<DisplayWindow> displayWindow;
 
     bool isTopLevel() const { return parent == nullptr; }
     int clientWidth() const { return clientArea.width(); }

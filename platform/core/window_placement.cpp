@@ -74,9 +74,9 @@ void openOnDisplay(Window& window) {
     description.resizable = (window.style & WS_THICKFRAME) != 0;
     description.maximizeBox = (window.style & WS_MAXIMIZEBOX) != 0;
     description.minimizeBox = (window.style & WS_MINIMIZEBOX) != 0;
-    display().openWindow(window.handle, description);
-    display().setIcons(window.handle, findIcon(window.windowClass->icon),
-                       findIcon(window.windowClass->smallIcon));
+    window.displayWindow = display().openWindow(window.handle, description);
+    window.displayWindow->setIcons(findIcon(window.windowClass->icon),
+                                   findIcon(window.windowClass->smallIcon));
 }
 
 } // namespace
@@ -157,7 +157,7 @@ BOOL WINAPI ShowWindow(HWND handle, int command) {
     if (window->isTopLevel() && !firstShow) window = sendAndFind(handle, WM_SHOWWINDOW, show, 0);
     if (!window) return wasVisible;
     window->style = show ? (window->style | WS_VISIBLE) : (window->style & ~WS_VISIBLE);
-    if (window->isTopLevel()) display().setVisible(handle, show);
+    if (window->displayWindow) window->displayWindow->setVisible(show);
     if (firstShow) showFirstTime(handle);
     if (!(window = findWindow(handle))) return wasVisible;
     if (show && isVisible(*window)) invalidateWholeWindow(*window);

@@ -51,7 +51,7 @@ void release(HWND handle) {
     for (HWND child : std::vector<HWND>(window->children))
         release(child);
     --window->windowClass->windowCount;
-    if (window->isTopLevel()) display().closeWindow(handle);
+    window->displayWindow.reset(); // closes it on the display
     discardMessagesFor(handle);
     windowTable().remove(handle);
 }

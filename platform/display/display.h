@@ -1,7 +1,7 @@
-// The seam between the window system and whatever shows it. A backend opens a surface for
-// each top-level window, puts painted pixels (or, for a terminal, cells) on the screen, hands out
-// the next input event (sleeping in poll(2) when asked to wait) and answers the physical key state.
-// Everything above this interface speaks only in WM_* messages.
+// The seam between the window system and whatever shows it. A backend opens an object of its
+// own for each top-level window, puts painted pixels (or, for a terminal, cells) on the screen
+// through it, hands out the next input event (sleeping in poll(2) when asked to wait) and
+// answers the physical key state. Everything above this interface speaks only in WM_* messages.
 #pragma once
 
 #include "drawing/cell_grid.h"
@@ -81,17 +81,50 @@ struct TopLevelWindow {
 
 enum class Wait { No, Forever };
 
+// A top-level window as a display shows it: the display's own object for it, which
+// openWindow hands the core and the core keeps with its window (core/window.h), so that no
+// display keeps a list to look windows up by handle. It carries the window's handle, which
+// the events the display queues for it name. Destroying it closes the window; it never
+// outlives the display that opened it.
+class DisplayWindow : public SurfaceTarget {
+public:
+    explicit DisplayWindow(HWND handle) : handle_(handle) {}
+    ~DisplayWindow() override = default;
+    DisplayWindow(const DisplayWindow&) = delete;
+    DisplayWindow& operator=(const DisplayWindow&) = delete;
+
+    HWND handle() const { return handle_; }
+
+    virtual void setTitle(const std::string& title) = 0;
+    virtual void setIcons(const IconImage* large, const IconImage* small) = 0;
+    virtual void setVisible(bool visible) = 0;
+    // Puts the damaged part (in surface pixels) of a freshly painted surface on the screen.
+    void present(const PixelView& surface, const Rect& damage) override = 0;
+    // A cell display's present: the window's grid, freshly painted. Pixel displays are never
+    // handed one.
+    void present(const CellGrid&) override {}
+    // The shape the pointer takes over the window, from now on; a display that shows the
+    // system's own pointer keeps it.
+    virtual void setCursor(CursorShape) {}
+    // Where the text caret stands in the window's client area (logical pixels), or none
+    // while no edit box of it has the focus: an input method shows what it composes there.
+    virtual void setTextCaret(std::optional<Rect>) {}
+    // Where the window's client area lies on the screen, in device pixels; a display without
+    // a screen of its own answers 0,0.
+    virtual Point clientOriginOnScreen() { return {}; }
+
+private:
+    HWND handle_;
+};
+
 // What every display implements (headless, X11, Wayland, terminal, the page); named apart from
 // Xlib's ::Display, which the X11 backend also handles.
-class DisplayBackend : public SurfaceTarget {
+class DisplayBackend {
 public:
-    ~DisplayBackend() override = default;
+    virtual ~DisplayBackend() = default;
 
-    virtual void openWindow(HWND window, const TopLevelWindow& description) = 0;
-    virtual void closeWindow(HWND window) = 0;
-    virtual void setTitle(HWND window, const std::string& title) = 0;
-    virtual void setIcons(HWND window, const IconImage* large, const IconImage* small) = 0;
-    virtual void setVisible(HWND window, bool visible) = 0;
+    virtual std::unique_ptr<DisplayWindow> openWindow(HWND window,
+                                                      const TopLevelWindow& description) = 0;
 
     // How text is measured on what it shows, pixels painted at its scale or character cells;
     // the measure also makes the surfaces.
@@ -102,25 +135,11 @@ public:
     // The scale surfaces are painted at: the integer one, or a fraction where the display can
     // show a surface at any number of device pixels (Wayland's fractional scale).
     virtual DeviceScale paintScale() const { return DeviceScale::whole(scale()); }
-    // Puts the damaged part (in surface pixels) of a freshly painted surface on the screen.
-    void present(HWND window, const PixelView& surface, const Rect& damage) override = 0;
-    // A cell display's present: the window's grid, freshly painted. Pixel displays are never
-    // handed one.
-    void present(HWND, const CellGrid&) override {}
 
     // The next input event; with Wait::Forever the backend sleeps until there is one, or
     // until it has served a watched file (watched_files.h). Answers false when there is none.
     virtual bool nextEvent(DisplayEvent& event, Wait wait) = 0;
     virtual bool isKeyDown(int virtualKey) = 0;
-    // The shape the pointer takes over the top-level window, from now on; a display that
-    // shows the system's own pointer keeps it.
-    virtual void setCursor(HWND, CursorShape) {}
-    // Where the text caret stands in the top-level window's client area (logical pixels), or
-    // none while no edit box of it has the focus: an input method shows what it composes there.
-    virtual void setTextCaret(HWND, std::optional<Rect>) {}
-    // Where the top-level window's client area lies on the screen, in device pixels; a display
-    // without a screen of its own answers 0,0.
-    virtual Point clientOriginOnScreen(HWND) { return {}; }
 
     // Clipboard text in the ANSI code page. The caller needs no more than maximumCharacters of
     // it: a backend may stop reading a larger clipboard once it has at least that many.

@@ -36,52 +36,20 @@ void Picture::copy(const PixelView& surface, const Rect& damage) {
                     static_cast<std::size_t>(area.width()) * sizeof(std::uint32_t));
 }
 
-void HeadlessDisplay::openWindow(HWND window, const TopLevelWindow& description) {
-    windows_[window] = ShownWindow{description};
+void HeadlessWindow::setIcons(const IconImage* large, const IconImage* small) {
+    shown_.largeIcon = large;
+    shown_.smallIcon = small;
 }
 
-void HeadlessDisplay::closeWindow(HWND window) {
-    windows_.erase(window);
-}
-
-void HeadlessDisplay::setTitle(HWND window, const std::string& title) {
-    if (auto found = windows_.find(window); found != windows_.end())
-        found->second.description.title = title;
-}
-
-void HeadlessDisplay::setIcons(HWND window, const IconImage* large, const IconImage* small) {
-    if (auto found = windows_.find(window); found != windows_.end()) {
-        found->second.largeIcon = large;
-        found->second.smallIcon = small;
-    }
-}
-
-void HeadlessDisplay::setCursor(HWND window, CursorShape shape) {
-    const auto found = windows_.find(window);
-    if (found != windows_.end()) found->second.cursor = shape;
-}
-
-void HeadlessDisplay::setTextCaret(HWND window, std::optional<Rect> caret) {
-    const auto found = windows_.find(window);
-    if (found != windows_.end()) found->second.textCaret = caret;
-}
-
-void HeadlessDisplay::setVisible(HWND window, bool visible) {
-    if (auto found = windows_.find(window); found != windows_.end())
-        found->second.description.visible = visible;
+void HeadlessWindow::present(const PixelView& surface, const Rect& damage) {
+    ++shown_.presentCount;
+    shown_.lastPresented = damage;
+    shown_.picture.copy(surface, damage);
 }
 
 // Painted in pixels, as the tests look at them.
 std::unique_ptr<TextMeasure> HeadlessDisplay::makeTextMeasure() const {
     return std::make_unique<PixelMeasure>();
-}
-
-void HeadlessDisplay::present(HWND window, const PixelView& surface, const Rect& damage) {
-    if (auto found = windows_.find(window); found != windows_.end()) {
-        ++found->second.presentCount;
-        found->second.lastPresented = damage;
-        found->second.picture.copy(surface, damage);
-    }
 }
 
 bool HeadlessDisplay::nextEvent(DisplayEvent& event, Wait wait) {
@@ -108,11 +76,6 @@ void HeadlessDisplay::setKeyDown(int virtualKey, bool down) {
         keysDown_.insert(virtualKey);
     else
         keysDown_.erase(virtualKey);
-}
-
-const HeadlessDisplay::ShownWindow* HeadlessDisplay::shown(HWND window) const {
-    const auto found = windows_.find(window);
-    return found == windows_.end() ? nullptr : &found->second;
 }
 
 } // namespace platform

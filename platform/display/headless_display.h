@@ -10,7 +10,6 @@
 
 #include <deque>
 #include <functional>
-#include <map>
 #include <set>
 #include <vector>
 
@@ -29,37 +28,54 @@ struct Picture {
     void copy(const PixelView& surface, const Rect& damage);
 };
 
+// What the headless display shows of a window.
+struct ShownWindow {
+    TopLevelWindow description;
+    const IconImage* largeIcon = nullptr;
+    const IconImage* smallIcon = nullptr;
+    int presentCount = 0;
+    Rect lastPresented{}; // the part of the picture the last present updated
+    CursorShape cursor = CursorShape::Arrow;
+    std::optional<Rect> textCaret{};
+    Picture picture{}; // what has been presented; black where nothing has been yet
+};
+
+// The headless display's object for a window: it keeps what the window shows, for the tests
+// to read (through the core's window, as every display's object is found).
+class HeadlessWindow final : public DisplayWindow {
+public:
+    HeadlessWindow(HWND handle, const TopLevelWindow& description)
+        : DisplayWindow(handle), shown_{description} {}
+
+    const ShownWindow& shown() const { return shown_; }
+
+    void setTitle(const std::string& title) override { shown_.description.title = title; }
+    void setIcons(const IconImage* large, const IconImage* small) override;
+    void setVisible(bool visible) override { shown_.description.visible = visible; }
+    void present(const PixelView& surface, const Rect& damage) override;
+    void setCursor(CursorShape shape) override { shown_.cursor = shape; }
+    void setTextCaret(std::optional<Rect> caret) override { shown_.textCaret = caret; }
+
+private:
+    ShownWindow shown_;
+};
+
 class HeadlessDisplay final : public DisplayBackend {
 public:
-    struct ShownWindow {
-        TopLevelWindow description;
-        const IconImage* largeIcon = nullptr;
-        const IconImage* smallIcon = nullptr;
-        int presentCount = 0;
-        Rect lastPresented{}; // the part of the picture the last present updated
-        CursorShape cursor = CursorShape::Arrow;
-        std::optional<Rect> textCaret{};
-        Picture picture{}; // what has been presented; black where nothing has been yet
-    };
-
     // One step of the script: an event, or an action run when its turn comes.
     struct Step {
         DisplayEvent event;
         std::function<void()> action;
     };
 
-    void openWindow(HWND window, const TopLevelWindow& description) override;
-    void closeWindow(HWND window) override;
-    void setTitle(HWND window, const std::string& title) override;
-    void setIcons(HWND window, const IconImage* large, const IconImage* small) override;
-    void setVisible(HWND window, bool visible) override;
+    std::unique_ptr<DisplayWindow> openWindow(HWND window,
+                                              const TopLevelWindow& description) override {
+        return std::make_unique<HeadlessWindow>(window, description);
+    }
     std::unique_ptr<TextMeasure> makeTextMeasure() const override;
     int scale() const override { return scale_; }
-    void present(HWND window, const PixelView& surface, const Rect& damage) override;
     bool nextEvent(DisplayEvent& event, Wait wait) override;
     bool isKeyDown(int virtualKey) override { return keysDown_.contains(virtualKey); }
-    void setCursor(HWND window, CursorShape shape) override;
-    void setTextCaret(HWND window, std::optional<Rect> caret) override;
     void setClipboardText(const std::string& text) override { clipboard_ = text; }
     std::string clipboardText(std::size_t = std::string::npos) override { return clipboard_; }
 
@@ -68,11 +84,8 @@ public:
     void setKeyDown(int virtualKey, bool down);
     // The scale of the monitor the windows show on.
     void setScale(int scale) { scale_ = scale; }
-    // Null for a window that is not (or no longer) open.
-    const ShownWindow* shown(HWND window) const;
 
 private:
-    std::map<HWND, ShownWindow> windows_;
     std::deque<Step> script_;
     std::set<int> keysDown_;
     std::string clipboard_;

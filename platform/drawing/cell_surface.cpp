@@ -41,8 +41,8 @@ std::unique_ptr<Canvas> CellSurface::canvas(Point origin, Rect clip) {
     return std::make_unique<CellCanvas>(grid_, origin, clip, measure());
 }
 
-void CellSurface::present(HWND window, SurfaceTarget& target) {
-    if (!takeDamage().empty()) target.present(window, grid_);
+void CellSurface::present(SurfaceTarget& target) {
+    if (!takeDamage().empty()) target.present(grid_);
 }
 
 } // namespace platform

@@ -12,7 +12,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <windows.h>
 
 namespace platform {
 
@@ -30,14 +29,14 @@ struct PixelView {
     int stride = 0; // bytes per row
 };
 
-// What a surface is put on: the display, as drawing sees it.
+// What a surface is put on: its window as the display shows it, as drawing sees it.
 class SurfaceTarget {
 public:
     virtual ~SurfaceTarget() = default;
     // Puts the damaged part (in surface pixels) of a freshly painted surface on the screen.
-    virtual void present(HWND window, const PixelView& surface, const Rect& damage) = 0;
+    virtual void present(const PixelView& surface, const Rect& damage) = 0;
     // A cell display's present: the window's grid, freshly painted.
-    virtual void present(HWND window, const CellGrid& grid) = 0;
+    virtual void present(const CellGrid& grid) = 0;
 };
 
 class Surface {
@@ -59,7 +58,7 @@ public:
     virtual std::unique_ptr<Canvas> canvas(Point origin, Rect clip) = 0;
     void addDamage(const Rect& logical) { damage_ = damage_.unite(logical); }
     // Puts what was painted since the last call on the target.
-    virtual void present(HWND window, SurfaceTarget& target) = 0;
+    virtual void present(SurfaceTarget& target) = 0;
 
 protected:
     // The damage within the surface, forgotten once taken.
@@ -85,7 +84,7 @@ public:
 
     bool suits(const TextMeasure& measure, DeviceScale scale) const override;
     std::unique_ptr<Canvas> canvas(Point origin, Rect clip) override;
-    void present(HWND window, SurfaceTarget& target) override;
+    void present(SurfaceTarget& target) override;
 
 private:
     CellGrid grid_;

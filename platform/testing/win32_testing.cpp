@@ -4,6 +4,7 @@
 #include "controls/system_classes.h"
 #include "core/input.h"
 #include "core/layer_state.h"
+#include "core/window.h"
 #include "display/headless_display.h"
 
 #include <cairo.h>
@@ -67,8 +68,14 @@ int virtualKeyFor(char character) {
 // The test clock's reading after reset(); any value would do.
 constexpr std::uint32_t startTime = 1000;
 
-const HeadlessDisplay::ShownWindow* shown(HWND topLevel) {
-    return headless().shown(topLevel);
+// What the headless display shows of the window; null for a window that is not (or no
+// longer) open on it.
+const platform::ShownWindow* shown(HWND topLevel) {
+    const platform::Window* window = platform::findWindow(topLevel);
+    const auto* shownBy =
+        window ? dynamic_cast<const platform::HeadlessWindow*>(window->displayWindow.get())
+               : nullptr;
+    return shownBy ? &shownBy->shown() : nullptr;
 }
 
 } // namespace

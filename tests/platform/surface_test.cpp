@@ -81,30 +81,19 @@ TEST(Surface, HoldsAWindowUpToTheLargestSide) {
         EXPECT_EQ(pixels.height, each.deviceHeight);
         // Presenting all of it scales the damage without overflow (UBSan watches here).
         surface.addDamage({0, 0, each.width, each.height});
-        platform::HeadlessDisplay display;
-        surface.present(nullptr, display);
+        platform::HeadlessWindow window(nullptr, {});
+        surface.present(window);
     }
 }
 
-// What a display is handed: the damage, in device pixels.
-class DamageRecorder final : public platform::DisplayBackend {
+// What a display's window is handed: the damage, in device pixels.
+class DamageRecorder final : public platform::DisplayWindow {
 public:
-    void openWindow(HWND, const platform::TopLevelWindow&) override {}
-    void closeWindow(HWND) override {}
-    void setTitle(HWND, const std::string&) override {}
-    void setIcons(HWND, const platform::IconImage*, const platform::IconImage*) override {}
-    void setVisible(HWND, bool) override {}
-    std::unique_ptr<platform::TextMeasure> makeTextMeasure() const override {
-        return std::make_unique<platform::PixelMeasure>();
-    }
-    int scale() const override { return 1; }
-    void present(HWND, const platform::PixelView&, const Rect& damage) override {
-        presented = damage;
-    }
-    bool nextEvent(platform::DisplayEvent&, platform::Wait) override { return false; }
-    bool isKeyDown(int) override { return false; }
-    void setClipboardText(const std::string&) override {}
-    std::string clipboardText(std::size_t) override { return {}; }
+    DamageRecorder() : DisplayWindow(nullptr) {}
+    void setTitle(const std::string&) override {}
+    void setIcons(const platform::IconImage*, const platform::IconImage*) override {}
+    void setVisible(bool) override {}
+    void present(const platform::PixelView&, const Rect& damage) override { presented = damage; }
 
     Rect presented;
 };
@@ -128,9 +117,9 @@ TEST(Surface, DamageCoversEveryDevicePixelItTouches) {
         const platform::PixelMeasure measure;
         PixelSurface surface(469, 86, DeviceScale{each.scale}, measure);
         surface.addDamage(each.logical);
-        DamageRecorder display;
-        surface.present(nullptr, display);
-        EXPECT_EQ(display.presented, each.device);
+        DamageRecorder window;
+        surface.present(window);
+        EXPECT_EQ(window.presented, each.device);
     }
 }
 

@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <functional>
 #include <future>
+#include <map>
 #include <poll.h>
 #include <thread>
 #include <tuple>
@@ -46,7 +47,9 @@ protected:
         display = openX11Display(error);
         ASSERT_NE(display, nullptr) << error;
     }
+    // The windows go before the display that opened them.
     void TearDown() override {
+        windows.clear();
         display.reset();
         XServerTest::TearDown();
     }
@@ -61,7 +64,7 @@ protected:
         description.clientWidth = width;
         description.clientHeight = height;
         description.visible = true;
-        display->openWindow(window, description);
+        windows[window] = display->openWindow(window, description);
         eventsUntil([](const DisplayEvent& event) { return event.kind == EventKind::Exposed; });
         return windowTitled(title);
     }
@@ -145,6 +148,8 @@ protected:
     }
 
     std::unique_ptr<platform::DisplayBackend> display;
+    // The display's objects for the windows a test opened, as the core keeps them.
+    std::map<HWND, std::unique_ptr<platform::DisplayWindow>> windows;
 };
 
 // A surface the way the core keeps one: 0xAARRGGBB words, rows of `stride` bytes.
@@ -187,7 +192,7 @@ TEST_F(X11DisplayTest, WindowCarriesTitleClassProtocolsHintsAndIcons) {
     description.resizable = true;
     description.minimizeBox = true;
     description.maximizeBox = false;
-    display->openWindow(handle(1), description);
+    windows[handle(1)] = display->openWindow(handle(1), description);
     settle();
     const Window window = windowTitled(description.title);
     ASSERT_NE(window, 0u);
@@ -216,34 +221,30 @@ TEST_F(X11DisplayTest, WindowCarriesTitleClassProtocolsHintsAndIcons) {
 
     IconImage large{2, 1, {0xFF102030, 0x80405060}};
     IconImage small{1, 1, {0x00000000}};
-    display->setIcons(handle(1), &large, &small);
+    windows[handle(1)]->setIcons(&large, &small);
     settle();
     EXPECT_EQ(readProperty(observer, window, atom("_NET_WM_ICON")).longs,
               (std::vector<unsigned long>{2, 1, 0xFF102030, 0x80405060, 1, 1, 0}));
 
     IconImage broken{4, 4, {1, 2, 3}};
-    display->setIcons(handle(1), &broken, nullptr);
+    windows[handle(1)]->setIcons(&broken, nullptr);
     settle();
     EXPECT_TRUE(readProperty(observer, window, atom("_NET_WM_ICON")).longs.empty());
 
-    display->setTitle(handle(1), "Bob");
-    display->setVisible(handle(1), true);
+    windows[handle(1)]->setTitle("Bob");
+    windows[handle(1)]->setVisible(true);
     eventsUntil([](const DisplayEvent& event) { return event.kind == EventKind::Exposed; });
     EXPECT_EQ(windowTitled("Bob"), window);
     XGetWindowAttributes(observer, window, &attributes);
     EXPECT_EQ(attributes.map_state, IsViewable);
 }
 
-TEST_F(X11DisplayTest, CallsForUnknownWindowsAndBadSurfacesAreHarmless) {
+TEST_F(X11DisplayTest, BadSurfacesAreHarmless) {
     const Window window = openShownWindow(handle(1), "Harmless", 40, 30);
-    display->present(handle(1), PixelView{}, {0, 0, 40, 30});
-    display->present(handle(1), PixelView{nullptr, -5, 7, 0}, {0, 0, 40, 30});
+    windows[handle(1)]->present(PixelView{}, {0, 0, 40, 30});
+    windows[handle(1)]->present(PixelView{nullptr, -5, 7, 0}, {0, 0, 40, 30});
     Surface surface(40, 30, 0xFF00FF00);
-    display->present(handle(1), surface.view(), {-100, -100, 1000, 1000});
-    display->present(handle(99), surface.view(), {0, 0, 40, 30});
-    display->setTitle(handle(99), "nobody");
-    display->setVisible(handle(99), true);
-    display->closeWindow(handle(99));
+    windows[handle(1)]->present(surface.view(), {-100, -100, 1000, 1000});
     settle();
     EXPECT_EQ(pixelAt(observer, window, 39, 29), 0x00FF00u);
 }
@@ -253,13 +254,13 @@ TEST_F(X11DisplayTest, CallsForUnknownWindowsAndBadSurfacesAreHarmless) {
 TEST_F(X11DisplayTest, PresentPutsOnlyTheDamageAndExposeAsksForTheWholeAgain) {
     const Window window = openShownWindow(handle(1), "Drawing", 60, 40);
     Surface surface(60, 40, 0xFF336699);
-    display->present(handle(1), surface.view(), {0, 0, 60, 40});
+    windows[handle(1)]->present(surface.view(), {0, 0, 60, 40});
     settle();
     EXPECT_EQ(pixelAt(observer, window, 0, 0), 0x336699u);
     EXPECT_EQ(pixelAt(observer, window, 59, 39), 0x336699u);
 
     surface.fill({0, 0, 60, 40}, 0xFFFF0000);
-    display->present(handle(1), surface.view(), {10, 10, 20, 15});
+    windows[handle(1)]->present(surface.view(), {10, 10, 20, 15});
     settle();
     EXPECT_EQ(pixelAt(observer, window, 10, 10), 0xFF0000u);
     EXPECT_EQ(pixelAt(observer, window, 19, 14), 0xFF0000u);
@@ -278,7 +279,7 @@ TEST_F(X11DisplayTest, PresentPutsOnlyTheDamageAndExposeAsksForTheWholeAgain) {
         eventsUntil([](const DisplayEvent& event) { return event.kind == EventKind::Exposed; });
     EXPECT_EQ(events.back().window, handle(1));
     surface.fill({0, 0, 60, 40}, 0xFF00FF00);
-    display->present(handle(1), surface.view(), {0, 0, 60, 40});
+    windows[handle(1)]->present(surface.view(), {0, 0, 60, 40});
     settle();
     EXPECT_EQ(pixelAt(observer, window, 0, 0), 0x00FF00u);
     EXPECT_EQ(pixelAt(observer, window, 59, 39), 0x00FF00u);
@@ -302,7 +303,7 @@ TEST_F(X11DisplayTest, ResizeAndTheCloseProtocolBecomeEvents) {
     XSync(observer, False);
     events = eventsUntil([](const DisplayEvent& e) { return e.kind == EventKind::CloseRequest; });
     EXPECT_EQ(events.back().window, handle(1));
-    display->closeWindow(handle(1));
+    windows.erase(handle(1));
 }
 
 // ---- input ------------------------------------------------------------------------------
@@ -740,13 +741,13 @@ TEST_F(X11DisplayTest, TwoWindowsKeepTheirOwnPixelsAndEvents) {
     description.clientWidth = 50;
     description.clientHeight = 50;
     description.visible = true;
-    display->openWindow(handle(2), description);
+    windows[handle(2)] = display->openWindow(handle(2), description);
     eventsUntil([](const DisplayEvent& event) { return event.kind == EventKind::Exposed; });
     const Window second = windowTitled("Second");
     Surface red(50, 50, 0xFFFF0000);
     Surface blue(50, 50, 0xFF0000FF);
-    display->present(handle(1), red.view(), {0, 0, 50, 50});
-    display->present(handle(2), blue.view(), {0, 0, 50, 50});
+    windows[handle(1)]->present(red.view(), {0, 0, 50, 50});
+    windows[handle(2)]->present(blue.view(), {0, 0, 50, 50});
     settle();
     EXPECT_EQ(pixelAt(observer, first, 25, 25), 0xFF0000u);
     EXPECT_EQ(pixelAt(observer, second, 25, 25), 0x0000FFu);
@@ -754,7 +755,7 @@ TEST_F(X11DisplayTest, TwoWindowsKeepTheirOwnPixelsAndEvents) {
     runCommand("xdotool mousemove --window " + std::to_string(second) + " 5 5 click 1");
     auto events = eventsUntil([](const DisplayEvent& e) { return e.kind == EventKind::ButtonUp; });
     EXPECT_EQ(events.back().window, handle(2));
-    display->closeWindow(handle(2));
+    windows.erase(handle(2));
     runCommand("xdotool mousemove --window " + std::to_string(first) + " 5 5 click 1");
     events = eventsUntil([](const DisplayEvent& e) { return e.kind == EventKind::ButtonUp; });
     EXPECT_EQ(events.back().window, handle(1));
@@ -774,7 +775,7 @@ TEST(X11DisplayLoss, LosingTheServerEndsTheProcessWithOneLine) {
             description.clientWidth = 10;
             description.clientHeight = 10;
             description.visible = true;
-            display->openWindow(reinterpret_cast<HWND>(1), description);
+            const auto window = display->openWindow(reinterpret_cast<HWND>(1), description);
             doomed.kill();
             DisplayEvent event;
             while (true)

@@ -169,7 +169,7 @@ Rect boundsOnScreen(HWND handle) {
     Window* window = findWindow(handle);
     if (!window) return {};
     const Window* top = topLevelOf(*window);
-    const Point origin = display().clientOriginOnScreen(top->handle);
+    const Point origin = top->displayWindow ? top->displayWindow->clientOriginOnScreen() : Point{};
     const int scale = display().scale();
     // A top-level window is its client area on the screen; a child lies in its parent's.
     Rect logical{0, 0, window->clientWidth(), window->clientHeight()};

@@ -13,7 +13,6 @@
 #include <cerrno>
 #include <chrono>
 #include <deque>
-#include <map>
 #include <optional>
 #include <poll.h>
 #include <set>
@@ -69,6 +68,29 @@ std::string printableUtf8(std::string_view codePageText) {
     return codepage::toUtf8(printable);
 }
 
+class TerminalDisplay;
+
+// The terminal's object for a window. The terminal shows one window at a time: the first
+// shown, until it closes.
+class TerminalWindow final : public DisplayWindow {
+public:
+    TerminalWindow(HWND handle, TerminalDisplay& display, const TopLevelWindow& description)
+        : DisplayWindow(handle), display_(display), description_(description) {}
+    ~TerminalWindow() override;
+
+    const std::string& title() const { return description_.title; }
+
+    void setTitle(const std::string& title) override;
+    void setIcons(const IconImage*, const IconImage*) override {}
+    void setVisible(bool visible) override;
+    void present(const PixelView&, const Rect&) override {}
+    void present(const CellGrid& grid) override;
+
+private:
+    TerminalDisplay& display_;
+    TopLevelWindow description_;
+};
+
 class TerminalDisplay final : public DisplayBackend {
 public:
     TerminalDisplay(int input, int output, ColourMode colours, std::string_view codeset)
@@ -83,45 +105,38 @@ public:
     // Once the terminal is ours: the screen switched over, ahead of the first frame.
     void takeScreen() { send(enterSequence()); }
 
-    void openWindow(HWND window, const TopLevelWindow& description) override {
-        windows_[window] = description;
-        if (description.visible) setVisible(window, true);
+    std::unique_ptr<DisplayWindow> openWindow(HWND window,
+                                              const TopLevelWindow& description) override {
+        auto opened = std::make_unique<TerminalWindow>(window, *this, description);
+        if (description.visible) shown(*opened);
+        return opened;
     }
-    void closeWindow(HWND window) override {
-        windows_.erase(window);
-        if (window == shown_) {
-            shown_ = nullptr;
-            lastGrid_.reset();
-            writer_.forget();
-            showFrame(writer_.frame(CellGrid(0, 0)));
-        }
+    // The window is shown unless another is already.
+    void shown(const TerminalWindow& window) {
+        if (shown_) return;
+        shown_ = &window;
+        showTitle();
     }
-    void setTitle(HWND window, const std::string& title) override {
-        if (auto found = windows_.find(window); found != windows_.end())
-            found->second.title = title;
-        if (window == shown_) showTitle();
+    void closed(const TerminalWindow& window) {
+        if (&window != shown_) return;
+        shown_ = nullptr;
+        lastGrid_.reset();
+        writer_.forget();
+        showFrame(writer_.frame(CellGrid(0, 0)));
     }
-    void setIcons(HWND, const IconImage*, const IconImage*) override {}
-    void setVisible(HWND window, bool visible) override {
-        auto found = windows_.find(window);
-        if (found == windows_.end()) return;
-        found->second.visible = visible;
-        if (visible && !shown_) {
-            shown_ = window;
-            showTitle();
-        }
+    void titleChanged(const TerminalWindow& window) {
+        if (&window == shown_) showTitle();
+    }
+    void present(const TerminalWindow& window, const CellGrid& grid) {
+        if (&window != shown_) return;
+        lastGrid_ = grid;
+        showFrame(writer_.frame(screenFor(grid, columns_, rows_)));
     }
 
     std::unique_ptr<TextMeasure> makeTextMeasure() const override {
         return std::make_unique<CellMeasure>();
     }
     int scale() const override { return 1; }
-    void present(HWND, const PixelView&, const Rect&) override {}
-    void present(HWND window, const CellGrid& grid) override {
-        if (window != shown_) return;
-        lastGrid_ = grid;
-        showFrame(writer_.frame(screenFor(grid, columns_, rows_)));
-    }
 
     bool nextEvent(DisplayEvent& event, Wait wait) override;
     bool isKeyDown(int virtualKey) override;
@@ -144,6 +159,8 @@ private:
     }
     void flush();
     void showTitle();
+    // The window the events are for: the one shown, or none.
+    HWND shownHandle() const { return shown_ ? shown_->handle() : nullptr; }
     void readSize();
     void redraw();
     // Waits up to `timeout` ms (-1: forever) for the terminal or a signal, then reads and
@@ -162,8 +179,7 @@ private:
     int rows_ = 0;
     FrameWriter writer_;
     InputDecoder decoder_;
-    std::map<HWND, TopLevelWindow> windows_;
-    HWND shown_ = nullptr;
+    const TerminalWindow* shown_ = nullptr;
     std::optional<CellGrid> lastGrid_;
     std::deque<DisplayEvent> events_;
     std::string clipboard_;
@@ -188,7 +204,7 @@ void TerminalDisplay::flush() {
 }
 
 void TerminalDisplay::showTitle() {
-    send("\x1b]2;" + writer_.charset().fromUtf8(printableUtf8(windows_[shown_].title)) + "\a");
+    send("\x1b]2;" + writer_.charset().fromUtf8(printableUtf8(shown_->title())) + "\a");
 }
 
 void TerminalDisplay::readSize() {
@@ -255,7 +271,7 @@ void TerminalDisplay::readInput(int timeout) {
             // The terminal is gone: nobody can answer any more, so the window is closed.
             DisplayEvent close;
             close.kind = EventKind::CloseRequest;
-            close.window = shown_;
+            close.window = shownHandle();
             events_.push_back(close);
         }
     }
@@ -287,7 +303,7 @@ void TerminalDisplay::queueKey(EventKind kind, const InputEvent& input, std::str
                                bool repeat) {
     DisplayEvent event;
     event.kind = kind;
-    event.window = shown_;
+    event.window = shownHandle();
     event.virtualKey = input.virtualKey;
     event.text = std::move(text);
     event.alt = input.modifiers.alt;
@@ -322,7 +338,7 @@ void TerminalDisplay::translate(const InputEvent& input) {
         // program's and stays as it was.
         DisplayEvent paste;
         paste.kind = EventKind::Paste;
-        paste.window = shown_;
+        paste.window = shownHandle();
         paste.text = input.text;
         events_.push_back(std::move(paste));
         return;
@@ -330,7 +346,7 @@ void TerminalDisplay::translate(const InputEvent& input) {
     case InputKind::Mouse: {
         modifiers_ = input.modifiers;
         DisplayEvent event;
-        event.window = shown_;
+        event.window = shownHandle();
         event.position = pointOfCell(input.column, input.row);
         event.time = static_cast<std::uint32_t>(
             std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch())
@@ -367,6 +383,24 @@ void TerminalDisplay::translate(const InputEvent& input) {
     // Legacy encodings report presses only: the key goes down and comes straight back up.
     queueKey(EventKind::KeyDown, input, input.text, false);
     queueKey(EventKind::KeyUp, input, "", false);
+}
+
+TerminalWindow::~TerminalWindow() {
+    display_.closed(*this);
+}
+
+void TerminalWindow::setTitle(const std::string& title) {
+    description_.title = title;
+    display_.titleChanged(*this);
+}
+
+void TerminalWindow::setVisible(bool visible) {
+    description_.visible = visible;
+    if (visible) display_.shown(*this);
+}
+
+void TerminalWindow::present(const CellGrid& grid) {
+    display_.present(*this, grid);
 }
 
 bool TerminalDisplay::isKeyDown(int virtualKey) {

@@ -66,32 +66,32 @@ const wl_pointer_listener WaylandDisplay::pointerListener = {
     .axis_value120 = nullptr, // wl_seat 8; we bind 5
 };
 
-const xdg_surface_listener WaylandDisplay::shellSurfaceListener = {
-    .configure = on<&WaylandDisplay::onShellSurfaceConfigure>,
+const xdg_surface_listener WaylandWindow::shellSurfaceListener = {
+    .configure = on<&WaylandWindow::onShellSurfaceConfigure>,
 };
 
-const xdg_toplevel_listener WaylandDisplay::toplevelListener = {
-    .configure = on<&WaylandDisplay::onToplevelConfigure>,
-    .close = on<&WaylandDisplay::onToplevelClose>,
+const xdg_toplevel_listener WaylandWindow::toplevelListener = {
+    .configure = on<&WaylandWindow::onToplevelConfigure>,
+    .close = on<&WaylandWindow::onToplevelClose>,
     .configure_bounds = nullptr, // xdg_wm_base 4 and 5; we bind 2
     .wm_capabilities = nullptr,
 };
 
-const wl_callback_listener WaylandDisplay::frameListener = {
-    .done = on<&WaylandDisplay::onFrameDone>,
+const wl_callback_listener WaylandWindow::frameListener = {
+    .done = on<&WaylandWindow::onFrameDone>,
 };
 
-const zxdg_toplevel_decoration_v1_listener WaylandDisplay::decorationListener = {
-    .configure = on<&WaylandDisplay::onDecorationConfigure>,
+const zxdg_toplevel_decoration_v1_listener WaylandWindow::decorationListener = {
+    .configure = on<&WaylandWindow::onDecorationConfigure>,
 };
 
-const wp_fractional_scale_v1_listener WaylandDisplay::fractionalScaleListener = {
-    .preferred_scale = on<&WaylandDisplay::onPreferredScale>,
+const wp_fractional_scale_v1_listener WaylandWindow::fractionalScaleListener = {
+    .preferred_scale = on<&WaylandWindow::onPreferredScale>,
 };
 
-const wl_surface_listener WaylandDisplay::surfaceListener = {
-    .enter = on<&WaylandDisplay::onSurfaceEnter>,
-    .leave = on<&WaylandDisplay::onSurfaceLeave>,
+const wl_surface_listener WaylandWindow::surfaceListener = {
+    .enter = on<&WaylandWindow::onSurfaceEnter>,
+    .leave = on<&WaylandWindow::onSurfaceLeave>,
 };
 
 // ---- the seat ------------------------------------------------------------------------------
@@ -162,7 +162,7 @@ void WaylandDisplay::queueKey(const KeyPress& press, EventKind kind, bool repeat
     if (!keyboardFocus_) return;
     DisplayEvent event;
     event.kind = kind;
-    event.window = keyboardFocus_->handle;
+    event.window = keyboardFocus_->handle();
     event.virtualKey = press.virtualKey;
     event.alt = press.alt;
     event.repeat = repeat;
@@ -190,6 +190,17 @@ void WaylandDisplay::onKey(wl_keyboard*, std::uint32_t serial, std::uint32_t, st
     }
 }
 
+void WaylandDisplay::onRepeatTimer() {
+    const xkb_keycode_t key = keyRepeat_.keycode();
+    for (std::uint64_t due = keyRepeat_.takeExpirations(); due > 0; --due)
+        queueKey(keyboard_.repeat(key), EventKind::KeyDown, true);
+}
+
+// What the input method commits is typed by no key of its own.
+void WaylandDisplay::onCommittedText(std::string text) {
+    queueKey({0, std::move(text), false}, EventKind::KeyDown, false);
+}
+
 void WaylandDisplay::onModifiers(wl_keyboard*, std::uint32_t, std::uint32_t depressed,
                                  std::uint32_t latched, std::uint32_t locked, std::uint32_t group) {
     keyboard_.updateModifiers(depressed, latched, locked, group);
@@ -203,8 +214,9 @@ void WaylandDisplay::onRepeatInfo(wl_keyboard*, std::int32_t rate, std::int32_t 
 
 void WaylandDisplay::onPointerEnter(wl_pointer*, std::uint32_t serial, wl_surface* surface,
                                     wl_fixed_t x, wl_fixed_t y) {
-    pointerFocus_ = find(surface);
-    titleBarFocus_ = findByTitleBar(surface);
+    WaylandWindow* window = WaylandWindow::of(surface);
+    pointerFocus_ = window && window->isClientArea(surface) ? window : nullptr;
+    titleBarFocus_ = window && window->isTitleBar(surface) ? window : nullptr;
     if (!pointerFocus_ && !titleBarFocus_) return;
     pointerEnterSerial_ = serial;
     shownCursor_.reset(); // the compositor's own cursor until we set ours
@@ -222,7 +234,7 @@ void WaylandDisplay::onPointerMotion(wl_pointer*, std::uint32_t time, wl_fixed_t
     if (!pointerFocus_) return;
     DisplayEvent event;
     event.kind = EventKind::MouseMove;
-    event.window = pointerFocus_->handle;
+    event.window = pointerFocus_->handle();
     event.position = pointerPosition_;
     if (time) event.time = time;
     queue(std::move(event));
@@ -238,16 +250,16 @@ void WaylandDisplay::onButton(wl_pointer*, std::uint32_t serial, std::uint32_t t
     buttonsDown_ = pressed ? buttonsDown_ | bit : buttonsDown_ & ~bit;
     if (titleBarFocus_ && pressed && *which == MouseButton::Left) {
         // The bar's press closes from its button, and otherwise starts the compositor's move.
-        if (TitleBar::partAt(pointerPosition_, titleBarFocus_->width) == TitleBarPart::Close)
-            queueFor(*titleBarFocus_, EventKind::CloseRequest);
+        if (titleBarFocus_->titleBarPartAt(pointerPosition_) == TitleBarPart::Close)
+            titleBarFocus_->queue(EventKind::CloseRequest);
         else if (connection_->seat)
-            xdg_toplevel_move(titleBarFocus_->toplevel, connection_->seat, serial);
+            titleBarFocus_->startMove(connection_->seat, serial);
         return;
     }
     if (!pointerFocus_) return;
     DisplayEvent event;
     event.kind = pressed ? EventKind::ButtonDown : EventKind::ButtonUp;
-    event.window = pointerFocus_->handle;
+    event.window = pointerFocus_->handle();
     event.position = pointerPosition_;
     event.button = *which;
     event.time = time;
@@ -263,113 +275,116 @@ void WaylandDisplay::onAxisDiscrete(wl_pointer*, std::uint32_t, std::int32_t) {}
 
 // ---- the toplevel --------------------------------------------------------------------------
 
-void WaylandDisplay::onToplevelConfigure(xdg_toplevel* toplevel, std::int32_t width,
-                                         std::int32_t height, wl_array* states) {
-    TopLevel* top = find(toplevel);
-    if (!top) return;
+void WaylandWindow::queue(EventKind kind) {
+    DisplayEvent event;
+    event.kind = kind;
+    event.window = handle();
+    display_.queue(std::move(event));
+}
+
+void WaylandWindow::onToplevelConfigure(xdg_toplevel*, std::int32_t width, std::int32_t height,
+                                        wl_array* states) {
     // The size is the window's, our title bar included.
-    top->configuredWidth = width;
-    top->configuredHeight = height > 0 && top->titleBar ? height - TitleBar::height : height;
+    configuredWidth_ = width;
+    configuredHeight_ = height > 0 && titleBar_ ? height - TitleBar::height : height;
     bool activated = false;
     const auto* each = static_cast<const std::uint32_t*>(states->data);
     for (std::size_t i = 0; i < states->size / sizeof(std::uint32_t); ++i)
         activated = activated || each[i] == XDG_TOPLEVEL_STATE_ACTIVATED;
     // The focus follows the activated state, not wl_keyboard's enter and leave: keyboards
     // come and go (each virtual keyboard is one) while the window stays the active one.
-    if (activated != top->activated) setFocus(*top, activated);
+    if (activated != activated_) setActivated(activated);
 }
 
-void WaylandDisplay::setFocus(TopLevel& top, bool activated) {
-    top.activated = activated;
-    if (top.titleBar) top.titleBar->draw(top.title, top.width, paintScale_, activated);
-    if (activated) {
-        keyboardFocus_ = &top;
-    } else {
-        if (keyboardFocus_ == &top) keyboardFocus_ = nullptr;
-        forgetKeys();
-    }
-    queueFor(top, activated ? EventKind::FocusGained : EventKind::FocusLost);
+void WaylandWindow::setActivated(bool activated) {
+    activated_ = activated;
+    drawTitleBar();
+    display_.activated(*this, activated);
+    queue(activated ? EventKind::FocusGained : EventKind::FocusLost);
 }
 
 // The size takes effect with the configure that ends the sequence; 0 leaves it to us.
-void WaylandDisplay::onShellSurfaceConfigure(xdg_surface* surface, std::uint32_t serial) {
-    TopLevel* top = find(surface);
-    if (!top) return;
+void WaylandWindow::onShellSurfaceConfigure(xdg_surface* surface, std::uint32_t serial) {
     xdg_surface_ack_configure(surface, serial);
-    const bool firstConfigure = !top->configured;
-    top->configured = true;
-    if (top->wantsOwnBar != static_cast<bool>(top->titleBar)) decorate(*top);
-    if (top->configuredWidth > 0 && top->configuredHeight > 0 &&
-        (top->configuredWidth != top->width || top->configuredHeight != top->height)) {
-        top->width = boundedSide(top->configuredWidth);
-        top->height = boundedSide(top->configuredHeight);
-        top->drawn = nullptr; // a buffer of the old size
-        if (top->titleBar) decorate(*top);
+    const bool firstConfigure = !configured_;
+    configured_ = true;
+    if (wantsOwnBar_ != static_cast<bool>(titleBar_)) decorate();
+    if (configuredWidth_ > 0 && configuredHeight_ > 0 &&
+        (configuredWidth_ != width_ || configuredHeight_ != height_)) {
+        width_ = boundedSide(configuredWidth_);
+        height_ = boundedSide(configuredHeight_);
+        drawn_ = nullptr; // a buffer of the old size
+        if (titleBar_) decorate();
         DisplayEvent event;
         event.kind = EventKind::Resized;
-        event.window = top->handle;
-        event.width = top->width;
-        event.height = top->height;
-        queue(std::move(event));
+        event.window = handle();
+        event.width = width_;
+        event.height = height_;
+        display_.queue(std::move(event));
         return;
     }
-    if (top->drawn)
-        commit(*top);
+    if (drawn_)
+        commit();
     else if (firstConfigure)
-        queueFor(*top, EventKind::Exposed);
+        queue(EventKind::Exposed);
 }
 
-void WaylandDisplay::onToplevelClose(xdg_toplevel* toplevel) {
-    if (const TopLevel* top = find(toplevel)) queueFor(*top, EventKind::CloseRequest);
+void WaylandWindow::onToplevelClose(xdg_toplevel*) {
+    queue(EventKind::CloseRequest);
 }
 
 // The compositor showed our last buffer: the next may go, and a picture owed because every
 // buffer was held is asked for again.
-void WaylandDisplay::onFrameDone(wl_callback* frame, std::uint32_t) {
-    TopLevel* top = find(frame);
+void WaylandWindow::onFrameDone(wl_callback* frame, std::uint32_t) {
     wl_callback_destroy(frame);
-    if (!top) return;
-    top->frame = nullptr;
-    if (top->drawn) {
-        commit(*top);
-    } else if (top->owesPicture && top->pool.anyFree()) {
-        top->owesPicture = false;
-        queueFor(*top, EventKind::Exposed);
+    frame_ = nullptr;
+    if (drawn_) {
+        commit();
+    } else if (owesPicture_ && pool_.anyFree()) {
+        owesPicture_ = false;
+        queue(EventKind::Exposed);
     }
 }
 
 // The compositor's answer to our asking it to draw the decorations: it may say it will not.
-void WaylandDisplay::onDecorationConfigure(zxdg_toplevel_decoration_v1* decoration,
-                                           std::uint32_t mode) {
-    if (TopLevel* top = find(decoration))
-        top->wantsOwnBar = mode == ZXDG_TOPLEVEL_DECORATION_V1_MODE_CLIENT_SIDE;
+void WaylandWindow::onDecorationConfigure(zxdg_toplevel_decoration_v1*, std::uint32_t mode) {
+    wantsOwnBar_ = mode == ZXDG_TOPLEVEL_DECORATION_V1_MODE_CLIENT_SIDE;
 }
 
 // ---- the monitors ---------------------------------------------------------------------------
 
-void WaylandDisplay::onSurfaceEnter(wl_surface* surface, wl_output* output) {
-    TopLevel* top = find(surface);
-    if (!top) return;
-    top->outputs.push_back(output);
-    updateScale();
+void WaylandWindow::onSurfaceEnter(wl_surface*, wl_output* output) {
+    outputs_.push_back(output);
+    display_.updateScale();
 }
 
-void WaylandDisplay::onSurfaceLeave(wl_surface* surface, wl_output* output) {
-    TopLevel* top = find(surface);
-    if (!top) return;
-    std::erase(top->outputs, output);
-    updateScale();
+void WaylandWindow::onSurfaceLeave(wl_surface*, wl_output* output) {
+    std::erase(outputs_, output);
+    display_.updateScale();
 }
 
 // Sent only where the compositor offers fractional scales, for each window as it moves.
-void WaylandDisplay::onPreferredScale(wp_fractional_scale_v1* fractionalScale,
-                                      std::uint32_t scale) {
-    TopLevel* top = find(fractionalScale);
-    if (!top) return;
+void WaylandWindow::onPreferredScale(wp_fractional_scale_v1*, std::uint32_t scale) {
     // Up to 8, as for a monitor's integer scale: more would only make buffers huge.
-    top->preferredScale =
-        static_cast<int>(std::clamp<std::uint32_t>(scale, 1, 8 * DeviceScale::unit));
-    updateScale();
+    preferredScale_ = static_cast<int>(std::clamp<std::uint32_t>(scale, 1, 8 * DeviceScale::unit));
+    display_.updateScale();
+}
+
+// Called when a window's monitors or preferred scale change, and when the monitors do.
+void WaylandDisplay::updateScale() {
+    int preferred = 0;
+    for (const WaylandWindow* window : windows_)
+        preferred = std::max(preferred, window->preferredScale());
+    const DeviceScale chosen =
+        preferred > 0 ? DeviceScale{preferred} : DeviceScale::whole(largestOutputScale());
+    if (chosen == paintScale_) return;
+    paintScale_ = chosen;
+    scale_ = chosen.wholeAbove();
+    for (WaylandWindow* window : windows_) {
+        window->rescale();
+        window->queue(EventKind::Exposed);
+    }
+    showCursor();
 }
 
 // ---- the cursor ----------------------------------------------------------------------------
@@ -378,7 +393,7 @@ void WaylandDisplay::onPreferredScale(wp_fractional_scale_v1* fractionalScale,
 // the keyboard never reads it.
 void WaylandDisplay::showCursor() {
     if ((!pointerFocus_ && !titleBarFocus_) || !pointerDevice_) return;
-    const CursorShape shape = pointerFocus_ ? pointerFocus_->cursor : CursorShape::Arrow;
+    const CursorShape shape = pointerFocus_ ? pointerFocus_->cursor() : CursorShape::Arrow;
     if (shownCursor_ == shape && cursorThemeScale_ == scale_) return;
     // The theme's images at the monitor's scale, so the pointer keeps its size and sharpness.
     if (cursorTheme_ && cursorThemeScale_ != scale_) {

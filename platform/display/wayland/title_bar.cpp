@@ -23,6 +23,8 @@ TitleBarPart TitleBar::partAt(Point point, int width) {
 void TitleBar::show(wl_surface* parent) {
     if (surface_ || !connection_.subcompositor) return;
     surface_ = wl_compositor_create_surface(connection_.compositor);
+    // The bar's surface names the window the parent's names, for the pointer that enters it.
+    wl_surface_set_user_data(surface_, wl_surface_get_user_data(parent));
     subsurface_ = wl_subcompositor_get_subsurface(connection_.subcompositor, surface_, parent);
     wl_subsurface_set_position(subsurface_, 0, -height);
     // Its own commits show at once, without waiting for the client area's.

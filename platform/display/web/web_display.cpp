@@ -53,39 +53,64 @@ DisplayEvent translate(const web::PageEvent& page, HWND window) {
 
 } // namespace
 
-void WebDisplay::openWindow(HWND window, const TopLevelWindow& description) {
-    if (shownWindow_) return;
-    shownWindow_ = window;
-    shownDescription_ = description;
-    velmora_page_set_title(codepage::toUtf8(description.title).c_str());
-    if (description.visible) velmora_page_show(description.clientWidth, description.clientHeight);
+WebWindow::WebWindow(HWND handle, WebDisplay& display, const TopLevelWindow& description)
+    : DisplayWindow(handle), display_(display), description_(description) {}
+
+WebWindow::~WebWindow() {
+    display_.closed(*this);
 }
 
-void WebDisplay::closeWindow(HWND window) {
-    if (window != shownWindow_) return;
-    shownWindow_ = nullptr;
-    velmora_page_hide_caret();
+bool WebWindow::onPage() const {
+    return display_.shown() == this;
 }
 
-void WebDisplay::setTitle(HWND window, const std::string& title) {
-    if (window == shownWindow_) velmora_page_set_title(codepage::toUtf8(title).c_str());
+void WebWindow::setTitle(const std::string& title) {
+    if (onPage()) velmora_page_set_title(codepage::toUtf8(title).c_str());
 }
 
-void WebDisplay::setVisible(HWND window, bool visible) {
-    if (window != shownWindow_ || !visible) return;
-    velmora_page_show(shownDescription_.clientWidth, shownDescription_.clientHeight);
+void WebWindow::setVisible(bool visible) {
+    if (!onPage() || !visible) return;
+    velmora_page_show(description_.clientWidth, description_.clientHeight);
 }
 
-int WebDisplay::scale() const {
-    return velmora_page_scale();
-}
-
-void WebDisplay::present(HWND window, const PixelView& surface, const Rect& damage) {
-    if (window != shownWindow_) return;
+void WebWindow::present(const PixelView& surface, const Rect& damage) {
+    if (!onPage()) return;
     const Rect area = damage.intersect({0, 0, surface.width, surface.height});
     if (area.empty()) return;
     velmora_page_present(surface.pixels, surface.width, surface.height, surface.stride, area.left,
                          area.top, area.right, area.bottom);
+}
+
+void WebWindow::setCursor(CursorShape shape) {
+    if (onPage()) velmora_page_set_cursor(shape == CursorShape::TextBeam);
+}
+
+void WebWindow::setTextCaret(std::optional<Rect> caret) {
+    if (!onPage()) return;
+    if (caret)
+        velmora_page_show_caret(caret->left, caret->top, caret->height());
+    else
+        velmora_page_hide_caret();
+}
+
+std::unique_ptr<DisplayWindow> WebDisplay::openWindow(HWND window,
+                                                      const TopLevelWindow& description) {
+    auto opened = std::make_unique<WebWindow>(window, *this, description);
+    if (shown_) return opened;
+    shown_ = opened.get();
+    velmora_page_set_title(codepage::toUtf8(description.title).c_str());
+    if (description.visible) velmora_page_show(description.clientWidth, description.clientHeight);
+    return opened;
+}
+
+void WebDisplay::closed(const WebWindow& window) {
+    if (&window != shown_) return;
+    shown_ = nullptr;
+    velmora_page_hide_caret();
+}
+
+int WebDisplay::scale() const {
+    return velmora_page_scale();
 }
 
 bool WebDisplay::nextEvent(DisplayEvent& event, Wait wait) {
@@ -94,25 +119,13 @@ bool WebDisplay::nextEvent(DisplayEvent& event, Wait wait) {
         if (wait == Wait::No) return false;
         velmora_page_wait_event();
     }
-    if (!shownWindow_) return false;
-    event = translate(page, shownWindow_);
+    if (!shown_) return false;
+    event = translate(page, shown_->handle());
     return true;
 }
 
 bool WebDisplay::isKeyDown(int virtualKey) {
     return velmora_page_key_down(virtualKey) != 0;
-}
-
-void WebDisplay::setCursor(HWND window, CursorShape shape) {
-    if (window == shownWindow_) velmora_page_set_cursor(shape == CursorShape::TextBeam);
-}
-
-void WebDisplay::setTextCaret(HWND window, std::optional<Rect> caret) {
-    if (window != shownWindow_) return;
-    if (caret)
-        velmora_page_show_caret(caret->left, caret->top, caret->height());
-    else
-        velmora_page_hide_caret();
 }
 
 void WebDisplay::setClipboardText(const std::string& text) {

@@ -10,29 +10,48 @@
 
 namespace platform {
 
+class WebDisplay;
+
+// The page's object for a window. The page shows one window: the first top-level window
+// opened, until it closes; any other is shown nowhere.
+class WebWindow final : public DisplayWindow {
+public:
+    WebWindow(HWND handle, WebDisplay& display, const TopLevelWindow& description);
+    ~WebWindow() override;
+
+    void setTitle(const std::string& title) override;
+    void setIcons(const IconImage*, const IconImage*) override {}
+    void setVisible(bool visible) override;
+    void present(const PixelView& surface, const Rect& damage) override;
+    void setCursor(CursorShape shape) override;
+    void setTextCaret(std::optional<Rect> caret) override;
+
+private:
+    bool onPage() const;
+
+    WebDisplay& display_;
+    TopLevelWindow description_;
+};
+
 class WebDisplay final : public DisplayBackend {
 public:
-    void openWindow(HWND window, const TopLevelWindow& description) override;
-    void closeWindow(HWND window) override;
-    void setTitle(HWND window, const std::string& title) override;
-    void setIcons(HWND, const IconImage*, const IconImage*) override {}
-    void setVisible(HWND window, bool visible) override;
+    std::unique_ptr<DisplayWindow> openWindow(HWND window,
+                                              const TopLevelWindow& description) override;
     std::unique_ptr<TextMeasure> makeTextMeasure() const override {
         return std::make_unique<PixelMeasure>();
     }
     int scale() const override;
-    void present(HWND window, const PixelView& surface, const Rect& damage) override;
     bool nextEvent(DisplayEvent& event, Wait wait) override;
     bool isKeyDown(int virtualKey) override;
-    void setCursor(HWND window, CursorShape shape) override;
-    void setTextCaret(HWND window, std::optional<Rect> caret) override;
     void setClipboardText(const std::string& text) override;
     std::string clipboardText(std::size_t maximumCharacters = std::string::npos) override;
 
+    // The window on the page, or null.
+    const WebWindow* shown() const { return shown_; }
+    void closed(const WebWindow& window);
+
 private:
-    // The page shows one window: the first top-level window opened, until it closes.
-    HWND shownWindow_ = nullptr;
-    TopLevelWindow shownDescription_;
+    const WebWindow* shown_ = nullptr;
 };
 
 std::unique_ptr<DisplayBackend> openWebDisplay();

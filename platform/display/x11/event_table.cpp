@@ -75,7 +75,7 @@ void X11Display::translate(XEvent& event) {
 
 void X11Display::onKeyPress(XEvent& native) {
     XKeyEvent& key = native.xkey;
-    const TopLevel* top = find(key.window);
+    const X11Window* top = windowOf(key.window);
     if (!top) return;
     // Keycode 0 is the input method's composed text, owed only after it kept a press. Any
     // client can send us one at any other time, and Xlib's lookup would then read a compose
@@ -84,14 +84,15 @@ void X11Display::onKeyPress(XEvent& native) {
     lastInputTime_ = key.time;
     DisplayEvent event;
     event.kind = EventKind::KeyDown;
-    event.window = top->handle;
+    event.window = top->handle();
     event.virtualKey = key.keycode == 0 ? composingKey_ : virtualKeyOf(key);
     // Before the input method is open, a key that types nothing of its own (Escape, Tab, the
     // cursor keys) is not looked up as text: the lookup would have Xlib set up its locale, a
     // few hundred kilobytes and millions of instructions, for a text typedText ignores.
-    const bool mayType = top->inputContext || mayTypeText(key);
-    event.text = typedText(event.virtualKey, (key.state & ControlMask) != 0,
-                           mayType ? InputMethod::typedBy(top->inputContext, key) : std::string());
+    const bool mayType = top->inputContext() || mayTypeText(key);
+    event.text =
+        typedText(event.virtualKey, (key.state & ControlMask) != 0,
+                  mayType ? InputMethod::typedBy(top->inputContext(), key) : std::string());
     // The state is from before this press, so Alt's own press carries no Mod1 yet.
     event.alt = (key.state & Mod1Mask) != 0 || event.virtualKey == VK_MENU;
     event.modifiers = modifiersOf(key.state);
@@ -102,13 +103,13 @@ void X11Display::onKeyPress(XEvent& native) {
 
 void X11Display::onKeyRelease(XEvent& native) {
     XKeyEvent& key = native.xkey;
-    const TopLevel* top = find(key.window);
+    const X11Window* top = windowOf(key.window);
     if (!top) return;
     lastInputTime_ = key.time;
     keysDown_.reset(key.keycode);
     DisplayEvent event;
     event.kind = EventKind::KeyUp;
-    event.window = top->handle;
+    event.window = top->handle();
     event.virtualKey = virtualKeyOf(key);
     event.alt = (key.state & Mod1Mask) != 0;
     event.modifiers = modifiersOf(key.state);
@@ -117,13 +118,13 @@ void X11Display::onKeyRelease(XEvent& native) {
 
 void X11Display::onButton(XEvent& native) {
     const XButtonEvent& button = native.xbutton;
-    const TopLevel* top = find(button.window);
+    const X11Window* top = windowOf(button.window);
     const auto which = mouseButtonOf(button.button);
     if (!top || !which) return;
     lastInputTime_ = button.time;
     DisplayEvent event;
     event.kind = native.type == ButtonPress ? EventKind::ButtonDown : EventKind::ButtonUp;
-    event.window = top->handle;
+    event.window = top->handle();
     event.position = logicalPoint(button.x, button.y);
     event.button = *which;
     event.time = static_cast<std::uint32_t>(button.time);
@@ -132,11 +133,11 @@ void X11Display::onButton(XEvent& native) {
 
 void X11Display::onMotion(XEvent& native) {
     const XMotionEvent& motion = native.xmotion;
-    const TopLevel* top = find(motion.window);
+    const X11Window* top = windowOf(motion.window);
     if (!top) return;
     DisplayEvent event;
     event.kind = EventKind::MouseMove;
-    event.window = top->handle;
+    event.window = top->handle();
     event.position = logicalPoint(motion.x, motion.y);
     event.time = static_cast<std::uint32_t>(motion.time);
     queue(std::move(event));
@@ -144,42 +145,35 @@ void X11Display::onMotion(XEvent& native) {
 
 void X11Display::onFocusChange(XEvent& native) {
     const XFocusChangeEvent& change = native.xfocus;
-    TopLevel* top = find(change.window);
+    X11Window* top = windowOf(change.window);
     if (!top || !isRealFocusChange(change)) return;
-    top->focused = native.type == FocusIn;
+    const bool focused = native.type == FocusIn;
+    top->setFocused(focused);
+    // Keys released while another window has the focus never reach us.
+    if (!focused) keysDown_.reset();
     DisplayEvent event;
-    event.window = top->handle;
-    if (top->focused) {
-        event.kind = EventKind::FocusGained;
-        if (top->inputContext) XSetICFocus(top->inputContext);
-    } else {
-        event.kind = EventKind::FocusLost;
-        if (top->inputContext) XUnsetICFocus(top->inputContext);
-        // Keys released while another window has the focus never reach us.
-        keysDown_.reset();
-    }
+    event.kind = focused ? EventKind::FocusGained : EventKind::FocusLost;
+    event.window = top->handle();
     queue(std::move(event));
 }
 
 void X11Display::onExpose(XEvent& native) {
     const XExposeEvent& expose = native.xexpose;
-    const TopLevel* top = find(expose.window);
+    const X11Window* top = windowOf(expose.window);
     if (!top || expose.count > 0) return; // more of the same exposure follows
     DisplayEvent event;
     event.kind = EventKind::Exposed;
-    event.window = top->handle;
+    event.window = top->handle();
     queue(std::move(event));
 }
 
 void X11Display::onConfigure(XEvent& native) {
     const XConfigureEvent& configure = native.xconfigure;
-    TopLevel* top = find(configure.window);
-    if (!top || (configure.width == top->width && configure.height == top->height)) return;
-    top->width = configure.width;
-    top->height = configure.height;
+    X11Window* top = windowOf(configure.window);
+    if (!top || !top->resizedTo(configure.width, configure.height)) return;
     DisplayEvent event;
     event.kind = EventKind::Resized;
-    event.window = top->handle;
+    event.window = top->handle();
     // Rounded up, so that the program's surface covers the whole window.
     event.width = (configure.width + scale() - 1) / scale();
     event.height = (configure.height + scale() - 1) / scale();
@@ -188,26 +182,26 @@ void X11Display::onConfigure(XEvent& native) {
 
 void X11Display::onClientMessage(XEvent& native) {
     const XClientMessageEvent& message = native.xclient;
-    const TopLevel* top = find(message.window);
+    const X11Window* top = windowOf(message.window);
     const bool closeRequest =
         message.message_type == connection_->atom(WmProtocols) && message.format == 32 &&
         static_cast<Atom>(message.data.l[0]) == connection_->atom(WmDeleteWindow);
     if (!top || !closeRequest) return;
     DisplayEvent event;
     event.kind = EventKind::CloseRequest;
-    event.window = top->handle;
+    event.window = top->handle();
     queue(std::move(event));
 }
 
-// closeWindow forgets a window before destroying it, so a window we still know was destroyed
-// by another client (xdotool windowclose, say): the program is asked to close, as it would be
-// by the window manager, instead of living on without a window.
+// A window's object forgets its X window before destroying it, so a window we still know was
+// destroyed by another client (xdotool windowclose, say): the program is asked to close, as it
+// would be by the window manager, instead of living on without a window.
 void X11Display::onDestroy(XEvent& native) {
-    const TopLevel* top = find(native.xdestroywindow.window);
+    const X11Window* top = windowOf(native.xdestroywindow.window);
     if (!top) return;
     DisplayEvent event;
     event.kind = EventKind::CloseRequest;
-    event.window = top->handle;
+    event.window = top->handle();
     queue(std::move(event));
 }
 

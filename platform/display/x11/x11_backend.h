@@ -1,6 +1,6 @@
-// The X11 display backend: one X window per top-level window, whose client area it is.
-// x11_display.cpp holds the DisplayBackend operations and the event loop; event_table.cpp turns
-// X events into DisplayEvents, and nothing else does.
+// The X11 display backend: one X window per top-level window, whose client area it is
+// (x11_window.h). x11_display.cpp holds the DisplayBackend operations and the event loop;
+// event_table.cpp turns X events into DisplayEvents, and nothing else does.
 #pragma once
 
 #include "clipboard.h"
@@ -8,7 +8,7 @@
 #include "drawing/pixels/pixel_measure.h"
 #include "input_method.h"
 #include "keyboard.h"
-#include "window_image.h"
+#include "x11_window.h"
 
 #include <array>
 #include <bitset>
@@ -25,38 +25,30 @@ public:
     explicit X11Display(std::unique_ptr<Connection> connection);
     ~X11Display() override;
 
-    void openWindow(HWND window, const TopLevelWindow& description) override;
-    void closeWindow(HWND window) override;
-    void setTitle(HWND window, const std::string& title) override;
-    void setIcons(HWND window, const IconImage* large, const IconImage* small) override;
-    void setVisible(HWND window, bool visible) override;
+    std::unique_ptr<DisplayWindow> openWindow(HWND window,
+                                              const TopLevelWindow& description) override;
     std::unique_ptr<TextMeasure> makeTextMeasure() const override {
         return std::make_unique<PixelMeasure>();
     }
     int scale() const override { return connection_->scale; }
-    void present(HWND window, const PixelView& surface, const Rect& damage) override;
     bool nextEvent(DisplayEvent& event, Wait wait) override;
     bool isKeyDown(int virtualKey) override;
-    Point clientOriginOnScreen(HWND window) override;
     void setClipboardText(const std::string& text) override;
     std::string clipboardText(std::size_t maximumCharacters = std::string::npos) override;
 
+    const Connection& connection() const { return *connection_; }
+    // A window's X window made (it gets its input context if the input method is open), and
+    // about to be destroyed.
+    void opened(X11Window& window);
+    void closed(X11Window& window);
+
 private:
-    struct TopLevel {
-        HWND handle = nullptr;
-        Window window = 0;
-        int width = 0; // device pixels
-        int height = 0;
-        XIC inputContext = nullptr;
-        bool focused = false;
-    };
     using Handler = void (X11Display::*)(XEvent&);
     static const std::array<Handler, LASTEvent> handlers;
 
-    TopLevel* find(HWND handle);
-    TopLevel* find(Window window);
+    // Our window with this X window id, or null.
+    X11Window* windowOf(Window id) const;
     void prepareKeyboard(const XKeyEvent& key);
-    void createInputContext(TopLevel& top);
     // Waits for the connection to become readable; answers false when the time ran out.
     bool waitForServer(int timeoutMilliseconds);
     // Sleeps until the server or a watched file has something; answers whether a watched
@@ -86,7 +78,10 @@ private:
     void onMappingChange(XEvent& event);
 
     std::unique_ptr<Connection> connection_;
-    std::vector<std::unique_ptr<TopLevel>> windows_;
+    // Where Xlib keeps each window's object for its X window id.
+    const XContext windowContext_ = XUniqueContext();
+    // The windows open, for the input contexts the input method gives each once it opens.
+    std::vector<X11Window*> windows_;
     std::deque<DisplayEvent> pending_;
     KeyState keyState_;
     InputMethod inputMethod_;

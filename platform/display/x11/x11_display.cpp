@@ -24,10 +24,6 @@ std::unique_ptr<DisplayBackend> openX11Display(std::string& error) {
 namespace platform::x11 {
 namespace {
 
-constexpr long windowEvents = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
-                              PointerMotionMask | ExposureMask | StructureNotifyMask |
-                              FocusChangeMask;
-
 // Owners answer in milliseconds, and even megabytes by INCR take a fraction of a second on
 // a slow link; an owner that has hung, or vanished mid-transfer, must not hang us: the paste
 // then gives nothing.
@@ -54,97 +50,37 @@ int devicePosition(int logical, int scale) {
 X11Display::X11Display(std::unique_ptr<Connection> opened)
     : connection_(std::move(opened)), clipboard_(*connection_) {}
 
-X11Display::~X11Display() {
-    while (!windows_.empty())
-        closeWindow(windows_.back()->handle);
-}
+X11Display::~X11Display() = default;
 
-X11Display::TopLevel* X11Display::find(HWND handle) {
-    for (auto& top : windows_)
-        if (top->handle == handle) return top.get();
-    return nullptr;
-}
-
-X11Display::TopLevel* X11Display::find(Window window) {
-    for (auto& top : windows_)
-        if (top->window == window) return top.get();
-    return nullptr;
+X11Window* X11Display::windowOf(Window id) const {
+    XPointer window = nullptr;
+    if (XFindContext(connection_->display, id, windowContext_, &window) != 0) return nullptr;
+    return reinterpret_cast<X11Window*>(window);
 }
 
 // ---- windows -------------------------------------------------------------------------------
 
-void X11Display::openWindow(HWND handle, const TopLevelWindow& description) {
-    if (!handle || find(handle)) return;
-    ::Display* display = connection_->display;
+std::unique_ptr<DisplayWindow> X11Display::openWindow(HWND handle,
+                                                      const TopLevelWindow& description) {
     TopLevelWindow device = description;
     device.clientWidth = devicePixels(description.clientWidth, scale());
     device.clientHeight = devicePixels(description.clientHeight, scale());
     if (description.position != TopLevelWindow::desktopChooses)
         device.position = {devicePosition(description.position.x, scale()),
                            devicePosition(description.position.y, scale())};
-    else
-        device.position = TopLevelWindow::desktopChooses;
-
-    XSetWindowAttributes attributes{};
-    attributes.background_pixmap = None;       // every exposed pixel comes from our copy
-    attributes.bit_gravity = NorthWestGravity; // resizing keeps the controls where they are
-    attributes.event_mask = windowEvents;
-    auto top = std::make_unique<TopLevel>();
-    top->handle = handle;
-    top->width = device.clientWidth;
-    top->height = device.clientHeight;
-    top->window =
-        XCreateWindow(display, connection_->root, std::max(device.position.x, 0),
-                      std::max(device.position.y, 0), static_cast<unsigned>(top->width),
-                      static_cast<unsigned>(top->height), 0, connection_->depth, InputOutput,
-                      connection_->visual, CWBackPixmap | CWBitGravity | CWEventMask, &attributes);
-    setWindowManagerHints(*connection_, top->window, device);
-    setTitleProperties(*connection_, top->window, description.title);
-    if (inputMethod_.isOpen()) createInputContext(*top);
-    if (description.visible) XMapWindow(display, top->window);
-    XFlush(display);
-    windows_.push_back(std::move(top));
+    return std::make_unique<X11Window>(handle, *this, device);
 }
 
-void X11Display::closeWindow(HWND handle) {
-    const auto found = std::find_if(windows_.begin(), windows_.end(),
-                                    [handle](const auto& top) { return top->handle == handle; });
-    if (found == windows_.end()) return;
-    const std::unique_ptr<TopLevel> top = std::move(*found);
-    windows_.erase(found);
-    InputMethod::destroyContext(top->inputContext);
-    XDestroyWindow(connection_->display, top->window);
-    XFlush(connection_->display);
+void X11Display::opened(X11Window& window) {
+    XSaveContext(connection_->display, window.id(), windowContext_,
+                 reinterpret_cast<XPointer>(&window));
+    windows_.push_back(&window);
+    if (inputMethod_.isOpen()) window.createInputContext(inputMethod_);
 }
 
-void X11Display::setTitle(HWND handle, const std::string& title) {
-    TopLevel* top = find(handle);
-    if (!top) return;
-    setTitleProperties(*connection_, top->window, title);
-    XFlush(connection_->display);
-}
-
-void X11Display::setIcons(HWND handle, const IconImage* large, const IconImage* small) {
-    TopLevel* top = find(handle);
-    if (!top) return;
-    setIconProperty(*connection_, top->window, large, small);
-    XFlush(connection_->display);
-}
-
-void X11Display::setVisible(HWND handle, bool visible) {
-    TopLevel* top = find(handle);
-    if (!top) return;
-    if (visible)
-        XMapWindow(connection_->display, top->window);
-    else // withdraws it, telling the window manager as ICCCM asks
-        XWithdrawWindow(connection_->display, top->window, connection_->screen);
-    XFlush(connection_->display);
-}
-
-void X11Display::present(HWND handle, const PixelView& surface, const Rect& damage) {
-    TopLevel* top = find(handle);
-    if (!top) return;
-    putPixels(*connection_, top->window, surface, damage);
+void X11Display::closed(X11Window& window) {
+    XDeleteContext(connection_->display, window.id(), windowContext_);
+    std::erase(windows_, &window);
 }
 
 Point X11Display::logicalPoint(int x, int y) const {
@@ -172,13 +108,8 @@ void X11Display::prepareKeyboard(const XKeyEvent& key) {
     if (inputMethodWanted_ || !mayTypeText(key)) return;
     inputMethodWanted_ = true;
     if (!inputMethod_.open(connection_->display)) return;
-    for (auto& top : windows_)
-        createInputContext(*top);
-}
-
-void X11Display::createInputContext(TopLevel& top) {
-    top.inputContext = inputMethod_.createContext(connection_->display, top.window);
-    if (top.inputContext && top.focused) XSetICFocus(top.inputContext);
+    for (X11Window* window : windows_)
+        window->createInputContext(inputMethod_);
 }
 
 bool X11Display::waitForServer(int timeoutMilliseconds) {
@@ -222,17 +153,6 @@ bool X11Display::nextEvent(DisplayEvent& event, Wait wait) {
 
 bool X11Display::isKeyDown(int virtualKey) {
     return keyState_.isDown(connection_->display, virtualKey);
-}
-
-Point X11Display::clientOriginOnScreen(HWND handle) {
-    const TopLevel* top = find(handle);
-    if (!top) return {};
-    int x = 0;
-    int y = 0;
-    Window child = 0;
-    XTranslateCoordinates(connection_->display, top->window, connection_->root, 0, 0, &x, &y,
-                          &child);
-    return {x, y};
 }
 
 // ---- clipboard -----------------------------------------------------------------------------

@@ -46,7 +46,7 @@ std::unique_ptr<Canvas> PixelSurface::canvas(Point origin, Rect clip) {
     return std::make_unique<CairoCanvas>(surface_, scale_.factor(), origin, clip, pixelMeasure_);
 }
 
-void PixelSurface::present(HWND window, SurfaceTarget& target) {
+void PixelSurface::present(SurfaceTarget& target) {
     const Rect logical = takeDamage();
     if (logical.empty()) return;
     const int width = cairo_image_surface_get_width(surface_);
@@ -56,7 +56,7 @@ void PixelSurface::present(HWND window, SurfaceTarget& target) {
                       clamped(scale_.pixelsFloor(logical.top), height),
                       clamped(scale_.pixelsCeiling(logical.right), width),
                       clamped(scale_.pixelsCeiling(logical.bottom), height)};
-    if (!device.empty()) target.present(window, pixels(), device);
+    if (!device.empty()) target.present(pixels(), device);
 }
 
 } // namespace platform

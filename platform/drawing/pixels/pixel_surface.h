@@ -19,7 +19,7 @@ public:
 
     bool suits(const TextMeasure& measure, DeviceScale scale) const override;
     std::unique_ptr<Canvas> canvas(Point origin, Rect clip) override;
-    void present(HWND window, SurfaceTarget& target) override;
+    void present(SurfaceTarget& target) override;
 
 private:
     cairo_surface_t* surface_;
