@@ -1,12 +1,12 @@
 #include "clipboard.h"
 
+#include "display/file_wait.h"
 #include "display/utf8_prefix.h"
 #include "text/code_page.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
-#include <poll.h>
 #include <unistd.h>
 
 namespace platform::wayland {
@@ -105,9 +105,11 @@ void Clipboard::onSourceCancelled(void* data, wl_data_source* source) {
     wl_data_source_destroy(source);
 }
 
-void Clipboard::addWaitingReaders(std::vector<pollfd>& files) const {
+std::vector<int> Clipboard::waitingReaders() const {
+    std::vector<int> descriptors;
     for (const Reader& reader : readers_)
-        files.push_back({reader.descriptor, POLLOUT, 0});
+        descriptors.push_back(reader.descriptor);
+    return descriptors;
 }
 
 void Clipboard::serveReader(int descriptor) {
@@ -184,12 +186,11 @@ std::string Clipboard::paste(std::size_t keepBytes,
     while (!complete) {
         // Whatever else the compositor says meanwhile is handled in order, as always.
         connection_.dispatchAvailable();
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) break;
-        pollfd files[] = {{pipeEnds[0], POLLIN, 0}, {connection_.descriptor(), POLLIN, 0}};
-        if (poll(files, 2, static_cast<int>(left.count())) <= 0) break;
-        if (!files[0].revents) continue;
+        FileWait wait;
+        const std::size_t owner = wait.add(pipeEnds[0]);
+        wait.add(connection_.descriptor());
+        if (!wait.sleepUntil(deadline)) break;
+        if (!wait.ready(owner)) continue;
         char chunk[65536];
         const ssize_t got = read(pipeEnds[0], chunk, sizeof chunk);
         if (got < 0 && (errno == EAGAIN || errno == EINTR)) continue;

@@ -13,8 +13,6 @@
 #include <unordered_map>
 #include <vector>
 
-struct pollfd;
-
 namespace platform::wayland {
 
 // What a reader made of the bytes it took: code page text; `cutShort` when it stopped at what
@@ -41,7 +39,7 @@ public:
     std::string paste(std::size_t keepBytes, std::chrono::steady_clock::time_point deadline);
 
     // Readers of our text waiting for more: their pipes, to wait on for writing.
-    void addWaitingReaders(std::vector<pollfd>& files) const;
+    std::vector<int> waitingReaders() const;
     void serveReader(int descriptor);
 
 private:

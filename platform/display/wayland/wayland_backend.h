@@ -6,6 +6,7 @@
 
 #include "clipboard.h"
 #include "connection.h"
+#include "display/event_queue.h"
 #include "drawing/pixels/pixel_measure.h"
 #include "key_repeat.h"
 #include "keyboard.h"
@@ -14,7 +15,6 @@
 
 #include <wayland-cursor.h>
 
-#include <deque>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -44,7 +44,7 @@ public:
     std::string clipboardText(std::size_t maximumCharacters = std::string::npos) override;
 
     Connection& connection() { return *connection_; }
-    void queue(DisplayEvent event) { pending_.push_back(std::move(event)); }
+    void queue(DisplayEvent event) { events_.push(std::move(event)); }
     // What the windows tell the display: made, about to go, their title bar hidden, their
     // pointer shape changed, activated or no longer.
     void opened(WaylandWindow& window);
@@ -101,7 +101,7 @@ private:
 
     std::unique_ptr<Connection> connection_;
     std::vector<WaylandWindow*> windows_; // open, for the scale they are painted at
-    std::deque<DisplayEvent> pending_;
+    EventQueue events_;
     Keyboard keyboard_;
     KeyRepeat keyRepeat_;
     Clipboard clipboard_;

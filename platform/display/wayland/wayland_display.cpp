@@ -3,6 +3,8 @@
 // in poll(2) there.
 #include "wayland_display.h"
 
+#include "display/file_wait.h"
+#include "display/paste_limits.h"
 #include "display/startup_watchdog.h"
 #include "display/wayland_socket.h"
 #include "wayland_backend.h"
@@ -10,7 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <poll.h>
+#include <optional>
 
 namespace platform {
 
@@ -26,14 +28,6 @@ std::unique_ptr<DisplayBackend> openWaylandDisplay(std::string& error, bool& com
 } // namespace platform
 
 namespace platform::wayland {
-namespace {
-
-// As on X11: an owner that hangs must not hang us, and no owner can exhaust our memory.
-constexpr std::chrono::seconds pasteTimeout{2};
-constexpr std::size_t largestPasteBytes = 16 << 20;
-
-} // namespace
-
 Point logicalPoint(wl_fixed_t x, wl_fixed_t y) {
     return {static_cast<int>(std::floor(wl_fixed_to_double(x))),
             static_cast<int>(std::floor(wl_fixed_to_double(y)))};
@@ -111,54 +105,45 @@ int WaylandDisplay::largestOutputScale() const {
 // ---- events --------------------------------------------------------------------------------
 
 bool WaylandDisplay::waitForInput() {
-    std::vector<pollfd> files{{connection_->descriptor(), POLLIN, 0}};
-    const int repeatTimer = keyRepeat_.descriptor();
-    if (repeatTimer >= 0) files.push_back({repeatTimer, POLLIN, 0});
-    const std::size_t firstReader = files.size();
-    clipboard_.addWaitingReaders(files);
-    const std::size_t firstWatched = files.size();
-    // A copy: a handler may stop watching its file, or start watching another.
-    const std::vector<WatchedFile> watched = watchedFiles().list();
-    for (const WatchedFile& file : watched)
-        files.push_back(pollEntryOf(file));
+    FileWait wait(watchedFiles());
+    const std::size_t socket = wait.add(connection_->descriptor());
+    std::optional<std::size_t> timer;
+    if (const int repeatTimer = keyRepeat_.descriptor(); repeatTimer >= 0)
+        timer = wait.add(repeatTimer);
+    const std::vector<int> readers = clipboard_.waitingReaders();
+    std::vector<std::size_t> readerPlaces;
+    for (const int reader : readers)
+        readerPlaces.push_back(wait.add(reader, POLLOUT));
     // libwayland reads only between prepare_read and read_events, so that no event read
     // meanwhile waits unseen while we sleep.
     while (wl_display_prepare_read(connection_->display) != 0)
         connection_->dispatchPending();
     connection_->flush();
-    if (poll(files.data(), files.size(), -1) <= 0) {
+    if (!wait.sleep()) {
         wl_display_cancel_read(connection_->display);
         return false;
     }
-    if (files[0].revents) {
+    if (wait.ready(socket)) {
         if (wl_display_read_events(connection_->display) < 0) connection_->fail();
     } else {
         wl_display_cancel_read(connection_->display);
     }
     connection_->dispatchPending();
-    if (repeatTimer >= 0 && files[1].revents) onRepeatTimer();
-    for (std::size_t i = firstReader; i < firstWatched; ++i)
-        if (files[i].revents) clipboard_.serveReader(files[i].fd);
-    bool served = false;
-    for (std::size_t i = firstWatched; i < files.size(); ++i) {
-        if (!files[i].revents) continue;
-        watched[i - firstWatched].onReady();
-        served = true;
-    }
-    return served;
+    if (timer && wait.ready(*timer)) onRepeatTimer();
+    for (std::size_t i = 0; i < readers.size(); ++i)
+        if (wait.ready(readerPlaces[i])) clipboard_.serveReader(readers[i]);
+    return wait.serveWatched();
 }
 
+// libwayland reads all the socket holds at once, and runs the handlers that queue the events.
 bool WaylandDisplay::nextEvent(DisplayEvent& event, Wait wait) {
-    while (pending_.empty()) {
-        connection_->dispatchAvailable();
-        if (!pending_.empty()) break;
-        if (wait == Wait::No) return false;
-        // What a watched file's handler did may have given the queue work.
-        if (waitForInput()) return false;
-    }
-    event = std::move(pending_.front());
-    pending_.pop_front();
-    return true;
+    return events_.next(
+        event, wait,
+        [this] {
+            connection_->dispatchAvailable();
+            return false;
+        },
+        [this] { return waitForInput(); });
 }
 
 bool WaylandDisplay::isKeyDown(int virtualKey) {
@@ -179,10 +164,8 @@ void WaylandDisplay::setClipboardText(const std::string& text) {
 
 std::string WaylandDisplay::clipboardText(std::size_t maximumCharacters) {
     if (clipboard_.owned()) return clipboard_.ownedText();
-    // A code page character takes at most four bytes of UTF-8.
-    const std::size_t keep =
-        maximumCharacters < largestPasteBytes / 4 ? maximumCharacters * 4 : largestPasteBytes;
-    return clipboard_.paste(keep, std::chrono::steady_clock::now() + pasteTimeout);
+    const PasteLimits limits = pasteLimits(maximumCharacters, std::chrono::steady_clock::now());
+    return clipboard_.paste(limits.keepBytes, limits.deadline);
 }
 
 } // namespace platform::wayland

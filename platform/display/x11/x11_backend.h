@@ -5,6 +5,7 @@
 
 #include "clipboard.h"
 #include "connection.h"
+#include "display/event_queue.h"
 #include "drawing/pixels/pixel_measure.h"
 #include "input_method.h"
 #include "keyboard.h"
@@ -13,7 +14,6 @@
 #include <array>
 #include <bitset>
 #include <chrono>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -49,13 +49,13 @@ private:
     // Our window with this X window id, or null.
     X11Window* windowOf(Window id) const;
     void prepareKeyboard(const XKeyEvent& key);
-    // Waits for the connection to become readable; answers false when the time ran out.
-    bool waitForServer(int timeoutMilliseconds);
+    // Translates the next event the server sent, if one came: answers whether one had.
+    bool translateNext();
     // Sleeps until the server or a watched file has something; answers whether a watched
     // file was served.
     bool waitForInput();
     void translate(XEvent& event);
-    void queue(DisplayEvent event) { pending_.push_back(std::move(event)); }
+    void queue(DisplayEvent event) { events_.push(std::move(event)); }
     Point logicalPoint(int x, int y) const;
     // The first event that `wanted` accepts, or nothing when none came before the deadline;
     // every other event is translated meanwhile, in order.
@@ -82,7 +82,7 @@ private:
     const XContext windowContext_ = XUniqueContext();
     // The windows open, for the input contexts the input method gives each once it opens.
     std::vector<X11Window*> windows_;
-    std::deque<DisplayEvent> pending_;
+    EventQueue events_;
     KeyState keyState_;
     InputMethod inputMethod_;
     Clipboard clipboard_;

@@ -3,13 +3,14 @@
 // the program sleeps in poll(2) there.
 #include "x11_display.h"
 
+#include "display/file_wait.h"
+#include "display/paste_limits.h"
 #include "window_properties.h"
 #include "x11_backend.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <poll.h>
 
 namespace platform {
 
@@ -23,13 +24,6 @@ std::unique_ptr<DisplayBackend> openX11Display(std::string& error) {
 
 namespace platform::x11 {
 namespace {
-
-// Owners answer in milliseconds, and even megabytes by INCR take a fraction of a second on
-// a slow link; an owner that has hung, or vanished mid-transfer, must not hang us: the paste
-// then gives nothing.
-constexpr std::chrono::seconds pasteTimeout{2};
-// What a paste keeps at most, whatever the caller would take: no owner can exhaust memory.
-constexpr std::size_t largestPasteBytes = 16 << 20;
 
 // X's largest window side.
 constexpr std::int64_t largestSide = 32767;
@@ -112,43 +106,24 @@ void X11Display::prepareKeyboard(const XKeyEvent& key) {
         window->createInputContext(inputMethod_);
 }
 
-bool X11Display::waitForServer(int timeoutMilliseconds) {
-    pollfd connectionFile{ConnectionNumber(connection_->display), POLLIN, 0};
-    return poll(&connectionFile, 1, timeoutMilliseconds) > 0;
+// XPending flushes our requests and reads whatever the server has sent, without blocking.
+bool X11Display::translateNext() {
+    if (XPending(connection_->display) <= 0) return false;
+    XEvent native;
+    XNextEvent(connection_->display, &native);
+    translate(native);
+    return true;
 }
 
 bool X11Display::waitForInput() {
-    std::vector<pollfd> files{{ConnectionNumber(connection_->display), POLLIN, 0}};
-    // A copy: a handler may stop watching its file, or start watching another.
-    const std::vector<WatchedFile> watched = watchedFiles().list();
-    for (const WatchedFile& file : watched)
-        files.push_back(pollEntryOf(file));
-    if (poll(files.data(), files.size(), -1) <= 0) return false;
-    bool served = false;
-    for (std::size_t i = 1; i < files.size(); ++i) {
-        if (!files[i].revents) continue;
-        watched[i - 1].onReady();
-        served = true;
-    }
-    return served;
+    FileWait wait(watchedFiles());
+    wait.add(ConnectionNumber(connection_->display));
+    return wait.sleep() && wait.serveWatched();
 }
 
 bool X11Display::nextEvent(DisplayEvent& event, Wait wait) {
-    while (pending_.empty()) {
-        // XPending flushes our requests and reads whatever the server has sent, without blocking.
-        if (XPending(connection_->display) > 0) {
-            XEvent native;
-            XNextEvent(connection_->display, &native);
-            translate(native);
-            continue;
-        }
-        if (wait == Wait::No) return false;
-        // What a watched file's handler did may have given the queue work.
-        if (waitForInput()) return false;
-    }
-    event = std::move(pending_.front());
-    pending_.pop_front();
-    return true;
+    return events_.next(
+        event, wait, [this] { return translateNext(); }, [this] { return waitForInput(); });
 }
 
 bool X11Display::isKeyDown(int virtualKey) {
@@ -171,27 +146,23 @@ std::optional<XEvent> X11Display::awaitEvent(bool (Clipboard::*wanted)(const XEv
             // Anything else waits in our queue for nextEvent, in order.
             translate(native);
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0 || !waitForServer(static_cast<int>(left.count()))) return {};
+        FileWait server;
+        server.add(ConnectionNumber(connection_->display));
+        if (!server.sleepUntil(deadline)) return {};
     }
 }
 
 std::string X11Display::clipboardText(std::size_t maximumCharacters) {
     if (clipboard_.owned()) return clipboard_.ownedText();
-    const auto deadline = std::chrono::steady_clock::now() + pasteTimeout;
-    // A code page character takes at most four bytes of UTF-8, so this many bytes hold at least
-    // maximumCharacters of them.
-    const std::size_t keep =
-        maximumCharacters < largestPasteBytes / 4 ? maximumCharacters * 4 : largestPasteBytes;
+    const PasteLimits limits = pasteLimits(maximumCharacters, std::chrono::steady_clock::now());
     for (const Atom target : {connection_->atom(Utf8String), Atom{XA_STRING}}) {
         clipboard_.request(target, lastInputTime_);
-        const auto reply = awaitEvent(&Clipboard::isReplyToUs, deadline);
+        const auto reply = awaitEvent(&Clipboard::isReplyToUs, limits.deadline);
         if (!reply) return {};
-        auto incoming = clipboard_.receive(reply->xselection, keep);
+        auto incoming = clipboard_.receive(reply->xselection, limits.keepBytes);
         if (!incoming) continue;
         while (!incoming->complete) {
-            if (!awaitEvent(&Clipboard::isNextPart, deadline)) return {};
+            if (!awaitEvent(&Clipboard::isNextPart, limits.deadline)) return {};
             clipboard_.receivePart(*incoming);
         }
         return clipboard_.codePageText(*incoming);
