@@ -1,7 +1,8 @@
 // The one place where what the compositor sends becomes DisplayEvents: libwayland's listener
-// tables, each entry one of our handlers (through `on`, which passes the display along as the
-// listener's data). An event we have no use for has a handler that does nothing: libwayland
-// calls every entry it has an event for.
+// tables, each entry one of our handlers (through `on`, which passes the object the listener
+// was added for along as its data: the display, its keyboard or pointer, or a window), and the
+// events of the key repeat and the input method. An event we have no use for has a handler that
+// does nothing: libwayland calls every entry it has an event for.
 #include "wayland_backend.h"
 
 #include <algorithm>
@@ -44,25 +45,25 @@ const wl_seat_listener WaylandDisplay::seatListener = {
     .name = on<&WaylandDisplay::onSeatName>,
 };
 
-const wl_keyboard_listener WaylandDisplay::keyboardListener = {
-    .keymap = on<&WaylandDisplay::onKeymap>,
-    .enter = on<&WaylandDisplay::onKeyboardEnter>,
-    .leave = on<&WaylandDisplay::onKeyboardLeave>,
-    .key = on<&WaylandDisplay::onKey>,
-    .modifiers = on<&WaylandDisplay::onModifiers>,
-    .repeat_info = on<&WaylandDisplay::onRepeatInfo>,
+const wl_keyboard_listener KeyboardFocus::listener = {
+    .keymap = on<&KeyboardFocus::onKeymap>,
+    .enter = on<&KeyboardFocus::onEnter>,
+    .leave = on<&KeyboardFocus::onLeave>,
+    .key = on<&KeyboardFocus::onKey>,
+    .modifiers = on<&KeyboardFocus::onModifiers>,
+    .repeat_info = on<&KeyboardFocus::onRepeatInfo>,
 };
 
-const wl_pointer_listener WaylandDisplay::pointerListener = {
-    .enter = on<&WaylandDisplay::onPointerEnter>,
-    .leave = on<&WaylandDisplay::onPointerLeave>,
-    .motion = on<&WaylandDisplay::onPointerMotion>,
-    .button = on<&WaylandDisplay::onButton>,
-    .axis = on<&WaylandDisplay::onAxis>,
-    .frame = on<&WaylandDisplay::onPointerFrame>,
-    .axis_source = on<&WaylandDisplay::onAxisSource>,
-    .axis_stop = on<&WaylandDisplay::onAxisStop>,
-    .axis_discrete = on<&WaylandDisplay::onAxisDiscrete>,
+const wl_pointer_listener Pointer::listener = {
+    .enter = on<&Pointer::onEnter>,
+    .leave = on<&Pointer::onLeave>,
+    .motion = on<&Pointer::onMotion>,
+    .button = on<&Pointer::onButton>,
+    .axis = on<&Pointer::onAxis>,
+    .frame = on<&Pointer::onFrame>,
+    .axis_source = on<&Pointer::onAxisSource>,
+    .axis_stop = on<&Pointer::onAxisStop>,
+    .axis_discrete = on<&Pointer::onAxisDiscrete>,
     .axis_value120 = nullptr, // wl_seat 8; we bind 5
 };
 
@@ -96,36 +97,17 @@ const wl_surface_listener WaylandWindow::surfaceListener = {
 
 // ---- the seat ------------------------------------------------------------------------------
 
-// A virtual keyboard (wtype, an on-screen keyboard) comes and goes with its own keymap: the
-// keyboard is released when the seat has none left, and taken again when one comes.
 void WaylandDisplay::onCapabilities(wl_seat* seat, std::uint32_t capabilities) {
-    const bool hasKeyboard = capabilities & WL_SEAT_CAPABILITY_KEYBOARD;
-    if (hasKeyboard && !keyboardDevice_) {
-        keyboardDevice_ = wl_seat_get_keyboard(seat);
-        wl_keyboard_add_listener(keyboardDevice_, &keyboardListener, this);
-    } else if (!hasKeyboard && keyboardDevice_) {
-        wl_keyboard_release(keyboardDevice_);
-        keyboardDevice_ = nullptr;
-        forgetKeys();
-    }
-    const bool hasPointer = capabilities & WL_SEAT_CAPABILITY_POINTER;
-    if (hasPointer && !pointerDevice_) {
-        pointerDevice_ = wl_seat_get_pointer(seat);
-        wl_pointer_add_listener(pointerDevice_, &pointerListener, this);
-    } else if (!hasPointer && pointerDevice_) {
-        wl_pointer_release(pointerDevice_);
-        pointerDevice_ = nullptr;
-        pointerFocus_ = nullptr;
-        buttonsDown_ = 0;
-    }
+    keyboard_.attach(seat, capabilities & WL_SEAT_CAPABILITY_KEYBOARD);
+    pointer_.attach(seat, capabilities & WL_SEAT_CAPABILITY_POINTER);
 }
 
 void WaylandDisplay::onSeatName(wl_seat*, const char*) {}
 
 // ---- the keyboard --------------------------------------------------------------------------
 
-void WaylandDisplay::onKeymap(wl_keyboard*, std::uint32_t format, std::int32_t descriptor,
-                              std::uint32_t size) {
+void KeyboardFocus::onKeymap(wl_keyboard*, std::uint32_t format, std::int32_t descriptor,
+                             std::uint32_t size) {
     if (format == WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1 && size > 0 && size <= largestKeymapBytes) {
         void* text = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, descriptor, 0);
         if (text != MAP_FAILED) {
@@ -139,30 +121,23 @@ void WaylandDisplay::onKeymap(wl_keyboard*, std::uint32_t format, std::int32_t d
 
 // The keys already held when the keyboard comes to us send no press: they count as down for
 // GetAsyncKeyState, and type nothing.
-void WaylandDisplay::onKeyboardEnter(wl_keyboard*, std::uint32_t serial, wl_surface*,
-                                     wl_array* keys) {
-    lastSerial_ = serial;
+void KeyboardFocus::onEnter(wl_keyboard*, std::uint32_t serial, wl_surface*, wl_array* keys) {
+    display_.inputCame(serial);
     keysDown_.clear();
     const auto* held = static_cast<const std::uint32_t*>(keys->data);
     for (std::size_t i = 0; i < keys->size / sizeof(std::uint32_t); ++i)
         keysDown_.push_back(held[i] + 8);
 }
 
-void WaylandDisplay::onKeyboardLeave(wl_keyboard*, std::uint32_t, wl_surface*) {
+void KeyboardFocus::onLeave(wl_keyboard*, std::uint32_t, wl_surface*) {
     forgetKeys();
 }
 
-void WaylandDisplay::forgetKeys() {
-    keysDown_.clear();
-    keyRepeat_.stop();
-    keyboard_.resetCompose();
-}
-
-void WaylandDisplay::queueKey(const KeyPress& press, EventKind kind, bool repeat) {
-    if (!keyboardFocus_) return;
+void KeyboardFocus::queueKey(const KeyPress& press, EventKind kind, bool repeat) {
+    if (!focus_) return;
     DisplayEvent event;
     event.kind = kind;
-    event.window = keyboardFocus_->handle();
+    event.window = focus_->handle();
     event.virtualKey = press.virtualKey;
     event.alt = press.alt;
     event.repeat = repeat;
@@ -170,108 +145,106 @@ void WaylandDisplay::queueKey(const KeyPress& press, EventKind kind, bool repeat
     // this key's messages later, when more of them may have come.
     event.modifiers = ModifierKeys{isKeyDown(VK_SHIFT), isKeyDown(VK_CONTROL), isKeyDown(VK_MENU)};
     if (kind == EventKind::KeyDown) event.text = press.text;
-    queue(std::move(event));
+    display_.queue(std::move(event));
 }
 
-void WaylandDisplay::onKey(wl_keyboard*, std::uint32_t serial, std::uint32_t, std::uint32_t key,
-                           std::uint32_t state) {
-    lastSerial_ = serial;
+void KeyboardFocus::onKey(wl_keyboard*, std::uint32_t serial, std::uint32_t, std::uint32_t key,
+                          std::uint32_t state) {
+    display_.inputCame(serial);
     const xkb_keycode_t keycode = key + 8;
     if (state == WL_KEYBOARD_KEY_STATE_PRESSED) {
         const bool wasDown =
             std::find(keysDown_.begin(), keysDown_.end(), keycode) != keysDown_.end();
         if (!wasDown) keysDown_.push_back(keycode);
         queueKey(keyboard_.press(keycode), EventKind::KeyDown, wasDown);
-        if (keyboard_.repeats(keycode)) keyRepeat_.start(keycode);
+        if (keyboard_.repeats(keycode)) repeat_.start(keycode);
     } else {
         std::erase(keysDown_, keycode);
-        keyRepeat_.release(keycode);
+        repeat_.release(keycode);
         queueKey(keyboard_.repeat(keycode), EventKind::KeyUp, false);
     }
 }
 
-void WaylandDisplay::onRepeatTimer() {
-    const xkb_keycode_t key = keyRepeat_.keycode();
-    for (std::uint64_t due = keyRepeat_.takeExpirations(); due > 0; --due)
+void KeyboardFocus::onRepeatTimer() {
+    const xkb_keycode_t key = repeat_.keycode();
+    for (std::uint64_t due = repeat_.takeExpirations(); due > 0; --due)
         queueKey(keyboard_.repeat(key), EventKind::KeyDown, true);
 }
 
 // What the input method commits is typed by no key of its own.
-void WaylandDisplay::onCommittedText(std::string text) {
+void KeyboardFocus::onCommittedText(std::string text) {
     queueKey({0, std::move(text), false}, EventKind::KeyDown, false);
 }
 
-void WaylandDisplay::onModifiers(wl_keyboard*, std::uint32_t, std::uint32_t depressed,
-                                 std::uint32_t latched, std::uint32_t locked, std::uint32_t group) {
+void KeyboardFocus::onModifiers(wl_keyboard*, std::uint32_t, std::uint32_t depressed,
+                                std::uint32_t latched, std::uint32_t locked, std::uint32_t group) {
     keyboard_.updateModifiers(depressed, latched, locked, group);
 }
 
-void WaylandDisplay::onRepeatInfo(wl_keyboard*, std::int32_t rate, std::int32_t delay) {
-    keyRepeat_.setRate(rate, delay);
+void KeyboardFocus::onRepeatInfo(wl_keyboard*, std::int32_t rate, std::int32_t delay) {
+    repeat_.setRate(rate, delay);
 }
 
 // ---- the pointer ---------------------------------------------------------------------------
 
-void WaylandDisplay::onPointerEnter(wl_pointer*, std::uint32_t serial, wl_surface* surface,
-                                    wl_fixed_t x, wl_fixed_t y) {
+void Pointer::onEnter(wl_pointer*, std::uint32_t serial, wl_surface* surface, wl_fixed_t x,
+                      wl_fixed_t y) {
     WaylandWindow* window = WaylandWindow::of(surface);
-    pointerFocus_ = window && window->isClientArea(surface) ? window : nullptr;
+    focus_ = window && window->isClientArea(surface) ? window : nullptr;
     titleBarFocus_ = window && window->isTitleBar(surface) ? window : nullptr;
-    if (!pointerFocus_ && !titleBarFocus_) return;
-    pointerEnterSerial_ = serial;
-    shownCursor_.reset(); // the compositor's own cursor until we set ours
+    if (!focus_ && !titleBarFocus_) return;
+    cursor_.entered(serial);
     showCursor();
-    onPointerMotion(nullptr, 0, x, y);
+    onMotion(nullptr, 0, x, y);
 }
 
-void WaylandDisplay::onPointerLeave(wl_pointer*, std::uint32_t, wl_surface*) {
-    pointerFocus_ = nullptr;
+void Pointer::onLeave(wl_pointer*, std::uint32_t, wl_surface*) {
+    focus_ = nullptr;
     titleBarFocus_ = nullptr;
 }
 
-void WaylandDisplay::onPointerMotion(wl_pointer*, std::uint32_t time, wl_fixed_t x, wl_fixed_t y) {
-    pointerPosition_ = logicalPoint(x, y);
-    if (!pointerFocus_) return;
+void Pointer::onMotion(wl_pointer*, std::uint32_t time, wl_fixed_t x, wl_fixed_t y) {
+    position_ = logicalPoint(x, y);
+    if (!focus_) return;
     DisplayEvent event;
     event.kind = EventKind::MouseMove;
-    event.window = pointerFocus_->handle();
-    event.position = pointerPosition_;
+    event.window = focus_->handle();
+    event.position = position_;
     if (time) event.time = time;
-    queue(std::move(event));
+    display_.queue(std::move(event));
 }
 
-void WaylandDisplay::onButton(wl_pointer*, std::uint32_t serial, std::uint32_t time,
-                              std::uint32_t button, std::uint32_t state) {
+void Pointer::onButton(wl_pointer*, std::uint32_t serial, std::uint32_t time, std::uint32_t button,
+                       std::uint32_t state) {
     const auto which = mouseButtonOf(button);
     if (!which) return;
-    lastSerial_ = serial;
+    display_.inputCame(serial);
     const bool pressed = state == WL_POINTER_BUTTON_STATE_PRESSED;
-    const std::uint32_t bit = 1u << static_cast<int>(*which);
-    buttonsDown_ = pressed ? buttonsDown_ | bit : buttonsDown_ & ~bit;
+    buttonsDown_ = pressed ? buttonsDown_ | bitOf(*which) : buttonsDown_ & ~bitOf(*which);
     if (titleBarFocus_ && pressed && *which == MouseButton::Left) {
         // The bar's press closes from its button, and otherwise starts the compositor's move.
-        if (titleBarFocus_->titleBarPartAt(pointerPosition_) == TitleBarPart::Close)
+        if (titleBarFocus_->titleBarPartAt(position_) == TitleBarPart::Close)
             titleBarFocus_->queue(EventKind::CloseRequest);
-        else if (connection_->seat)
-            titleBarFocus_->startMove(connection_->seat, serial);
+        else if (wl_seat* seat = display_.connection().seat)
+            titleBarFocus_->startMove(seat, serial);
         return;
     }
-    if (!pointerFocus_) return;
+    if (!focus_) return;
     DisplayEvent event;
     event.kind = pressed ? EventKind::ButtonDown : EventKind::ButtonUp;
-    event.window = pointerFocus_->handle();
-    event.position = pointerPosition_;
+    event.window = focus_->handle();
+    event.position = position_;
     event.button = *which;
     event.time = time;
-    queue(std::move(event));
+    display_.queue(std::move(event));
 }
 
 // The wheel means nothing to the program.
-void WaylandDisplay::onAxis(wl_pointer*, std::uint32_t, std::uint32_t, wl_fixed_t) {}
-void WaylandDisplay::onPointerFrame(wl_pointer*) {}
-void WaylandDisplay::onAxisSource(wl_pointer*, std::uint32_t) {}
-void WaylandDisplay::onAxisStop(wl_pointer*, std::uint32_t, std::uint32_t) {}
-void WaylandDisplay::onAxisDiscrete(wl_pointer*, std::uint32_t, std::int32_t) {}
+void Pointer::onAxis(wl_pointer*, std::uint32_t, std::uint32_t, wl_fixed_t) {}
+void Pointer::onFrame(wl_pointer*) {}
+void Pointer::onAxisSource(wl_pointer*, std::uint32_t) {}
+void Pointer::onAxisStop(wl_pointer*, std::uint32_t, std::uint32_t) {}
+void Pointer::onAxisDiscrete(wl_pointer*, std::uint32_t, std::int32_t) {}
 
 // ---- the toplevel --------------------------------------------------------------------------
 
@@ -384,48 +357,7 @@ void WaylandDisplay::updateScale() {
         window->rescale();
         window->queue(EventKind::Exposed);
     }
-    showCursor();
-}
-
-// ---- the cursor ----------------------------------------------------------------------------
-
-// The theme is loaded when the pointer first comes, not at start-up: a program used only from
-// the keyboard never reads it.
-void WaylandDisplay::showCursor() {
-    if ((!pointerFocus_ && !titleBarFocus_) || !pointerDevice_) return;
-    const CursorShape shape = pointerFocus_ ? pointerFocus_->cursor() : CursorShape::Arrow;
-    if (shownCursor_ == shape && cursorThemeScale_ == scale_) return;
-    // The theme's images at the monitor's scale, so the pointer keeps its size and sharpness.
-    if (cursorTheme_ && cursorThemeScale_ != scale_) {
-        wl_cursor_theme_destroy(cursorTheme_);
-        cursorTheme_ = nullptr;
-    }
-    if (!cursorTheme_) {
-        const char* size = std::getenv("XCURSOR_SIZE");
-        const int pixels = size && std::atoi(size) > 0 ? std::min(std::atoi(size), 256) : 24;
-        cursorTheme_ =
-            wl_cursor_theme_load(std::getenv("XCURSOR_THEME"), pixels * scale_, connection_->shm);
-        if (!cursorTheme_) return;
-        cursorThemeScale_ = scale_;
-        if (!cursorSurface_) cursorSurface_ = wl_compositor_create_surface(connection_->compositor);
-    }
-    // Themes name their shapes after X's cursor font, newer ones after CSS too.
-    const bool textBeam = shape == CursorShape::TextBeam;
-    wl_cursor* cursor = wl_cursor_theme_get_cursor(cursorTheme_, textBeam ? "xterm" : "left_ptr");
-    if (!cursor) cursor = wl_cursor_theme_get_cursor(cursorTheme_, textBeam ? "text" : "default");
-    if (!cursor || cursor->image_count == 0) return;
-    wl_cursor_image* image = cursor->images[0];
-    // A theme without images of that size gives the nearest, which may not divide evenly.
-    const int bufferScale = image->width % scale_ == 0 && image->height % scale_ == 0 ? scale_ : 1;
-    wl_surface_attach(cursorSurface_, wl_cursor_image_get_buffer(image), 0, 0);
-    wl_surface_set_buffer_scale(cursorSurface_, bufferScale);
-    wl_surface_damage_buffer(cursorSurface_, 0, 0, static_cast<std::int32_t>(image->width),
-                             static_cast<std::int32_t>(image->height));
-    wl_surface_commit(cursorSurface_);
-    shownCursor_ = shape;
-    wl_pointer_set_cursor(pointerDevice_, pointerEnterSerial_, cursorSurface_,
-                          static_cast<std::int32_t>(image->hotspot_x) / bufferScale,
-                          static_cast<std::int32_t>(image->hotspot_y) / bufferScale);
+    pointer_.showCursor();
 }
 
 } // namespace platform::wayland

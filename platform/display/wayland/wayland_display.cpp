@@ -1,6 +1,6 @@
 // The DisplayBackend operations over Wayland: the windows open (each one is a WaylandWindow),
-// the wait, the keys held and the clipboard. Start reading at nextEvent(): the program sleeps
-// in poll(2) there.
+// the scale, the wait, the keys and buttons held and the clipboard. Start reading at
+// nextEvent(): the program sleeps in poll(2) there.
 #include "wayland_display.h"
 
 #include "display/file_wait.h"
@@ -10,8 +10,6 @@
 #include "wayland_backend.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdlib>
 #include <optional>
 
 namespace platform {
@@ -28,19 +26,15 @@ std::unique_ptr<DisplayBackend> openWaylandDisplay(std::string& error, bool& com
 } // namespace platform
 
 namespace platform::wayland {
-Point logicalPoint(wl_fixed_t x, wl_fixed_t y) {
-    return {static_cast<int>(std::floor(wl_fixed_to_double(x))),
-            static_cast<int>(std::floor(wl_fixed_to_double(y)))};
-}
 
 WaylandDisplay::WaylandDisplay(std::unique_ptr<Connection> opened)
-    : connection_(std::move(opened)), clipboard_(*connection_) {
+    : connection_(std::move(opened)), keyboard_(*this), pointer_(*this), clipboard_(*connection_) {
     connection_->onOutputsChanged = [this] { updateScale(); };
     if (connection_->seat) {
         wl_seat_add_listener(connection_->seat, &seatListener, this);
         clipboard_.attach(connection_->seat);
         textInput_ = std::make_unique<TextInput>(
-            *connection_, [this](std::string text) { onCommittedText(std::move(text)); });
+            *connection_, [this](std::string text) { keyboard_.onCommittedText(std::move(text)); });
     }
     // The seat's capabilities, the keymap and the outputs' scales come now, before the first
     // window.
@@ -48,12 +42,7 @@ WaylandDisplay::WaylandDisplay(std::unique_ptr<Connection> opened)
     updateScale();
 }
 
-WaylandDisplay::~WaylandDisplay() {
-    if (keyboardDevice_) wl_keyboard_release(keyboardDevice_);
-    if (pointerDevice_) wl_pointer_release(pointerDevice_);
-    if (cursorSurface_) wl_surface_destroy(cursorSurface_);
-    if (cursorTheme_) wl_cursor_theme_destroy(cursorTheme_);
-}
+WaylandDisplay::~WaylandDisplay() = default;
 
 // ---- windows -------------------------------------------------------------------------------
 
@@ -68,28 +57,12 @@ void WaylandDisplay::opened(WaylandWindow& window) {
 
 void WaylandDisplay::closing(WaylandWindow& window) {
     std::erase(windows_, &window);
-    if (keyboardFocus_ == &window) {
-        forgetKeys();
-        keyboardFocus_ = nullptr;
-    }
-    if (pointerFocus_ == &window) pointerFocus_ = nullptr;
-}
-
-void WaylandDisplay::activated(WaylandWindow& window, bool active) {
-    if (active) {
-        keyboardFocus_ = &window;
-        return;
-    }
-    if (keyboardFocus_ == &window) keyboardFocus_ = nullptr;
-    forgetKeys();
-}
-
-void WaylandDisplay::titleBarHidden(const WaylandWindow& window) {
-    if (titleBarFocus_ == &window) titleBarFocus_ = nullptr;
+    keyboard_.forget(window);
+    pointer_.forget(window);
 }
 
 void WaylandDisplay::cursorChanged(const WaylandWindow& window) {
-    if (&window == pointerFocus_) showCursor();
+    if (pointer_.isOver(window)) pointer_.showCursor();
 }
 
 int WaylandDisplay::largestOutputScale() const {
@@ -108,7 +81,7 @@ bool WaylandDisplay::waitForInput() {
     FileWait wait(watchedFiles());
     const std::size_t socket = wait.add(connection_->descriptor());
     std::optional<std::size_t> timer;
-    if (const int repeatTimer = keyRepeat_.descriptor(); repeatTimer >= 0)
+    if (const int repeatTimer = keyboard_.repeatTimer(); repeatTimer >= 0)
         timer = wait.add(repeatTimer);
     const std::vector<int> readers = clipboard_.waitingReaders();
     std::vector<std::size_t> readerPlaces;
@@ -129,7 +102,7 @@ bool WaylandDisplay::waitForInput() {
         wl_display_cancel_read(connection_->display);
     }
     connection_->dispatchPending();
-    if (timer && wait.ready(*timer)) onRepeatTimer();
+    if (timer && wait.ready(*timer)) keyboard_.onRepeatTimer();
     for (std::size_t i = 0; i < readers.size(); ++i)
         if (wait.ready(readerPlaces[i])) clipboard_.serveReader(readers[i]);
     return wait.serveWatched();
@@ -147,19 +120,16 @@ bool WaylandDisplay::nextEvent(DisplayEvent& event, Wait wait) {
 }
 
 bool WaylandDisplay::isKeyDown(int virtualKey) {
-    if (virtualKey == VK_LBUTTON) return buttonsDown_ & (1u << int(MouseButton::Left));
-    if (virtualKey == VK_RBUTTON) return buttonsDown_ & (1u << int(MouseButton::Right));
-    if (virtualKey == VK_MBUTTON) return buttonsDown_ & (1u << int(MouseButton::Middle));
-    return std::any_of(keysDown_.begin(), keysDown_.end(), [&](std::uint32_t keycode) {
-        return keyboard_.virtualKeyOf(keycode) == virtualKey ||
-               keyboard_.sidedVirtualKeyOf(keycode) == virtualKey;
-    });
+    if (virtualKey == VK_LBUTTON) return pointer_.isDown(MouseButton::Left);
+    if (virtualKey == VK_RBUTTON) return pointer_.isDown(MouseButton::Right);
+    if (virtualKey == VK_MBUTTON) return pointer_.isDown(MouseButton::Middle);
+    return keyboard_.isKeyDown(virtualKey);
 }
 
 // ---- clipboard -----------------------------------------------------------------------------
 
 void WaylandDisplay::setClipboardText(const std::string& text) {
-    clipboard_.own(text, lastSerial_);
+    clipboard_.own(text, lastInputSerial_);
 }
 
 std::string WaylandDisplay::clipboardText(std::size_t maximumCharacters) {
