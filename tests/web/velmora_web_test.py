@@ -22,6 +22,7 @@ HEART = (238, 33)  # the heart button, in the client area's logical pixels
 FIRST_BOX = (16, 24, 196, 44)  # the first name box: left, top, right, bottom
 BAR_ROW = 75
 BAR_INNER_WIDTH = 459
+BOX_LIMIT = 32767  # an edit box's characters, before EM_LIMITTEXT
 SECONDS = 60  # generous: the machine is shared and a first WebAssembly compile is slow
 
 
@@ -178,7 +179,11 @@ def text_of_box(page, name):
         return box ? box.textContent : null; }})()""")
 
 
-def started(browser, url):
+def started(browser, url, clipboard=False):
+    if clipboard:
+        browser.send("Browser.grantPermissions", {
+            "origin": url.rstrip("/"),
+            "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
     page = open_page(browser, url)
     wait_for(lambda: page.evaluate("document.title") == TITLE, "the window's title as the "
              "page's", SECONDS, evidence=lambda: page.evaluate("document.title"))
@@ -190,18 +195,18 @@ class VelmoraPage(unittest.TestCase):
     def setUpClass(cls):
         cls.pictures = headless_pictures()
 
+    def wait_for_first_frame(self, canvas):
+        wait_for(lambda: canvas.shows(self.pictures["start"]), "the form's first frame",
+                 SECONDS, evidence=lambda: differences(canvas, self.pictures["start"]))
+
     def test_typing_tab_space_click_copy_paste_and_escape(self):
         with served(PAGE) as url, headless_chromium() as browser:
-            browser.send("Browser.grantPermissions", {
-                "origin": url.rstrip("/"),
-                "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
-            page = started(browser, url)
+            page = started(browser, url, clipboard=True)
             canvas = Canvas(page)
             keyboard = Keyboard(page)
             self.assertEqual(page.evaluate("document.activeElement.id"), "velmora-input",
                              "the first box's caret field has the keyboard")
-            wait_for(lambda: canvas.shows(self.pictures["start"]), "the form's first frame",
-                     SECONDS, evidence=lambda: differences(canvas, self.pictures["start"]))
+            self.wait_for_first_frame(canvas)
 
             # "Zoë" into the first box, Tab, "Anna" into the second, Tab to the heart, Space.
             keyboard.type("Zoë")
@@ -252,8 +257,7 @@ class VelmoraPage(unittest.TestCase):
             page = started(browser, url)
             canvas = Canvas(page)
             keyboard = Keyboard(page)
-            wait_for(lambda: canvas.shows(self.pictures["start"]), "the form's first frame",
-                     SECONDS, evidence=lambda: differences(canvas, self.pictures["start"]))
+            self.wait_for_first_frame(canvas)
 
             # The first box has the focus: the keyboard is in the input method's field, which
             # stands on the caret drawn in the box, and the screen reader hears of the box.
@@ -336,6 +340,47 @@ class VelmoraPage(unittest.TestCase):
                      "the heart as the focused element's active descendant", SECONDS,
                      evidence=lambda: focused_control(page))
             self.assertEqual(page.evaluate("document.activeElement.id"), "velmora")
+
+    def test_a_huge_paste_is_cut_before_the_program_holds_it(self):
+        with served(PAGE) as url, headless_chromium() as browser:
+            page = started(browser, url, clipboard=True)
+            canvas = Canvas(page)
+            keyboard = Keyboard(page)
+            self.wait_for_first_frame(canvas)
+            # 16 MiB of UTF-8, every character a surrogate pair in the page's string: the box
+            # takes its limit of characters, not half as many UTF-16 units, and the program's
+            # memory does not grow to hold the whole text it never needed.
+            heap = "wasmMemory.buffer.byteLength"
+            before = page.evaluate(heap)
+            pasted_bytes = 16 << 20
+            page.evaluate("navigator.clipboard.writeText('Zoë' + String.fromCodePoint(0x1F600)"
+                          f".repeat({pasted_bytes // 4}))", await_promise=True)
+            keyboard.with_modifier("Control", "v", "KeyV", 86)
+            wait_for(lambda: len(text_of_box(page, "Your Name")) == BOX_LIMIT,
+                     "the box filled to its limit", SECONDS,
+                     evidence=lambda: len(text_of_box(page, "Your Name")))
+            self.assertTrue(text_of_box(page, "Your Name").startswith("Zoë"))
+            self.assertLess(page.evaluate(heap) - before, pasted_bytes,
+                            "the program's memory grew by the whole paste")
+
+    def test_scale_bounded_and_followed_without_input(self):
+        with served(PAGE) as url, headless_chromium() as browser:
+            page = started(browser, url)
+            canvas = Canvas(page)
+            width, height, _ = self.pictures["start"]
+            self.wait_for_first_frame(canvas)
+            # Each ratio redrawn as it comes, no key typed; past 8, drawn at 8 on both sides.
+            # (Headless Chromium tells an emulated ratio's change to a resize of the window,
+            # not to the media query a move to another monitor would fire.)
+            for step, (ratio, scale) in enumerate(((2, 2), (100, 8), (30, 8), (3, 3), (1, 1))):
+                page.send("Emulation.setDeviceMetricsOverride", {
+                    "width": 800 + step, "height": 600, "deviceScaleFactor": ratio,
+                    "mobile": False})
+                wait_for(lambda: canvas.size() == [scale * width, scale * height],
+                         f"the canvas drawn at scale {scale} for devicePixelRatio {ratio}",
+                         SECONDS, evidence=canvas.size)
+            wait_for(lambda: canvas.shows(self.pictures["start"]), "the form at scale 1 again",
+                     SECONDS, evidence=lambda: differences(canvas, self.pictures["start"]))
 
     def test_scale_2_draws_every_device_pixel(self):
         with served(PAGE) as url, headless_chromium(["--force-device-scale-factor=2"]) as browser:

@@ -27,6 +27,7 @@ constexpr NamedNumber pageEventNumbers[] = {
     {"ButtonUp", numberOf(PageEventKind::ButtonUp)},
     {"FocusGained", numberOf(PageEventKind::FocusGained)},
     {"FocusLost", numberOf(PageEventKind::FocusLost)},
+    {"ScaleChanged", numberOf(PageEventKind::ScaleChanged)},
     {"alt", pageAlt},
     {"control", pageControl},
     {"repeat", pageRepeat},

@@ -17,6 +17,7 @@ enum class PageEventKind : std::int32_t {
     ButtonUp = 5,
     FocusGained = 6,
     FocusLost = 7,
+    ScaleChanged = 8, // devicePixelRatio changed: the window is painted anew at the new scale
 };
 
 // Filled by the script, at the offsets tellPageEventNumbers gives it.
@@ -77,9 +78,10 @@ void velmora_page_show_caret(int left, int top, int height);
 void velmora_page_hide_caret();
 // Writes text (UTF-8) to the system clipboard.
 void velmora_page_write_clipboard(const char* text);
-// The clipboard's text (UTF-8), read through navigator.clipboard, which the page waits for
-// (an Asyncify import): a malloc'd string the caller frees, or null when it cannot be read.
-char* velmora_page_read_clipboard();
+// The clipboard's first maximumCharacters characters (UTF-8), read through navigator.clipboard,
+// which the page waits for (an Asyncify import): a malloc'd string the caller frees, or null
+// when it cannot be read.
+char* velmora_page_read_clipboard(int maximumCharacters);
 // The program has ended with this exit code: the page says so and offers to start it again.
 void velmora_page_ended(int exitCode);
 }

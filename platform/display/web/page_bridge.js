@@ -120,6 +120,37 @@ mergeInto(LibraryManager.library, {
         VelmoraPage.push(Object.assign(VelmoraPage.event('KeyDown'), {text: character}));
     },
 
+    // The first `count` characters of text, a surrogate pair counting as one and never split,
+    // found without copying the rest: a paste may be hundreds of megabytes, and the program's
+    // memory, once grown to hold it, never shrinks.
+    firstCharacters: function(text, count) {
+      let end = 0;
+      for (let taken = 0; taken < count && end < text.length; ++taken)
+        end += text.codePointAt(end) > 0xFFFF ? 2 : 1;
+      return text.slice(0, end);
+    },
+
+    // A change of devicePixelRatio is told to the program, which paints its window anew at
+    // the new scale. A zoom resizes the window in CSS pixels too; a move to a monitor of
+    // another resolution changes only the media query, which answers for the one ratio it
+    // names, so it is asked anew after each change.
+    ratioTold: 1,
+    watchScale: function() {
+      VelmoraPage.ratioTold = window.devicePixelRatio || 1;
+      const query = matchMedia('(resolution: ' + VelmoraPage.ratioTold + 'dppx)');
+      query.addEventListener('change', () => {
+        VelmoraPage.tellScale();
+        VelmoraPage.watchScale();
+      }, {once: true});
+    },
+
+    tellScale: function() {
+      const ratio = window.devicePixelRatio || 1;
+      if (ratio === VelmoraPage.ratioTold) return;
+      VelmoraPage.ratioTold = ratio;
+      VelmoraPage.push(VelmoraPage.event('ScaleChanged'));
+    },
+
     keyboard: function() {
       return VelmoraPage.caretShown ? VelmoraPage.field : VelmoraPage.canvas;
     },
@@ -184,6 +215,8 @@ mergeInto(LibraryManager.library, {
       window.addEventListener('mouseup', (event) => VelmoraPage.onMouse(event, 'ButtonUp'));
       canvas.addEventListener('contextmenu', (event) => event.preventDefault());
       window.addEventListener('blur', () => VelmoraPage.releaseAll());
+      window.addEventListener('resize', () => VelmoraPage.tellScale());
+      VelmoraPage.watchScale();
     },
   },
 
@@ -304,14 +337,16 @@ mergeInto(LibraryManager.library, {
     if (navigator.clipboard) navigator.clipboard.writeText(value).catch(() => {});
   },
 
-  velmora_page_read_clipboard: function() {
+  velmora_page_read_clipboard__deps: ['$VelmoraPage'],
+  velmora_page_read_clipboard: function(maximumCharacters) {
     return Asyncify.handleSleep((wakeUp) => {
       if (!navigator.clipboard) {
         wakeUp(0);
         return;
       }
       navigator.clipboard.readText().then(
-          (text) => wakeUp(allocateUTF8(text)), () => wakeUp(0));
+          (text) => wakeUp(allocateUTF8(VelmoraPage.firstCharacters(text, maximumCharacters))),
+          () => wakeUp(0));
     });
   },
 

@@ -1,10 +1,13 @@
 // The page's display; see web_display.h.
 #include "web_display.h"
 
+#include "display/paste_limits.h"
 #include "display/typed_text.h"
+#include "drawing/surface.h"
 #include "page_bridge.h"
 #include "text/code_page.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace platform {
@@ -47,9 +50,16 @@ DisplayEvent translate(const web::PageEvent& page, HWND window) {
     case web::PageEventKind::ButtonUp: event.kind = EventKind::ButtonUp; break;
     case web::PageEventKind::FocusGained: event.kind = EventKind::FocusGained; break;
     case web::PageEventKind::FocusLost: event.kind = EventKind::FocusLost; break;
+    // A surface painted at the old scale no longer suits the display: the core paints anew.
+    case web::PageEventKind::ScaleChanged: event.kind = EventKind::Exposed; break;
     }
     return event;
 }
+
+// As the Wayland display bounds a monitor's scale: more would only make surfaces huge.
+constexpr int largestScale = 8;
+// As much as X11 and Wayland keep of a paste, in characters of up to four bytes of UTF-8.
+constexpr std::size_t largestPasteCharacters = largestPasteBytes / 4;
 
 } // namespace
 
@@ -109,8 +119,13 @@ void WebDisplay::closed(const WebWindow& window) {
     velmora_page_hide_caret();
 }
 
+// Never so large that the largest surface would cut the window on one side only: a window
+// too large for the scale is drawn at a smaller one, whole.
 int WebDisplay::scale() const {
-    return velmora_page_scale();
+    const TopLevelWindow* shown = shown_ ? &shown_->description() : nullptr;
+    const int longestSide = shown ? std::max({1, shown->clientWidth, shown->clientHeight}) : 1;
+    const int fitting = std::clamp(largestSurfaceSide / longestSide, 1, largestScale);
+    return std::clamp(velmora_page_scale(), 1, fitting);
 }
 
 bool WebDisplay::nextEvent(DisplayEvent& event, Wait wait) {
@@ -133,7 +148,9 @@ void WebDisplay::setClipboardText(const std::string& text) {
 }
 
 std::string WebDisplay::clipboardText(std::size_t maximumCharacters) {
-    char* utf8 = velmora_page_read_clipboard();
+    // The page cuts the text before it copies it into the program's memory.
+    char* utf8 = velmora_page_read_clipboard(
+        static_cast<int>(std::min(maximumCharacters, largestPasteCharacters)));
     if (!utf8) return {};
     std::string text = codepage::fromUtf8(utf8);
     std::free(utf8);

@@ -26,6 +26,8 @@ public:
     void setCursor(CursorShape shape) override;
     void setTextCaret(std::optional<Rect> caret) override;
 
+    const TopLevelWindow& description() const { return description_; }
+
 private:
     bool onPage() const;
 
