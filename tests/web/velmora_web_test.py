@@ -370,12 +370,21 @@ class VelmoraPage(unittest.TestCase):
             width, height, _ = self.pictures["start"]
             self.wait_for_first_frame(canvas)
             # Each ratio redrawn as it comes, no key typed; past 8, drawn at 8 on both sides.
-            # (Headless Chromium tells an emulated ratio's change to a resize of the window,
-            # not to the media query a move to another monitor would fire.)
-            for step, (ratio, scale) in enumerate(((2, 2), (100, 8), (30, 8), (3, 3), (1, 1))):
+            # Headless Chromium fires no media query change for an emulated ratio, and its
+            # resize may come before the ratio changes: the ratio is set first, then the
+            # window resized, as a zoom does.
+            def emulate(window_width, ratio):
                 page.send("Emulation.setDeviceMetricsOverride", {
-                    "width": 800 + step, "height": 600, "deviceScaleFactor": ratio,
+                    "width": window_width, "height": 600, "deviceScaleFactor": ratio,
                     "mobile": False})
+
+            emulate(800, 1)
+            wait_for(lambda: page.evaluate("innerWidth") == 800, "the emulated window", SECONDS)
+            for step, (ratio, scale) in enumerate(((2, 2), (100, 8), (30, 8), (3, 3), (1, 1))):
+                emulate(800 + step, ratio)
+                wait_for(lambda: page.evaluate("devicePixelRatio") == ratio,
+                         f"devicePixelRatio {ratio}", SECONDS)
+                emulate(801 + step, ratio)
                 wait_for(lambda: canvas.size() == [scale * width, scale * height],
                          f"the canvas drawn at scale {scale} for devicePixelRatio {ratio}",
                          SECONDS, evidence=canvas.size)
