@@ -13,6 +13,8 @@
 #include "core/text_caret.h"
 #include "drawing/text_measure.h"
 #include "drawing/theme.h"
+#include "text/code_page.h"
+#include "text/control_characters.h"
 #include "text/text_buffer.h"
 
 #include <algorithm>
@@ -72,7 +74,7 @@ std::size_t fittingLength(HWND window, const EditState& state, std::size_t offer
     auto fits = [&](std::size_t length) {
         EditModel trial = state.model;
         change(trial, length);
-        return textMeasure().caretOffsets(trial.text()).back() <= width;
+        return textMeasure().textWidth(codepage::toCharacters(trial.text())) <= width;
     };
     std::size_t low = 0, high = offered;
     if (fits(high)) return offered;
@@ -207,7 +209,7 @@ LRESULT onChar(HWND window, EditState& state, WPARAM character) {
     default: {
         // Other control characters (Enter, Tab, Escape, Ctrl+Backspace's DEL...) are no text.
         const auto byte = static_cast<unsigned char>(character & 0xFF);
-        if (byte < 0x20 || byte == 0x7F) return 0;
+        if (isControlCharacter(byte)) return 0;
         const char typed = static_cast<char>(byte);
         insert(window, state, std::string_view(&typed, 1));
         return 0;
@@ -336,7 +338,8 @@ LRESULT onSetSelection(HWND window, EditState& state, WPARAM start, LPARAM end) 
 
 LRESULT onPaint(HWND window, const EditState& state) {
     const EditModel& model = state.model;
-    const EditLook look{.text = model.text(),
+    const std::u32string text = codepage::toCharacters(model.text());
+    const EditLook look{.text = text,
                         .border = state.border,
                         .selectionStart = model.selectionStart(),
                         .selectionEnd = model.selectionEnd(),

@@ -2,16 +2,14 @@
 // page text, from 0 to its size; every operation leaves them inside that range.
 #include "controls/edit_model.h"
 
+#include "text/control_characters.h"
+
 #include <algorithm>
 #include <utility>
 
 namespace platform {
 
 namespace {
-
-bool isControlCharacter(unsigned char byte) {
-    return byte < 0x20 || byte == 0x7F;
-}
 
 bool separatesWords(char character) {
     return character == ' ' || character == '\t';

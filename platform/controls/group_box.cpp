@@ -4,6 +4,7 @@
 #include "controls/button_state.h"
 #include "controls/control_support.h"
 #include "drawing/theme.h"
+#include "text/code_page.h"
 
 #include <string>
 
@@ -12,7 +13,7 @@ namespace platform {
 namespace {
 
 LRESULT onPaint(HWND window) {
-    const std::string caption = windowText(window);
+    const std::u32string caption = codepage::toCharacters(windowText(window));
     const GroupBoxLook look{.caption = caption,
                             .background = GetSysColor(COLOR_BTNFACE),
                             .enabled = IsWindowEnabled(window) != FALSE};

@@ -2,6 +2,7 @@
 #include "controls/measured_text.h"
 
 #include "drawing/text_measure.h"
+#include "text/code_page.h"
 
 #include <algorithm>
 
@@ -16,7 +17,7 @@ const std::vector<int>& MeasuredText::caretOffsets(std::string_view text, std::s
     offsets_.resize(kept + 1);
     double x = exact_.back();
     for (std::size_t i = kept; i < text.size(); ++i) {
-        x += measure.advance(static_cast<unsigned char>(text[i]));
+        x += measure.advance(codepage::toUnicode(static_cast<unsigned char>(text[i])));
         exact_.push_back(x);
         offsets_.push_back(nearestWholePixel(x));
     }

@@ -5,6 +5,7 @@
 #include "controls/control_support.h"
 #include "drawing/theme.h"
 #include "resources/icons.h"
+#include "text/code_page.h"
 
 #include <string>
 
@@ -57,11 +58,11 @@ LRESULT onGetDialogCode(HWND window) {
 }
 
 LRESULT onPaint(HWND window, const ButtonState& state) {
-    const std::string text = windowText(window);
+    const std::u32string text = codepage::toCharacters(windowText(window));
     const bool iconButton = (GetWindowLongA(window, GWL_STYLE) & BS_ICON) != 0;
     // A handle the icon loader never handed out draws nothing.
     const IconImage* icon = state.icon ? findIcon(state.icon) : nullptr;
-    const ButtonLook look{.text = iconButton ? std::string_view{} : std::string_view{text},
+    const ButtonLook look{.text = iconButton ? std::u32string_view{} : std::u32string_view{text},
                           .icon = icon,
                           .enabled = IsWindowEnabled(window) != FALSE,
                           .pressed = state.look.pressed,

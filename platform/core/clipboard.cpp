@@ -3,15 +3,18 @@
 
 #include "display/display.h"
 #include "layer_state.h"
+#include "text/code_page.h"
 
 namespace platform {
 
 void setClipboardText(const std::string& text) {
-    display().setClipboardText(text);
+    display().setClipboardText(codepage::toUtf8(text));
 }
 
 std::string clipboardText(std::size_t maximumCharacters) {
-    return display().clipboardText(maximumCharacters);
+    std::string text = codepage::fromUtf8(display().clipboardText(maximumCharacters));
+    if (text.size() > maximumCharacters) text.resize(maximumCharacters);
+    return text;
 }
 
 std::string pastedText(HWND window, std::size_t maximumCharacters) {

@@ -5,6 +5,7 @@
 #include "accessibility_events.h"
 #include "display/display.h"
 #include "frame_metrics.h"
+#include "text/code_page.h"
 #include "text/text_buffer.h"
 #include "window.h"
 
@@ -32,7 +33,7 @@ LRESULT onNonClientCalculateSize(const Window& window, LPARAM lParam) {
 
 LRESULT onSetText(Window& window, LPCSTR text) {
     window.text = text ? text : "";
-    if (window.displayWindow) window.displayWindow->setTitle(window.text);
+    if (window.displayWindow) window.displayWindow->setTitle(codepage::toUtf8(window.text));
     notifyAccessibility(AccessibleChange::Name, window.handle);
     return TRUE;
 }

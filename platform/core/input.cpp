@@ -4,10 +4,12 @@
 // becomes WM_SYSCOMMAND SC_CLOSE, whose default processing sends WM_CLOSE.
 #include "input.h"
 
+#include "interrupt.h"
 #include "layer_state.h"
 #include "message_queue.h"
 #include "paint.h"
-#include "terminal_interrupt.h"
+#include "text/code_page.h"
+#include "text/typed_text.h"
 
 #include <cstdlib>
 
@@ -162,15 +164,22 @@ void queueKey(const DisplayEvent& event) {
     const bool system = event.alt || event.virtualKey == VK_F10;
     const UINT message =
         down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
+    const ModifierKeys modifiers = heldModifiers(event);
+    // What the press types reaches the program in the ANSI code page, as TranslateMessage
+    // makes it from the keyboard's characters.
+    std::string typed;
+    if (down)
+        typed = codepage::fromUtf8(
+            typedText(event.virtualKey, {modifiers.control, modifiers.alt}, event.text));
     queueInput(MSG{target, message, static_cast<WPARAM>(event.virtualKey), flags, *event.time, {}},
-               heldModifiers(event), down ? event.text : std::string{});
+               modifiers, std::move(typed));
 }
 
 // A paste goes where keys go, as WM_PASTE carrying its own text (clipboard.h's pastedText).
 void queuePaste(const DisplayEvent& event) {
     const HWND target = keyTarget(event.window);
     if (!target) return;
-    queueInput(MSG{target, WM_PASTE, 0, 0, *event.time, {}}, {}, event.text);
+    queueInput(MSG{target, WM_PASTE, 0, 0, *event.time, {}}, {}, codepage::fromUtf8(event.text));
 }
 
 void resize(HWND topLevel, int clientWidth, int clientHeight) {
@@ -195,7 +204,8 @@ void deliver(const DisplayEvent& arrived) {
     const HWND window = event.window ? event.window : firstTopLevel();
     switch (event.kind) {
     case EventKind::KeyDown:
-    case EventKind::KeyUp: queueKey(withTerminalInterrupt(event)); break;
+    case EventKind::KeyUp: queueKey(event); break;
+    case EventKind::Interrupt: queueKey(keyOfInterrupt(event)); break;
     case EventKind::Paste: queuePaste(event); break;
     case EventKind::MouseMove:
     case EventKind::ButtonDown:

@@ -54,13 +54,17 @@ void useDisplay(std::unique_ptr<DisplayBackend> display) {
         invalidateWholeWindow(*window);
     }
     LayerState& state = layer();
-    state.textMeasure = display->makeTextMeasure();
+    state.medium = display->makeMedium();
     state.display = std::move(display);
 }
 
+const Medium& medium() {
+    display(); // the medium comes with the display: none installed is the same mistake
+    return *layer().medium;
+}
+
 const TextMeasure& textMeasure() {
-    display(); // the measure comes with the display: none installed is the same mistake
-    return *layer().textMeasure;
+    return medium().measure();
 }
 
 } // namespace platform

@@ -101,9 +101,9 @@ struct LayerState {
 
     Clock clock;
     std::unique_ptr<DisplayBackend> display; // installed at start-up, or by a test
-    // How the display's text is measured, chosen with it; before the windows, whose surfaces
-    // refer to it, so that it outlives them.
-    std::unique_ptr<TextMeasure> textMeasure;
+    // What the display shows, chosen with it: it measures text and makes the surfaces; before
+    // the windows, whose surfaces refer to its measure, so that it outlives them.
+    std::unique_ptr<Medium> medium;
     WindowTree windows;
     ClassTable classes;
     MessageQueue queue;

@@ -9,6 +9,8 @@
 #include "key_state.h"
 #include "layer_state.h"
 #include "paint.h"
+#include "text/code_page.h"
+#include "text/typed_text.h"
 
 #include <algorithm>
 #include <utility>
@@ -109,25 +111,21 @@ bool isLastRetrievedInput(const MSG& message) {
            retrieved.time == message.time;
 }
 
-// Characters for a key message that no display event produced (one a program posted).
-std::string charactersForKey(WPARAM virtualKey) {
-    const bool shift = GetKeyState(VK_SHIFT) < 0;
-    const bool control = GetKeyState(VK_CONTROL) < 0;
-    // Ctrl with a letter makes the control character of that letter: Ctrl+A is 0x01.
-    if (virtualKey >= 'A' && virtualKey <= 'Z' && control)
-        return std::string(1, static_cast<char>(virtualKey - 'A' + 1));
+// What a US keyboard types for a key of a message no display event produced (one a program
+// posted): letters and digits.
+std::string keyboardTextForKey(WPARAM virtualKey, bool shift) {
     if (virtualKey >= 'A' && virtualKey <= 'Z')
         return std::string(1, static_cast<char>(shift ? virtualKey : virtualKey + 32));
     if (virtualKey >= '0' && virtualKey <= '9')
         return std::string(1, static_cast<char>(virtualKey));
-    switch (virtualKey) {
-    case VK_SPACE: return " ";
-    case VK_BACK: return control ? "\x7F" : "\b"; // Ctrl+Backspace makes DEL, as on the platform
-    case VK_TAB: return "\t";
-    case VK_RETURN: return "\r";
-    case VK_ESCAPE: return "\x1b";
-    default: return {};
-    }
+    return {};
+}
+
+std::string charactersForKey(WPARAM virtualKey) {
+    const TypingKeys held{GetKeyState(VK_CONTROL) < 0, GetKeyState(VK_MENU) < 0};
+    const std::string typed = typedText(static_cast<int>(virtualKey), held,
+                                        keyboardTextForKey(virtualKey, GetKeyState(VK_SHIFT) < 0));
+    return codepage::fromUtf8(typed);
 }
 
 } // namespace

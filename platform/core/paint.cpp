@@ -22,8 +22,8 @@ Surface& surfaceOf(Window& topLevel) {
     auto& surface = topLevel.surface;
     if (!surface || surface->logicalWidth() != topLevel.clientWidth() ||
         surface->logicalHeight() != topLevel.clientHeight() || !suitsDisplay(*surface))
-        surface = textMeasure().makeSurface(display().paintScale(), topLevel.clientWidth(),
-                                            topLevel.clientHeight());
+        surface = medium().makeSurface(display().paintScale(), topLevel.clientWidth(),
+                                       topLevel.clientHeight());
     return *surface;
 }
 

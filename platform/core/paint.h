@@ -6,6 +6,11 @@
 
 namespace platform {
 
+class Medium;
+
+// What the display in use shows, which makes the top-level windows' surfaces.
+const Medium& medium();
+
 void invalidateWholeWindow(Window& window);
 // Invalidates what lies behind a window in its parent, before it hides, moves or goes.
 void invalidateBehind(Window& window);

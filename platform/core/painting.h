@@ -15,7 +15,7 @@ class TextMeasure;
 // client area and update region.
 Canvas* canvasOf(HDC deviceContext);
 
-// The text measure of the display in use, chosen when it was installed.
+// The text measure of the display in use, chosen with its medium when it was installed.
 const TextMeasure& textMeasure();
 
 } // namespace platform

@@ -5,6 +5,7 @@
 #include "layer_state.h"
 #include "paint.h"
 #include "resources/icons.h"
+#include "text/code_page.h"
 #include "window_tree.h"
 
 #include <algorithm>
@@ -64,7 +65,7 @@ void showFirstTime(HWND handle) {
 
 void openOnDisplay(Window& window) {
     TopLevelWindow description;
-    description.title = window.text;
+    description.title = codepage::toUtf8(window.text);
     description.position = window.placedByDesktop ? TopLevelWindow::desktopChooses
                                                   : Point{window.rect.left + window.clientArea.left,
                                                           window.rect.top + window.clientArea.top};

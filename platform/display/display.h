@@ -7,6 +7,7 @@
 #include "drawing/cell_grid.h"
 #include "drawing/device_scale.h"
 #include "drawing/geometry.h"
+#include "drawing/medium.h"
 #include "drawing/surface.h"
 #include "resources/icon_image.h"
 #include "watched_files.h"
@@ -31,6 +32,7 @@ enum class EventKind {
     FocusLost,    // ... and lost it
     Exposed,      // the window lost its picture: the core presents its whole surface again
     Paste,        // text: what the user pasted (a terminal's bracketed paste), for the focus
+    Interrupt,    // Ctrl+C pressed in a terminal (virtualKey, modifiers): core/interrupt.h
 };
 
 enum class MouseButton { Left, Right, Middle };
@@ -49,7 +51,7 @@ struct DisplayEvent {
     EventKind kind = EventKind::KeyDown;
     HWND window = nullptr; // the top-level window the event belongs to
     int virtualKey = 0;    // platform virtual-key code
-    // KeyDown: the characters this press produced; Paste: what was pasted. ANSI code page.
+    // KeyDown: what the keyboard typed with this press; Paste: what was pasted. UTF-8.
     std::string text;
     bool alt = false;    // Alt was held: the key becomes WM_SYSKEYDOWN / WM_SYSKEYUP
     bool repeat = false; // KeyDown: auto-repeat of a key already down
@@ -69,7 +71,7 @@ struct TopLevelWindow {
     // The position that leaves it to the desktop where the window goes.
     static constexpr Point desktopChooses{-1, -1};
 
-    std::string title; // ANSI code page
+    std::string title; // UTF-8
     Point position;    // screen position of the client area, or desktopChooses
     int clientWidth = 0;
     int clientHeight = 0;
@@ -98,11 +100,9 @@ public:
     virtual void setTitle(const std::string& title) = 0;
     virtual void setIcons(const IconImage* large, const IconImage* small) = 0;
     virtual void setVisible(bool visible) = 0;
-    // Puts the damaged part (in surface pixels) of a freshly painted surface on the screen.
-    void present(const PixelView& surface, const Rect& damage) override = 0;
-    // A cell display's present: the window's grid, freshly painted. Pixel displays are never
-    // handed one.
-    void present(const CellGrid&) override {}
+    // Puts what a freshly painted surface holds on the screen: a pixel display the damaged
+    // part of its pixels, a terminal its cells.
+    void present(const Frame& frame) override = 0;
     // The shape the pointer takes over the window, from now on; a display that shows the
     // system's own pointer keeps it.
     virtual void setCursor(CursorShape) {}
@@ -126,9 +126,9 @@ public:
     virtual std::unique_ptr<DisplayWindow> openWindow(HWND window,
                                                       const TopLevelWindow& description) = 0;
 
-    // How text is measured on what it shows, pixels painted at its scale or character cells;
-    // the measure also makes the surfaces.
-    virtual std::unique_ptr<TextMeasure> makeTextMeasure() const = 0;
+    // What it shows, pixels painted at its scale or character cells: the medium measures text
+    // and makes the surfaces.
+    virtual std::unique_ptr<Medium> makeMedium() const = 0;
     // Integer device pixels per logical pixel: the monitor's scale, which screen coordinates
     // and cursor images follow.
     virtual int scale() const = 0;
@@ -141,8 +141,8 @@ public:
     virtual bool nextEvent(DisplayEvent& event, Wait wait) = 0;
     virtual bool isKeyDown(int virtualKey) = 0;
 
-    // Clipboard text in the ANSI code page. The caller needs no more than maximumCharacters of
-    // it: a backend may stop reading a larger clipboard once it has at least that many.
+    // Clipboard text, UTF-8. The caller needs no more than maximumCharacters characters of it:
+    // a backend may stop reading a larger clipboard once it has at least that many.
     virtual void setClipboardText(const std::string& text) = 0;
     virtual std::string clipboardText(std::size_t maximumCharacters = std::string::npos) = 0;
 

@@ -2,8 +2,8 @@
 // velmora-wayland.so (libwayland, xkbcommon) and velmora-x11.so (Xlib), each with the Cairo
 // side of drawing (Cairo, FreeType, fontconfig). A run in a terminal maps none of them, and an
 // X11 run none of Wayland's. Each module is built with the program from the same sources and
-// carries its own copy of the C++ runtime and of the layer's lower areas; what state they keep
-// (the code page) is handed over at its entry.
+// carries its own copy of the C++ runtime and of the layer's lower areas, which therefore keep
+// no state the program sets: text crosses the seam as UTF-8, so no code page is handed over.
 #pragma once
 
 #include "display/display.h"
@@ -21,12 +21,12 @@ using OpenDisplay = std::unique_ptr<DisplayBackend> (*)(std::string& error, bool
 // with a one-line reason in error.
 OpenDisplay loadDisplayModule(const std::string& name, std::string& error);
 
-// A module's side: whether it can serve a program of `version`, which converts text in
-// `codePage`; if so, its runtime and conversions are now set up as the program's.
-bool enterDisplayModule(const char* version, unsigned codePage);
+// A module's side: whether it can serve a program of `version`; if so, its runtime now ends
+// as the program's does.
+bool enterDisplayModule(const char* version);
 
 } // namespace platform
 
 // Each module's one entry point: its display, when the module is of the program's `version`;
 // null when it is not.
-extern "C" platform::OpenDisplay velmoraDisplayModule(const char* version, unsigned codePage);
+extern "C" platform::OpenDisplay velmoraDisplayModule(const char* version);

@@ -1,7 +1,7 @@
 // The headless display; see headless_display.h.
 #include "headless_display.h"
 
-#include "drawing/pixels/pixel_measure.h"
+#include "drawing/pixels/pixel_medium.h"
 
 #include <algorithm>
 #include <cstring>
@@ -41,15 +41,15 @@ void HeadlessWindow::setIcons(const IconImage* large, const IconImage* small) {
     shown_.smallIcon = small;
 }
 
-void HeadlessWindow::present(const PixelView& surface, const Rect& damage) {
+void HeadlessWindow::present(const Frame& frame) {
     ++shown_.presentCount;
-    shown_.lastPresented = damage;
-    shown_.picture.copy(surface, damage);
+    shown_.lastPresented = frame.damage;
+    shown_.picture.copy(frame.pixels, frame.damage);
 }
 
 // Painted in pixels, as the tests look at them.
-std::unique_ptr<TextMeasure> HeadlessDisplay::makeTextMeasure() const {
-    return std::make_unique<PixelMeasure>();
+std::unique_ptr<Medium> HeadlessDisplay::makeMedium() const {
+    return std::make_unique<PixelMedium>();
 }
 
 bool HeadlessDisplay::nextEvent(DisplayEvent& event, Wait wait) {

@@ -52,7 +52,7 @@ public:
     void setTitle(const std::string& title) override { shown_.description.title = title; }
     void setIcons(const IconImage* large, const IconImage* small) override;
     void setVisible(bool visible) override { shown_.description.visible = visible; }
-    void present(const PixelView& surface, const Rect& damage) override;
+    void present(const Frame& frame) override;
     void setCursor(CursorShape shape) override { shown_.cursor = shape; }
     void setTextCaret(std::optional<Rect> caret) override { shown_.textCaret = caret; }
 
@@ -72,7 +72,7 @@ public:
                                               const TopLevelWindow& description) override {
         return std::make_unique<HeadlessWindow>(window, description);
     }
-    std::unique_ptr<TextMeasure> makeTextMeasure() const override;
+    std::unique_ptr<Medium> makeMedium() const override;
     int scale() const override { return scale_; }
     bool nextEvent(DisplayEvent& event, Wait wait) override;
     bool isKeyDown(int virtualKey) override { return keysDown_.contains(virtualKey); }

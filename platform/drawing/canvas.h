@@ -14,10 +14,10 @@
 
 namespace platform {
 
-// One line of ANSI code page text in the control font: its line box's top-left, and what of
-// it may show. Characters sit exactly where the canvas's measure().caretOffsets() says.
+// One line of text in the control font: its line box's top-left, and what of it may show.
+// Characters sit exactly where the canvas's measure().caretOffsets() says.
 struct TextLine {
-    std::string_view text;
+    std::u32string_view text;
     Point topLeft;
     Rect bounds;
 };

@@ -1,8 +1,6 @@
 // The Canvas commands in character cells; see cell_canvas.h for the mapping.
 #include "drawing/cell_canvas.h"
 
-#include "text/code_page.h"
-
 #include <algorithm>
 
 namespace platform {
@@ -13,13 +11,12 @@ constexpr char32_t iconWithoutCellLook = U'\u25A0';
 constexpr char32_t fullBlock = U'\u2588';
 constexpr char32_t replacementCharacter = U'\uFFFD';
 
-// What a code page byte shows as. Control characters never reach the terminal: C0 ones and
-// DEL become their Unicode control pictures, the C1 ones that stand for unassigned bytes the
+// What a character shows as. Control characters never reach the terminal: C0 ones and DEL
+// become their Unicode control pictures, the C1 ones (a code page's unassigned bytes) the
 // replacement character.
-char32_t visibleGlyph(unsigned char byte) {
-    if (byte < 0x20) return U'\u2400' + byte;
-    if (byte == 0x7F) return U'\u2421';
-    const char32_t character = codepage::toUnicode(byte);
+char32_t visibleGlyph(char32_t character) {
+    if (character < 0x20) return U'\u2400' + character;
+    if (character == 0x7F) return U'\u2421';
     return character >= 0x80 && character < 0xA0 ? replacementCharacter : character;
 }
 
@@ -188,7 +185,7 @@ void CellCanvas::drawText(const TextLine& line, COLORREF color) {
          index < line.text.size() && column < placement.limit.right; ++index, ++column) {
         if (!placement.limit.contains({column, placement.row})) continue;
         Cell& cell = *grid_.at(column, placement.row);
-        cell.glyph = visibleGlyph(static_cast<unsigned char>(line.text[index]));
+        cell.glyph = visibleGlyph(line.text[index]);
         cell.foreground = color;
     }
 }

@@ -1,9 +1,9 @@
 // A terminal's side of drawing: text measured in cells, and the grid of cells a window is
-// painted into; see text_measure.h and surface.h.
+// painted into; see medium.h and surface.h.
 #include "drawing/cell_canvas.h"
 #include "drawing/cell_grid.h"
+#include "drawing/medium.h"
 #include "drawing/surface.h"
-#include "drawing/text_measure.h"
 
 #include <algorithm>
 
@@ -14,13 +14,13 @@ FontMetrics CellMeasure::metrics() const {
     return {cellHeight - 3, cellHeight};
 }
 
-double CellMeasure::advance(unsigned char) const {
+double CellMeasure::advance(char32_t) const {
     return cellWidth;
 }
 
-std::unique_ptr<Surface> CellMeasure::makeSurface(DeviceScale, int logicalWidth,
-                                                  int logicalHeight) const {
-    return std::make_unique<CellSurface>(logicalWidth, logicalHeight, *this);
+std::unique_ptr<Surface> CellMedium::makeSurface(DeviceScale, int logicalWidth,
+                                                 int logicalHeight) const {
+    return std::make_unique<CellSurface>(logicalWidth, logicalHeight, measure_);
 }
 
 // No terminal shows more than a few hundred cells a side; a huge window keeps a grid that
@@ -42,7 +42,7 @@ std::unique_ptr<Canvas> CellSurface::canvas(Point origin, Rect clip) {
 }
 
 void CellSurface::present(SurfaceTarget& target) {
-    if (!takeDamage().empty()) target.present(grid_);
+    if (!takeDamage().empty()) target.present({.pixels = {}, .damage = {}, .cells = &grid_});
 }
 
 } // namespace platform

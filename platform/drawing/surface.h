@@ -29,14 +29,20 @@ struct PixelView {
     int stride = 0; // bytes per row
 };
 
+// What a surface puts on the display: a pixel surface its pixels and the part of them painted
+// since (in surface pixels), a cell surface its whole grid. A display is handed only the kind
+// its medium makes.
+struct Frame {
+    PixelView pixels;
+    Rect damage;
+    const CellGrid* cells = nullptr;
+};
+
 // What a surface is put on: its window as the display shows it, as drawing sees it.
 class SurfaceTarget {
 public:
     virtual ~SurfaceTarget() = default;
-    // Puts the damaged part (in surface pixels) of a freshly painted surface on the screen.
-    virtual void present(const PixelView& surface, const Rect& damage) = 0;
-    // A cell display's present: the window's grid, freshly painted.
-    virtual void present(const CellGrid& grid) = 0;
+    virtual void present(const Frame& frame) = 0;
 };
 
 class Surface {

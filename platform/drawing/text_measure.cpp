@@ -11,20 +11,20 @@ int nearestWholePixel(double x) {
     return whole;
 }
 
-int TextMeasure::textWidth(std::string_view codePageText) const {
+int TextMeasure::textWidth(std::u32string_view text) const {
     double width = 0;
-    for (const char character : codePageText)
-        width += advance(static_cast<unsigned char>(character));
+    for (const char32_t character : text)
+        width += advance(character);
     return nearestWholePixel(width);
 }
 
-std::vector<int> TextMeasure::caretOffsets(std::string_view codePageText) const {
+std::vector<int> TextMeasure::caretOffsets(std::u32string_view text) const {
     std::vector<int> offsets;
-    offsets.reserve(codePageText.size() + 1);
+    offsets.reserve(text.size() + 1);
     double x = 0;
     offsets.push_back(0);
-    for (const char character : codePageText) {
-        x += advance(static_cast<unsigned char>(character));
+    for (const char32_t character : text) {
+        x += advance(character);
         offsets.push_back(nearestWholePixel(x));
     }
     return offsets;

@@ -45,7 +45,7 @@ constexpr COLORREF progressFill = RGB(6, 176, 37);
 namespace platform {
 
 struct ButtonLook {
-    std::string_view text = {};      // ANSI code page
+    std::u32string_view text = {};   // shown as it is
     const IconImage* icon = nullptr; // shown instead of the text when present
     bool enabled = true;
     bool pressed = false; // shown pushed in: mouse held inside, or Space held
@@ -55,7 +55,7 @@ struct ButtonLook {
 void paintPushButton(Canvas& canvas, const Rect& bounds, const ButtonLook& look);
 
 struct GroupBoxLook {
-    std::string_view caption = {}; // ANSI code page
+    std::u32string_view caption = {};
     COLORREF background = 0;       // what lies behind, shown around the caption
     bool enabled = true;
 };
@@ -66,7 +66,7 @@ void paintGroupBox(Canvas& canvas, const Rect& bounds, const GroupBoxLook& look)
 enum class EditBorder { Thin, None };
 
 struct EditLook {
-    std::string_view text = {}; // ANSI code page
+    std::u32string_view text = {};
     EditBorder border = EditBorder::Thin;
     std::size_t selectionStart = 0;
     std::size_t selectionEnd = 0; // equal to selectionStart when nothing is selected

@@ -4,8 +4,6 @@
 // environment, so nothing outside the install chooses what code the program runs.
 #include "display/display_module.h"
 
-#include "text/code_page.h"
-
 #include <array>
 #include <climits>
 #include <dlfcn.h>
@@ -39,8 +37,7 @@ OpenDisplay loadDisplayModule(const std::string& name, std::string& error) {
         }
         auto* entry = reinterpret_cast<decltype(&velmoraDisplayModule)>(
             dlsym(module, "velmoraDisplayModule"));
-        const OpenDisplay open =
-            entry ? entry(VELMORA_VERSION, codepage::activeCodePage()) : nullptr;
+        const OpenDisplay open = entry ? entry(VELMORA_VERSION) : nullptr;
         if (!open) error = path + " is not of velmora " VELMORA_VERSION "; install velmora again";
         return open;
     }

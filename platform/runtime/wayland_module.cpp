@@ -4,6 +4,6 @@
 #include "display/wayland/wayland_display.h"
 
 extern "C" [[gnu::visibility("default")]] platform::OpenDisplay
-velmoraDisplayModule(const char* version, unsigned codePage) {
-    return platform::enterDisplayModule(version, codePage) ? platform::openWaylandDisplay : nullptr;
+velmoraDisplayModule(const char* version) {
+    return platform::enterDisplayModule(version) ? platform::openWaylandDisplay : nullptr;
 }

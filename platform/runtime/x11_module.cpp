@@ -15,6 +15,6 @@ std::unique_ptr<platform::DisplayBackend> openX11(std::string& error, bool& serv
 } // namespace
 
 extern "C" [[gnu::visibility("default")]] platform::OpenDisplay
-velmoraDisplayModule(const char* version, unsigned codePage) {
-    return platform::enterDisplayModule(version, codePage) ? openX11 : nullptr;
+velmoraDisplayModule(const char* version) {
+    return platform::enterDisplayModule(version) ? openX11 : nullptr;
 }

@@ -6,6 +6,7 @@
 #include "core/layer_state.h"
 #include "core/window.h"
 #include "display/headless_display.h"
+#include "text/code_page.h"
 
 #include <cairo.h>
 
@@ -88,7 +89,8 @@ void reset() {
 
 // Key events name no window: they go to whichever window has the focus when they arrive.
 void keyDown(int virtualKey, std::string codePageText) {
-    add(keyEvent(EventKind::KeyDown, virtualKey, std::move(codePageText)));
+    // A display hands the core what the keyboard typed as UTF-8.
+    add(keyEvent(EventKind::KeyDown, virtualKey, platform::codepage::toUtf8(codePageText)));
 }
 void keyUp(int virtualKey) {
     add(keyEvent(EventKind::KeyUp, virtualKey));
@@ -108,7 +110,7 @@ void altKey(int virtualKey) {
     add(keyEvent(EventKind::KeyUp, virtualKey, {}, true));
 }
 void paste(std::string codePageText) {
-    add(keyEvent(EventKind::Paste, 0, std::move(codePageText)));
+    add(keyEvent(EventKind::Paste, 0, platform::codepage::toUtf8(codePageText)));
 }
 void typeText(std::string_view codePageText) {
     for (const char character : codePageText) {

@@ -2,6 +2,8 @@
 // holds the upper half only.
 #include "code_page.h"
 
+#include "text/utf8.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -153,48 +155,6 @@ const KnownCodePage* tableOf(unsigned number) {
 // One program, one ANSI code page: chosen once at start, before any window exists.
 const KnownCodePage* active = tableOf(1252);
 
-// Decodes one UTF-8 sequence at text[position]; answers the character and advances
-// position, or answers nothing (and skips one byte) for a malformed sequence.
-std::optional<char32_t> decodeOne(std::string_view text, std::size_t& position) {
-    const auto lead = static_cast<unsigned char>(text[position++]);
-    if (lead < 0x80) return lead;
-    int continuation = 0;
-    char32_t character = 0;
-    char32_t smallest = 0;
-    if ((lead & 0xE0) == 0xC0) {
-        continuation = 1, character = lead & 0x1F, smallest = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        continuation = 2, character = lead & 0x0F, smallest = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        continuation = 3, character = lead & 0x07, smallest = 0x10000;
-    } else {
-        return std::nullopt;
-    }
-    for (int i = 0; i < continuation; ++i) {
-        if (position >= text.size()) return std::nullopt;
-        const auto next = static_cast<unsigned char>(text[position]);
-        if ((next & 0xC0) != 0x80) return std::nullopt;
-        character = (character << 6) | (next & 0x3F);
-        ++position;
-    }
-    const bool surrogate = character >= 0xD800 && character <= 0xDFFF;
-    if (character < smallest || character > 0x10FFFF || surrogate) return std::nullopt;
-    return character;
-}
-
-void appendUtf8(std::string& out, char32_t character) {
-    if (character < 0x80) {
-        out += static_cast<char>(character);
-    } else if (character < 0x800) {
-        out += static_cast<char>(0xC0 | (character >> 6));
-        out += static_cast<char>(0x80 | (character & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (character >> 12));
-        out += static_cast<char>(0x80 | ((character >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (character & 0x3F));
-    }
-}
-
 } // namespace
 
 std::span<const unsigned> knownCodePages() {
@@ -246,9 +206,10 @@ char fromUnicode(char32_t character) {
 std::string fromUtf8(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
-    for (std::size_t position = 0; position < utf8.size();) {
-        const auto character = decodeOne(utf8, position);
-        out += character ? fromUnicode(*character) : '?';
+    while (!utf8.empty()) {
+        const utf8::Decoded first = utf8::decodeFirst(utf8);
+        out += first.status == utf8::Decoding::Character ? fromUnicode(first.character) : '?';
+        utf8.remove_prefix(first.length);
     }
     return out;
 }
@@ -256,19 +217,28 @@ std::string fromUtf8(std::string_view utf8) {
 std::optional<std::string> fromUtf8Strict(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
-    for (std::size_t position = 0; position < utf8.size();) {
-        const auto character = decodeOne(utf8, position);
-        if (!character) return std::nullopt;
-        out += fromUnicode(*character);
+    while (!utf8.empty()) {
+        const utf8::Decoded first = utf8::decodeFirst(utf8);
+        if (first.status != utf8::Decoding::Character) return std::nullopt;
+        out += fromUnicode(first.character);
+        utf8.remove_prefix(first.length);
     }
     return out;
+}
+
+std::u32string toCharacters(std::string_view codePageText) {
+    std::u32string characters;
+    characters.reserve(codePageText.size());
+    for (const char byte : codePageText)
+        characters += toUnicode(static_cast<unsigned char>(byte));
+    return characters;
 }
 
 std::string toUtf8(std::string_view codePageText) {
     std::string out;
     out.reserve(codePageText.size() * 2);
     for (const char byte : codePageText)
-        appendUtf8(out, toUnicode(static_cast<unsigned char>(byte)));
+        utf8::append(out, toUnicode(static_cast<unsigned char>(byte)));
     return out;
 }
 

@@ -40,4 +40,7 @@ std::optional<std::string> fromUtf8Strict(std::string_view utf8);
 
 std::string toUtf8(std::string_view codePageText);
 
+// The characters the text stands for, one for each byte, as the controls draw and measure them.
+std::u32string toCharacters(std::string_view codePageText);
+
 } // namespace platform::codepage

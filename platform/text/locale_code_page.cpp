@@ -2,6 +2,7 @@
 #include "locale_code_page.h"
 
 #include "code_page.h"
+#include "locale_name.h"
 
 #include <algorithm>
 #include <array>
@@ -29,41 +30,17 @@ constexpr std::array<LanguageCodePage, 30> languages = {{
     {"lv", "", 1257},      {"lt", "", 1257},
 }};
 
-std::string_view languageOf(std::string_view locale) {
-    return locale.substr(0, locale.find_first_of("_.@"));
-}
-
-std::string_view modifierOf(std::string_view locale) {
-    const std::size_t at = locale.find('@');
-    return at == std::string_view::npos ? std::string_view{} : locale.substr(at + 1);
-}
-
 } // namespace
 
-std::string_view codesetOfLocale(std::string_view locale) {
-    const std::size_t dot = locale.find('.');
-    if (dot == std::string_view::npos) return {};
-    const std::string_view rest = locale.substr(dot + 1);
-    return rest.substr(0, rest.find('@'));
-}
-
-unsigned codePageOfLocale(std::string_view locale) {
-    const std::string_view language = languageOf(locale);
-    const std::string_view modifier = modifierOf(locale);
+unsigned codePageOfLocale(std::string_view localeName) {
+    const std::string_view language = locale::languageOf(localeName);
+    const std::string_view modifier = locale::modifierOf(localeName);
     const auto found =
         std::find_if(languages.begin(), languages.end(), [&](const LanguageCodePage& entry) {
             return entry.language == language &&
                    (entry.modifier.empty() || entry.modifier == modifier);
         });
     return found == languages.end() ? 1252 : found->codePage;
-}
-
-std::string localeOfEnvironment() {
-    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-        const char* value = std::getenv(variable);
-        if (value && *value) return value;
-    }
-    return "C";
 }
 
 std::optional<unsigned> parseCodePage(std::string_view text) {
@@ -76,7 +53,7 @@ std::optional<unsigned> parseCodePage(std::string_view text) {
 
 CodePageChoice codePageOfEnvironment() {
     const char* forced = std::getenv("VELMORA_CODE_PAGE");
-    if (!forced || !*forced) return {codePageOfLocale(localeOfEnvironment()), {}};
+    if (!forced || !*forced) return {codePageOfLocale(locale::ofEnvironment()), {}};
     if (const auto number = parseCodePage(forced)) return {*number, {}};
     return {1252, "VELMORA_CODE_PAGE is \"" + std::string(forced) + "\"; it must be one of " +
                       knownCodePageList()};

@@ -22,14 +22,6 @@ namespace platform::codepage {
 //         a defined result, rather than bytes cut or drawn in the wrong order.
 unsigned codePageOfLocale(std::string_view locale);
 
-// The character set a locale name spells out, "ISO-8859-1" of "de_DE.ISO-8859-1@euro"; empty
-// when it names none ("de_DE", "C"). Where the locale is not installed, this is all there is
-// to go on: the code page follows the same name's language, the terminal this set.
-std::string_view codesetOfLocale(std::string_view locale);
-
-// The locale name that decides characters, from the environment as setlocale reads it.
-std::string localeOfEnvironment();
-
 // "1251" -> 1251 when it names a known code page; nothing for anything else.
 std::optional<unsigned> parseCodePage(std::string_view text);
 

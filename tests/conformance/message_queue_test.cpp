@@ -169,6 +169,9 @@ TEST_F(MessageQueue, TranslatePostsTheCharacterOfAKey) {
         {VK_CONTROL, 'C', scanCodeC, 0x03},
         {0, '7', 1 | (0x08 << 16), '7'},
         {0, VK_BACK, 1 | (0x0E << 16), 0x08},
+        {VK_CONTROL, VK_RETURN, 1 | (0x1C << 16), '\n'},
+        {VK_CONTROL, VK_SPACE, 1 | (0x39 << 16), ' '},
+        {VK_CONTROL, VK_ESCAPE, 1 | (0x01 << 16), 0x1B},
     };
     for (const Case& row : cases) {
         BYTE keys[256] = {};
@@ -185,18 +188,46 @@ TEST_F(MessageQueue, TranslatePostsTheCharacterOfAKey) {
         EXPECT_EQ(message.wParam, row.character) << "key " << row.key;
         EXPECT_EQ(message.lParam, row.scanCode) << "key " << row.key;
     }
-    BYTE keys[256] = {};
-    SetKeyboardState(keys);
+    // Ctrl alone types control characters only: not Tab's, not a digit.
     const MSG release{window, WM_KEYUP, 'A', scanCodeA | (LPARAM{3} << 30), 0, {}};
     const MSG function{window, WM_KEYDOWN, VK_F1, 1 | (0x3B << 16), 0, {}};
-    for (const MSG& key : {release, function}) {
+    const MSG tab{window, WM_KEYDOWN, VK_TAB, 1 | (0x0F << 16), 0, {}};
+    const MSG digit{window, WM_KEYDOWN, '1', 1 | (0x02 << 16), 0, {}};
+    const struct {
+        int modifier;
+        MSG key;
+    } silent[] = {{0, release}, {0, function}, {VK_CONTROL, tab}, {VK_CONTROL, digit}};
+    for (const auto& [modifier, key] : silent) {
+        BYTE keys[256] = {};
+        if (modifier) keys[modifier] = 0x80;
+        SetKeyboardState(keys);
         EXPECT_TRUE(TranslateMessage(&key)) << "key message 0x" << std::hex << key.message;
         MSG message{};
         EXPECT_FALSE(PeekMessageA(&message, window, WM_CHAR, WM_CHAR, PM_REMOVE))
-            << "no character from 0x" << std::hex << key.message;
+            << "no character from key 0x" << std::hex << key.wParam;
     }
+    BYTE keys[256] = {};
+    SetKeyboardState(keys);
     const MSG notAKey{window, first, 'A', 0, 0, {}};
     EXPECT_FALSE(TranslateMessage(&notAKey));
+}
+
+// The platform's keyboard layouts give Ctrl+Backspace DEL (Notepad shows it as a box), which
+// an edit box does not take as text.
+TEST_F(MessageQueue, CtrlBackspaceTypesDelete) {
+    WINE_DIFFERENCE("Wine's layouts give Ctrl+Backspace a backspace (0x08)");
+    const HWND window = topLevel(WS_OVERLAPPEDWINDOW);
+    pump();
+    BYTE keys[256] = {};
+    keys[VK_CONTROL] = 0x80;
+    SetKeyboardState(keys);
+    const MSG key{window, WM_KEYDOWN, VK_BACK, 1 | (0x0E << 16), 0, {}};
+    EXPECT_TRUE(TranslateMessage(&key));
+    keys[VK_CONTROL] = 0;
+    SetKeyboardState(keys);
+    MSG message{};
+    ASSERT_TRUE(PeekMessageA(&message, window, WM_CHAR, WM_CHAR, PM_REMOVE));
+    EXPECT_EQ(message.wParam, WPARAM{0x7F});
 }
 
 } // namespace

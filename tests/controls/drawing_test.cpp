@@ -114,7 +114,7 @@ TEST_P(Drawing, EditBorderLiesOnItsRectangle) {
         {
             CairoCanvas canvas = surface.canvasFor(edit);
             paintEditBox(canvas, {0, 0, edit.width(), edit.height()},
-                         {.text = "Alice", .caret = 5, .focused = focused});
+                         {.text = U"Alice", .caret = 5, .focused = focused});
         }
         const std::uint32_t border = opaque(focused ? theme::accent : theme::editBorder);
         for (int x = edit.left; x < edit.right; ++x) {
@@ -133,7 +133,7 @@ TEST_P(Drawing, EditBorderLiesOnItsRectangle) {
         EXPECT_EQ(surface.at(edit.right - 3, edit.top + 2), opaque(theme::editField));
         const Rect area =
             editTextArea({0, 0, edit.width(), edit.height()}).offset(edit.left, edit.top);
-        const int caretX = area.left + measure().textWidth("Alice");
+        const int caretX = area.left + measure().textWidth(U"Alice");
         const std::uint32_t atCaret = surface.at(caretX, edit.top + edit.height() / 2);
         EXPECT_EQ(atCaret == opaque(theme::text), focused) << "caret only with the focus";
     }
@@ -146,8 +146,7 @@ TEST_P(Drawing, SelectionIsHighlightedOnlyWithTheFocus) {
         {
             CairoCanvas canvas = surface.canvasFor(edit);
             paintEditBox(canvas, edit,
-                         {.text = "Ren\xE9"
-                                  "e",
+                         {.text = U"Ren\u00E9e",
                           .selectionStart = 0,
                           .selectionEnd = 5,
                           .caret = 5,
@@ -278,10 +277,10 @@ TEST_P(Drawing, GroupBoxFrameIsEtchedAndBrokenByItsCaption) {
     {
         CairoCanvas canvas = surface.canvasFor(box);
         paintGroupBox(canvas, {0, 0, box.width(), box.height()},
-                      {.caption = "Your Name", .background = RGB(240, 240, 240)});
+                      {.caption = U"Your Name", .background = RGB(240, 240, 240)});
     }
     const int frameTop = box.top + measure().metrics().lineHeight / 2;
-    const int pastCaption = box.left + 8 + measure().textWidth("Your Name") + 4;
+    const int pastCaption = box.left + 8 + measure().textWidth(U"Your Name") + 4;
     EXPECT_EQ(surface.at(pastCaption, frameTop), opaque(theme::etchShadow));
     EXPECT_EQ(surface.at(pastCaption, frameTop + 1), opaque(theme::etchHighlight));
     EXPECT_EQ(surface.at(box.left + 4, frameTop), opaque(theme::etchShadow));
@@ -299,8 +298,7 @@ TEST_P(Drawing, TextStaysInsideItsBoundsAndTheClip) {
         CairoCanvas canvas = surface.canvasFor(window);
         EXPECT_EQ(canvas.clipRect(), (Rect{0, 0, 50, 20}));
         // Asked to draw far past the window: only the window changes.
-        canvas.drawText({"Zo\xEB and Ren\xE9"
-                         "e and more",
+        canvas.drawText({U"Zo\u00EB and Ren\u00E9e and more",
                          {-4, 2},
                          {-100, -100, 200, 200}},
                         theme::text);
@@ -349,8 +347,8 @@ TEST(Text, EachGlyphStartsOnAWholePixel) {
     ASSERT_NE(measure().advance('i'), 3.0);
     Surface afterI(20, 20, 1);
     Surface alone(20, 20, 1);
-    afterI.canvasFor({0, 0, 20, 20}).drawText({"il", {0, 0}, {0, 0, 20, 20}}, theme::text);
-    alone.canvasFor({0, 0, 20, 20}).drawText({"l", {3, 0}, {0, 0, 20, 20}}, theme::text);
+    afterI.canvasFor({0, 0, 20, 20}).drawText({U"il", {0, 0}, {0, 0, 20, 20}}, theme::text);
+    alone.canvasFor({0, 0, 20, 20}).drawText({U"l", {3, 0}, {0, 0, 20, 20}}, theme::text);
     for (int y = 0; y < 20; ++y)
         for (int x = 4; x < 20; ++x)
             ASSERT_EQ(afterI.at(x, y), alone.at(x, y)) << x << "," << y;
@@ -366,12 +364,11 @@ TEST(ControlFont, DrawsEveryCharacterOfEveryCodePage) {
             const char32_t character = codepage::toUnicode(byte);
             const bool unassigned = (character >= 0x7F && character < 0xA0) || character == 0xFFFD;
             if (unassigned || character == 0xA0 || character == 0xAD) continue;
-            EXPECT_NE(face().glyph(byte), 0u) << codePage << " byte " << value;
+            EXPECT_NE(face().glyph(character), 0u) << codePage << " byte " << value;
             Surface surface(20, 20, 1);
             const std::uint32_t blank = surface.at(0, 0);
             surface.canvasFor({0, 0, 20, 20})
-                .drawText({std::string(1, static_cast<char>(byte)), {2, 2}, {0, 0, 20, 20}},
-                          theme::text);
+                .drawText({std::u32string(1, character), {2, 2}, {0, 0, 20, 20}}, theme::text);
             int ink = 0;
             for (int y = 0; y < 20; ++y)
                 for (int x = 0; x < 20; ++x)
@@ -415,7 +412,7 @@ TEST(FractionalDrawing, EditBorderEdgesLieOnWholeDevicePixels) {
     FractionalSurface surface(220, 60);
     {
         CairoCanvas canvas = surface.canvasFor(edit);
-        paintEditBox(canvas, {0, 0, edit.width(), edit.height()}, {.text = "", .focused = false});
+        paintEditBox(canvas, {0, 0, edit.width(), edit.height()}, {.text = U"", .focused = false});
     }
     const std::vector<std::uint32_t> row =
         surface.deviceRow(FractionalSurface::device(edit.top + 2));

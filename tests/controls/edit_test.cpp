@@ -3,6 +3,7 @@
 #include "control_fixture.h"
 
 #include "core/painting.h"
+#include "text/code_page.h"
 #include "display/display.h"
 #include "drawing/text_measure.h"
 #include "drawing/theme.h"
@@ -44,7 +45,8 @@ protected:
     }
     // Where the caret stands before character `index` of the box's text, in form coordinates.
     int xOf(std::size_t index) {
-        return textLeft + platform::textMeasure().caretOffsets(text(edit))[index];
+        return textLeft +
+               platform::textMeasure().caretOffsets(platform::codepage::toCharacters(text(edit)))[index];
     }
     HWND edit = nullptr;
 };
@@ -225,7 +227,11 @@ const std::vector<EditingCase>& editingCases() {
         {"Enter, Tab and Escape are not text", "Bob",
          [] {
              pressKey(VK_END);
-             typeText("\r\t\x1b");
+             // As a program may send them: a key types them only with its own key down.
+             win32testing::then([] {
+                 for (const char character : {'\r', '\t', '\x1b'})
+                     SendMessageA(GetFocus(), WM_CHAR, static_cast<WPARAM>(character), 0);
+             });
          },
          "Bob", 3, 3},
     };
@@ -384,7 +390,9 @@ TEST_F(Edits, PasteKeepsTheFirstLineAndStaysUnderTheLimit) {
             log.clear();
             SetWindowTextA(edit, row.before.c_str());
             if (row.limit >= 0) SendMessageA(edit, EM_LIMITTEXT, static_cast<WPARAM>(row.limit), 0);
-            platform::display().setClipboardText(fromTerminal ? "the program's" : row.pasted);
+            // The display holds UTF-8; the box reads it in the code page.
+            platform::display().setClipboardText(
+                platform::codepage::toUtf8(fromTerminal ? "the program's" : row.pasted));
             pressKey(VK_END);
             if (fromTerminal)
                 paste(row.pasted);

@@ -7,6 +7,7 @@
 // box's text, and only the invariants are checked.
 #include "display/display.h"
 #include "fuzz_input.h"
+#include "text/code_page.h"
 
 #include <cstdlib>
 #include <string>
@@ -73,7 +74,7 @@ public:
         case 2: mouse(input); break;
         case 3:
             model.clipboard = input.text(64);
-            platform::display().setClipboardText(model.clipboard);
+            platform::display().setClipboardText(platform::codepage::toUtf8(model.clipboard));
             break;
         case 4:
             setText(input);

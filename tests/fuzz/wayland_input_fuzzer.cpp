@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (input.choose(2) == 0) {
         const std::string pasted = input.text(4096);
         const bool cutShort = input.choose(2) == 1;
-        if (platform::wayland::codePageTextOfPaste(pasted, cutShort).size() > pasted.size())
+        if (platform::wayland::textOfPaste(pasted, cutShort).size() > pasted.size())
             std::abort();
         return 0;
     }

@@ -4,6 +4,7 @@
 // tests/conformance.
 #include "core/input.h"
 #include "core/layer_state.h"
+#include "display/display.h"
 #include "layer_test.h"
 #include "text/code_page.h"
 
@@ -71,7 +72,8 @@ TEST_F(LayerTest, EveryPendingKeyKeepsItsTextAndTheClocksTime) {
     EXPECT_EQ(characters, typed);
 }
 
-// WM_CHAR carries the ANSI code page's byte, and GetACP names that code page.
+// The display hands the core Unicode; WM_CHAR carries the ANSI code page's byte, and GetACP
+// names that code page.
 TEST_F(LayerTest, TypedCharactersAreBytesOfTheCodePageThatGetAcpAnswers) {
     EXPECT_EQ(GetACP(), 1252u);
     platform::codepage::useCodePage(1251);
@@ -80,13 +82,69 @@ TEST_F(LayerTest, TypedCharactersAreBytesOfTheCodePageThatGetAcpAnswers) {
     SetFocus(window);
     platform::DisplayEvent press;
     press.kind = platform::EventKind::KeyDown;
-    press.text = platform::codepage::fromUtf8("\xD0\x9D"); // Cyrillic capital En
+    press.text = "\xD0\x9D"; // Cyrillic capital En, as UTF-8
     platform::deliver(press);
     std::vector<WPARAM> characters;
     for (const Delivered& entry : pumpAll())
         if (entry.message == WM_CHAR) characters.push_back(entry.wParam);
     platform::codepage::useCodePage(1252);
     EXPECT_EQ(characters, std::vector<WPARAM>{0xCD});
+}
+
+// Everything else the display and the core exchange is Unicode too, converted where the A
+// functions are: a pasted text, the clipboard both ways, a title.
+TEST_F(LayerTest, TextCrossesTheDisplaySeamAsUtf8) {
+    platform::codepage::useCodePage(1251);
+    HWND window = createTopLevel();
+    SetWindowTextA(window, "\xC7\xEE\xFF"); // "Zoya" in Cyrillic
+    EXPECT_EQ(win32testing::shownTitle(window), "\xD0\x97\xD0\xBE\xD1\x8F");
+    HWND edit = CreateWindowExA(0, "Edit", "", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 0, 0, 200,
+                                20, window, nullptr, nullptr, nullptr);
+    SetFocus(edit);
+    platform::display().setClipboardText("\xD0\x90\xE2\x82\xAC"); // "A" in Cyrillic, the euro
+    SendMessageA(edit, WM_PASTE, 0, 0);
+    win32testing::paste("\xE0"); // "a" in Cyrillic, in the code page as the helpers take it
+    pumpAll();
+    char text[16] = {};
+    GetWindowTextA(edit, text, sizeof text);
+    EXPECT_STREQ(text, "\xC0\x88\xE0");
+    SendMessageA(edit, EM_SETSEL, 0, -1);
+    SendMessageA(edit, WM_COPY, 0, 0);
+    EXPECT_EQ(platform::display().clipboardText(), "\xD0\x90\xE2\x82\xAC\xD0\xB0");
+    platform::codepage::useCodePage(1252);
+}
+
+// Ctrl+C in a terminal: Escape's press for the focus, unless the focus holds a selection,
+// whose copy it stays.
+TEST_F(LayerTest, AnInterruptIsEscapeOrTheCopyOfASelection) {
+    HWND window = createTopLevel();
+    HWND edit = CreateWindowExA(0, "Edit", "Zoe", WS_CHILD | WS_VISIBLE, 0, 0, 200, 20, window,
+                                nullptr, nullptr, nullptr);
+    SetFocus(edit);
+    platform::DisplayEvent interrupt;
+    interrupt.kind = platform::EventKind::Interrupt;
+    interrupt.virtualKey = 'C';
+    interrupt.modifiers = platform::ModifierKeys{.control = true};
+    const struct {
+        const char* name;
+        int selectionEnd;
+        WPARAM key;
+        WPARAM character;
+    } cases[] = {
+        {"nothing selected: Escape", 0, VK_ESCAPE, 0x1B},
+        {"a selection: Ctrl+C", 2, 'C', 0x03},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        SendMessageA(edit, EM_SETSEL, 0, each.selectionEnd);
+        platform::deliver(interrupt);
+        std::vector<std::pair<UINT, WPARAM>> seen;
+        for (const Delivered& entry : pumpAll())
+            seen.emplace_back(entry.message, entry.wParam);
+        EXPECT_EQ(seen, (std::vector<std::pair<UINT, WPARAM>>{{WM_KEYDOWN, each.key},
+                                                               {WM_CHAR, each.character}}));
+    }
+    EXPECT_EQ(platform::display().clipboardText(), "Zo") << "the selection was copied";
 }
 
 TEST_F(LayerTest, ClicksGoToTheChildUnderThePointerInItsCoordinates) {

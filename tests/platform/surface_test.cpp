@@ -3,7 +3,7 @@
 // no size, however large, overflowing the arithmetic on the way to the display, and the damage
 // covering every device pixel the painted logical pixels touch.
 #include "display/headless_display.h"
-#include "drawing/pixels/pixel_measure.h"
+#include "drawing/pixels/pixel_medium.h"
 #include "drawing/pixels/pixel_surface.h"
 
 #include <climits>
@@ -93,7 +93,7 @@ public:
     void setTitle(const std::string&) override {}
     void setIcons(const platform::IconImage*, const platform::IconImage*) override {}
     void setVisible(bool) override {}
-    void present(const platform::PixelView&, const Rect& damage) override { presented = damage; }
+    void present(const platform::Frame& frame) override { presented = frame.damage; }
 
     Rect presented;
 };

@@ -3,6 +3,7 @@
 // iconv, characters a code page cannot hold, malformed UTF-8, and the locale that picks one.
 #include "text/code_page.h"
 #include "text/locale_code_page.h"
+#include "text/locale_name.h"
 
 #include <gtest/gtest.h>
 
@@ -148,7 +149,7 @@ TEST(LocaleCodePage, CodesetIsWhatTheNameSpellsOutBetweenTheDotAndTheModifier) {
         {"", ""},
     };
     for (const auto& [locale, codeset] : cases)
-        EXPECT_EQ(codesetOfLocale(locale), codeset) << locale;
+        EXPECT_EQ(platform::locale::codesetOf(locale), codeset) << locale;
 }
 
 TEST(LocaleCodePage, TakesTheVariableThenLcAllThenLcCtypeThenLang) {

@@ -52,11 +52,11 @@ CellGrid paintForm(const Form& form) {
     CellGrid grid(columnAt(client.right), rowAt(client.bottom));
     canvasFor(grid, client).fillRect(client, face);
     auto group = canvasFor(grid, firstGroup);
-    paintGroupBox(group, sized(firstGroup), {.caption = "Your Name", .background = face});
+    paintGroupBox(group, sized(firstGroup), {.caption = U"Your Name", .background = face});
     auto first = canvasFor(grid, firstEdit);
     paintEditBox(first, sized(firstEdit), form.first);
     auto partner = canvasFor(grid, secondGroup);
-    paintGroupBox(partner, sized(secondGroup), {.caption = "Partner's name", .background = face});
+    paintGroupBox(partner, sized(secondGroup), {.caption = U"Partner's name", .background = face});
     auto second = canvasFor(grid, secondEdit);
     paintEditBox(second, sized(secondEdit), form.second);
     auto heart = canvasFor(grid, heartButton);
@@ -67,8 +67,8 @@ CellGrid paintForm(const Form& form) {
 }
 
 TEST(CellCanvas, TheFormReadsAsTheForm) {
-    const CellGrid grid = paintForm({.first = {.text = "Zo\xEB", .caret = 3, .focused = true},
-                                     .second = {.text = "Anna"},
+    const CellGrid grid = paintForm({.first = {.text = U"Zo\u00EB", .caret = 3, .focused = true},
+                                     .second = {.text = U"Anna"},
                                      .filled = {78, 100}});
     ASSERT_EQ(grid.columns(), 67);
     ASSERT_EQ(grid.rows(), 6);
@@ -131,15 +131,14 @@ TEST(CellCanvas, ControlCharactersShowAsVisibleReplacements) {
     CellGrid grid(67, 6);
     auto canvas = canvasFor(grid, firstEdit);
     paintEditBox(canvas, sized(firstEdit),
-                 {.text = std::string("a\x1b\x07\x7F\x81\x9D"
-                                      "b",
-                                      7)});
+                 {.text = U"a\x1b\x07\x7F\x81\x9D"
+                          U"b"});
     EXPECT_EQ(rowText(grid, 2), "  [a␛␇␡\uFFFD\uFFFDb                 ]");
 }
 
 TEST(CellCanvas, ScrolledTextStartsAtTheFieldsLeftEdgeAndTheCaretFollows) {
     CellGrid grid(67, 6);
-    const std::string text = std::string(40, 'x') + "yz";
+    const std::u32string text = std::u32string(40, U'x') + U"yz";
     // Scrolled as the edit box scrolls to keep the caret at the end visible.
     const int scroll = cells.caretOffsets(text).back() - editTextArea(sized(firstEdit)).width() + 1;
     auto canvas = canvasFor(grid, firstEdit);
@@ -158,7 +157,7 @@ TEST(CellCanvas, SelectionIsColouredAndMarkedForTerminalsWithoutColour) {
     auto canvas = canvasFor(grid, firstEdit);
     paintEditBox(
         canvas, sized(firstEdit),
-        {.text = "Alice", .selectionStart = 1, .selectionEnd = 3, .caret = 3, .focused = true});
+        {.text = U"Alice", .selectionStart = 1, .selectionEnd = 3, .caret = 3, .focused = true});
     for (int column = 3; column < 8; ++column) {
         const bool selected = column == 4 || column == 5;
         EXPECT_EQ(grid.at(column, 2)->marked, selected) << column;
@@ -171,18 +170,18 @@ TEST(CellCanvas, TheCaretGoesWhenItsBoxIsRepaintedWithoutTheFocus) {
     CellGrid grid(67, 6);
     {
         auto canvas = canvasFor(grid, firstEdit);
-        paintEditBox(canvas, sized(firstEdit), {.text = "Bob", .caret = 1, .focused = true});
+        paintEditBox(canvas, sized(firstEdit), {.text = U"Bob", .caret = 1, .focused = true});
     }
     EXPECT_TRUE(grid.cursor().visible);
     EXPECT_EQ(grid.cursor().column, 4);
     {
         auto elsewhere = canvasFor(grid, secondEdit);
-        paintEditBox(elsewhere, sized(secondEdit), {.text = "Eve"});
+        paintEditBox(elsewhere, sized(secondEdit), {.text = U"Eve"});
     }
     EXPECT_TRUE(grid.cursor().visible) << "another box's repaint leaves it";
     {
         auto canvas = canvasFor(grid, firstEdit);
-        paintEditBox(canvas, sized(firstEdit), {.text = "Bob", .caret = 1});
+        paintEditBox(canvas, sized(firstEdit), {.text = U"Bob", .caret = 1});
     }
     EXPECT_FALSE(grid.cursor().visible);
 }
@@ -248,7 +247,7 @@ TEST(CellCanvas, NothingIsDrawnOutsideTheClipOrTheGrid) {
     {
         CellCanvas canvas(grid, {14, 14}, {14, 14, 42, 28}, cells);
         canvas.fillRect({-500, -500, 500, 500}, RGB(1, 2, 3));
-        canvas.drawText({"far too long a text for this", {-100, 0}, {-500, -500, 500, 500}},
+        canvas.drawText({U"far too long a text for this", {-100, 0}, {-500, -500, 500, 500}},
                         RGB(0, 0, 0));
         canvas.frameRect({-500, -500, 500, 500}, RGB(9, 9, 9));
         canvas.fillBar({-500, -500, 500, 500}, {1, 2}, RGB(0, 1, 0), RGB(0, 2, 0));

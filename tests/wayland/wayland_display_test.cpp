@@ -71,21 +71,22 @@ struct PressCase {
     std::uint32_t modifiers;
     Key key;
     int virtualKey;
-    std::string text; // in code page 1252, the one in use until the program chooses
+    std::string text; // UTF-8, as the keymap types it: the core makes it what TranslateMessage types
 };
 
-TEST(WaylandKeyboard, KeysBecomeVirtualKeysAndTheTextTranslateMessageMakes) {
+TEST(WaylandKeyboard, KeysBecomeVirtualKeysAndTheTextTheKeymapTypes) {
     const PressCase cases[] = {
         {"a letter", {}, 0, LetterA, 'A', "a"},
         {"Shift gives the capital, the key stays", {}, shiftMask, LetterA, 'A', "A"},
         {"Ctrl+letter its control code", {}, controlMask, LetterA, 'A', "\x01"},
         {"a dead key types nothing", {}, 0, DeadDiaeresis, 0, ""},
-        {"... and the key after it the composed letter", {DeadDiaeresis}, 0, LetterE, 'E', "\xEB"},
-        {"a letter with no virtual key still types", {}, 0, EAcute, 0, "\xE9"},
+        {"... and the key after it the composed letter", {DeadDiaeresis}, 0, LetterE, 'E',
+         "\xC3\xAB"},
+        {"a letter with no virtual key still types", {}, 0, EAcute, 0, "\xC3\xA9"},
         {"a capital on the first level is its letter's key", {}, 0, CapitalZ, 'Z', "Z"},
         {"Escape", {}, 0, Escape, VK_ESCAPE, "\x1B"},
         {"Enter", {}, 0, Return, VK_RETURN, "\r"},
-        {"Ctrl+Enter types nothing", {}, controlMask, Return, VK_RETURN, ""},
+        {"Ctrl+Enter: Enter's own text", {}, controlMask, Return, VK_RETURN, "\r"},
         {"Shift itself", {}, 0, ShiftLeft, VK_SHIFT, ""},
     };
     for (const PressCase& each : cases) {
@@ -98,6 +99,8 @@ TEST(WaylandKeyboard, KeysBecomeVirtualKeysAndTheTextTranslateMessageMakes) {
         const KeyPress press = keyboard.press(each.key);
         EXPECT_EQ(press.virtualKey, each.virtualKey);
         EXPECT_EQ(press.text, each.text);
+        EXPECT_EQ(press.control, (each.modifiers & controlMask) != 0)
+            << "Ctrl from the keymap's state, whatever keys are down";
     }
 }
 
@@ -162,17 +165,16 @@ TEST(WaylandClipboard, PastedBytesBecomeCodePageText) {
         bool cutShort;
         std::string expected;
     } cases[] = {
-        {"UTF-8", "Zo\xC3\xAB", false, "Zo\xEB"},
-        {"a character the code page lacks", "\xE2\x82\xAC \xE4\xB8\xAD", false, "\x80 ?"},
-        {"malformed bytes", "a\xC3(b\xFF", false, "a?(b?"},
+        {"UTF-8 as it came", "Zo\xC3\xAB \xE4\xB8\xAD", false, "Zo\xC3\xAB \xE4\xB8\xAD"},
         {"cut inside a character: the part is dropped", "Zo\xC3", true, "Zo"},
-        {"a whole text ending in the same bytes is malformed", "Zo\xC3", false, "Zo?"},
+        {"cut after a whole character: it stays", "Zo\xC3\xAB", true, "Zo\xC3\xAB"},
+        {"a whole text ending in the same bytes keeps them", "Zo\xC3", false, "Zo\xC3"},
         {"line ends stay for the edit box's rules", "a\r\nb\n", false, "a\r\nb\n"},
         {"empty", "", false, ""},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.name);
-        EXPECT_EQ(platform::wayland::codePageTextOfPaste(each.utf8, each.cutShort), each.expected);
+        EXPECT_EQ(platform::wayland::textOfPaste(each.utf8, each.cutShort), each.expected);
     }
 }
 

@@ -10,6 +10,8 @@
 #include "keyboard_layout.h"
 #include "shell_command.h"
 #include "temporary_folder.h"
+#include "text/typed_text.h"
+#include "text/utf8.h"
 #include "wait_until.h"
 #include "x_inspection.h"
 #include "x_server_test.h"
@@ -85,17 +87,10 @@ protected:
         return events;
     }
 
-    Window windowTitled(const std::string& codePageTitle) {
+    Window windowTitled(const std::string& title) {
         return topLevelWindow(observer, [&](Window window) {
-            return readProperty(observer, window, XA_WM_NAME).bytes == latin1(codePageTitle);
+            return readProperty(observer, window, atom("_NET_WM_NAME")).bytes == title;
         });
-    }
-
-    static std::string latin1(const std::string& codePageText) {
-        std::string out;
-        for (char c : codePageText)
-            out += static_cast<unsigned char>(c) == 0x80 ? '?' : c;
-        return out;
     }
 
     Atom atom(const char* name) { return XInternAtom(observer, name, False); }
@@ -184,7 +179,7 @@ TEST(X11DisplayOpen, AnswersOneLineReasonWhenTheDisplayCannotBeOpened) {
 
 TEST_F(X11DisplayTest, WindowCarriesTitleClassProtocolsHintsAndIcons) {
     TopLevelWindow description;
-    description.title = "Zo\xEB loves \x80";
+    description.title = "Zo\xC3\xAB loves \xE2\x82\xAC";
     description.position = TopLevelWindow::desktopChooses;
     description.clientWidth = 469;
     description.clientHeight = 86;
@@ -241,10 +236,10 @@ TEST_F(X11DisplayTest, WindowCarriesTitleClassProtocolsHintsAndIcons) {
 
 TEST_F(X11DisplayTest, BadSurfacesAreHarmless) {
     const Window window = openShownWindow(handle(1), "Harmless", 40, 30);
-    windows[handle(1)]->present(PixelView{}, {0, 0, 40, 30});
-    windows[handle(1)]->present(PixelView{nullptr, -5, 7, 0}, {0, 0, 40, 30});
+    windows[handle(1)]->present({.pixels = PixelView{}, .damage = {0, 0, 40, 30}, .cells = nullptr});
+    windows[handle(1)]->present({.pixels = PixelView{nullptr, -5, 7, 0}, .damage = {0, 0, 40, 30}, .cells = nullptr});
     Surface surface(40, 30, 0xFF00FF00);
-    windows[handle(1)]->present(surface.view(), {-100, -100, 1000, 1000});
+    windows[handle(1)]->present({.pixels = surface.view(), .damage = {-100, -100, 1000, 1000}, .cells = nullptr});
     settle();
     EXPECT_EQ(pixelAt(observer, window, 39, 29), 0x00FF00u);
 }
@@ -254,13 +249,13 @@ TEST_F(X11DisplayTest, BadSurfacesAreHarmless) {
 TEST_F(X11DisplayTest, PresentPutsOnlyTheDamageAndExposeAsksForTheWholeAgain) {
     const Window window = openShownWindow(handle(1), "Drawing", 60, 40);
     Surface surface(60, 40, 0xFF336699);
-    windows[handle(1)]->present(surface.view(), {0, 0, 60, 40});
+    windows[handle(1)]->present({.pixels = surface.view(), .damage = {0, 0, 60, 40}, .cells = nullptr});
     settle();
     EXPECT_EQ(pixelAt(observer, window, 0, 0), 0x336699u);
     EXPECT_EQ(pixelAt(observer, window, 59, 39), 0x336699u);
 
     surface.fill({0, 0, 60, 40}, 0xFFFF0000);
-    windows[handle(1)]->present(surface.view(), {10, 10, 20, 15});
+    windows[handle(1)]->present({.pixels = surface.view(), .damage = {10, 10, 20, 15}, .cells = nullptr});
     settle();
     EXPECT_EQ(pixelAt(observer, window, 10, 10), 0xFF0000u);
     EXPECT_EQ(pixelAt(observer, window, 19, 14), 0xFF0000u);
@@ -279,7 +274,7 @@ TEST_F(X11DisplayTest, PresentPutsOnlyTheDamageAndExposeAsksForTheWholeAgain) {
         eventsUntil([](const DisplayEvent& event) { return event.kind == EventKind::Exposed; });
     EXPECT_EQ(events.back().window, handle(1));
     surface.fill({0, 0, 60, 40}, 0xFF00FF00);
-    windows[handle(1)]->present(surface.view(), {0, 0, 60, 40});
+    windows[handle(1)]->present({.pixels = surface.view(), .damage = {0, 0, 60, 40}, .cells = nullptr});
     settle();
     EXPECT_EQ(pixelAt(observer, window, 0, 0), 0x00FF00u);
     EXPECT_EQ(pixelAt(observer, window, 59, 39), 0x00FF00u);
@@ -318,6 +313,12 @@ struct KeyCase {
     std::string held;
 };
 
+// What the press types once the core has it: the display hands what the keyboard gave.
+std::string typed(const DisplayEvent& event) {
+    const bool control = event.modifiers && event.modifiers->control;
+    return platform::typedText(event.virtualKey, {control, event.alt}, event.text);
+}
+
 char heldLetter(const std::optional<ModifierKeys>& modifiers) {
     if (!modifiers) return '?';
     if (modifiers->shift) return 'S';
@@ -351,11 +352,11 @@ TEST_F(X11DisplayTest, KeysBecomeVirtualKeysAndCodePageText) {
         {"alt+F4", {VK_MENU, VK_F4}, {"", ""}, {true, true}, "-A"},
         {"ctrl+v", {VK_CONTROL, 'V'}, {"", "\x16"}, {false, false}, "-C"},
         {"space", {VK_SPACE}, {" "}, {false}, "-"},
-        {"eacute", {0}, {"\xE9"}, {false}, "-"},
-        {"EuroSign", {0}, {"\x80"}, {false}, "-"},
-        {"Greek_alpha", {0}, {"?"}, {false}, "-"},
-        {"dead_acute e", {'E'}, {"\xE9"}, {false}, "-"},
-        {"dead_diaeresis o", {'O'}, {"\xF6"}, {false}, "-"},
+        {"eacute", {0}, {"\xC3\xA9"}, {false}, "-"},
+        {"EuroSign", {0}, {"\xE2\x82\xAC"}, {false}, "-"},
+        {"Greek_alpha", {0}, {"\xCE\xB1"}, {false}, "-"},
+        {"dead_acute e", {'E'}, {"\xC3\xA9"}, {false}, "-"},
+        {"dead_diaeresis o", {'O'}, {"\xC3\xB6"}, {false}, "-"},
     };
     for (const KeyCase& keyCase : cases) {
         SCOPED_TRACE(keyCase.keys);
@@ -367,7 +368,7 @@ TEST_F(X11DisplayTest, KeysBecomeVirtualKeysAndCodePageText) {
             EXPECT_EQ(event.window, handle(1));
             EXPECT_FALSE(event.repeat);
             virtualKeys.push_back(event.virtualKey);
-            texts.push_back(event.text);
+            texts.push_back(typed(event));
             alts.push_back(event.alt);
             held += heldLetter(event.modifiers);
         }
@@ -388,10 +389,10 @@ TEST_F(X11DisplayTest, InputMethodOpensAtTheFirstKeyThatMayTypeAndComposesFromIt
     std::vector<std::string> texts;
     for (const DisplayEvent& event : keyPresses("Escape Tab Left F1 Delete dead_acute e")) {
         virtualKeys.push_back(event.virtualKey);
-        texts.push_back(event.text);
+        texts.push_back(typed(event));
     }
     EXPECT_EQ(virtualKeys, (std::vector<int>{VK_ESCAPE, VK_TAB, VK_LEFT, VK_F1, VK_DELETE, 'E'}));
-    EXPECT_EQ(texts, (std::vector<std::string>{"\x1B", "\t", "", "", "", "\xE9"}));
+    EXPECT_EQ(texts, (std::vector<std::string>{"\x1B", "\t", "", "", "", "\xC3\xA9"}));
 }
 
 // Keycode 0 is how the input method hands over composed text; a client that sends one
@@ -476,8 +477,8 @@ TEST_F(X11DisplayTest, KeyStateIsPhysicalWhicheverWindowHasTheFocus) {
 
 TEST_F(X11DisplayTest, ClipboardIsServedToOtherClientsInEachTarget) {
     openShownWindow(handle(1), "Copy", 40, 30);
-    display->setClipboardText("Zo\xEB \x80");
-    EXPECT_EQ(display->clipboardText(), "Zo\xEB \x80");
+    display->setClipboardText("Zo\xC3\xAB \xE2\x82\xAC");
+    EXPECT_EQ(display->clipboardText(), "Zo\xC3\xAB \xE2\x82\xAC");
     const struct {
         const char* target;
         std::string expected;
@@ -492,14 +493,14 @@ TEST_F(X11DisplayTest, ClipboardIsServedToOtherClientsInEachTarget) {
     }
 }
 
-TEST_F(X11DisplayTest, ClipboardOfAnotherClientArrivesInTheCodePage) {
+TEST_F(X11DisplayTest, ClipboardOfAnotherClientArrivesAsUtf8) {
     openShownWindow(handle(1), "Paste", 40, 30);
     display->setClipboardText("ours");
     // xclip takes the selection from us in a process of its own, serves one request, leaves.
     runCommand("printf '\\303\\205sa \\342\\234\\223' | xclip -selection clipboard -i -loops 1");
     std::string pasted = "ours";
     waitUntil([&] { return (pasted = display->clipboardText()) != "ours"; }, eventTimeout);
-    EXPECT_EQ(pasted, "\xC5sa ?");
+    EXPECT_EQ(pasted, "\xC3\x85sa \xE2\x9C\x93");
     EXPECT_EQ(display->clipboardText(), "") << "no owner any more";
 }
 
@@ -514,13 +515,6 @@ std::string largeUtf8Text() {
     return text;
 }
 
-std::string codePageOf(const std::string& utf8) {
-    std::string out;
-    for (std::size_t i = 0; i < utf8.size(); ++i)
-        out += utf8[i] == '\xC3' ? static_cast<char>(0xC0 | (utf8[++i] & 0x3F)) : utf8[i];
-    return out;
-}
-
 // xclip in the foreground, serving one request: the future is ready once it has let go.
 std::future<int> offerWithXclip(const std::string& path) {
     return std::async(std::launch::async, [path] {
@@ -532,7 +526,6 @@ std::future<int> offerWithXclip(const std::string& path) {
 TEST_F(X11DisplayTest, ALargeClipboardArrivesByIncrUpToWhatIsWantedAndTheOwnerIsReleased) {
     openShownWindow(handle(1), "Paste", 40, 30);
     const std::string utf8 = largeUtf8Text();
-    const std::string codePage = codePageOf(utf8);
     const testsupport::TemporaryFolder folder;
     ASSERT_FALSE(folder.path().empty());
     const std::string path = (folder.path() / "large-clipboard").string();
@@ -546,9 +539,11 @@ TEST_F(X11DisplayTest, ALargeClipboardArrivesByIncrUpToWhatIsWantedAndTheOwnerIs
         std::string pasted = "ours";
         waitUntil([&] { return (pasted = display->clipboardText(wanted)) != "ours"; },
                   eventTimeout);
-        // At least what was wanted, and not more than the kept bytes can hold.
-        EXPECT_TRUE(codePage.starts_with(pasted)) << "not the clipboard's beginning";
-        EXPECT_GE(pasted.size(), std::min(wanted, codePage.size()));
+        // At least the characters wanted, whole, and not more than the kept bytes can hold.
+        EXPECT_TRUE(utf8.starts_with(pasted)) << "not the clipboard's beginning";
+        EXPECT_GE(platform::utf8::decode(pasted).size(),
+                  std::min(wanted, platform::utf8::decode(utf8).size()));
+        EXPECT_EQ(platform::utf8::withoutCutCharacter(pasted), pasted) << "a character cut";
         if (wanted != std::string::npos) {
             EXPECT_LE(pasted.size(), 4 * wanted);
         }
@@ -631,7 +626,7 @@ HandRead readClipboardByHand(const std::string& serverName) {
 TEST_F(X11DisplayTest, ALargeClipboardIsServedByIncr) {
     openShownWindow(handle(1), "Copy", 40, 30);
     const std::string utf8 = largeUtf8Text();
-    display->setClipboardText(codePageOf(utf8));
+    display->setClipboardText(utf8);
     const std::string serverName = server().name();
     auto reading =
         std::async(std::launch::async, [serverName] { return readClipboardByHand(serverName); });
@@ -746,8 +741,8 @@ TEST_F(X11DisplayTest, TwoWindowsKeepTheirOwnPixelsAndEvents) {
     const Window second = windowTitled("Second");
     Surface red(50, 50, 0xFFFF0000);
     Surface blue(50, 50, 0xFF0000FF);
-    windows[handle(1)]->present(red.view(), {0, 0, 50, 50});
-    windows[handle(2)]->present(blue.view(), {0, 0, 50, 50});
+    windows[handle(1)]->present({.pixels = red.view(), .damage = {0, 0, 50, 50}, .cells = nullptr});
+    windows[handle(2)]->present({.pixels = blue.view(), .damage = {0, 0, 50, 50}, .cells = nullptr});
     settle();
     EXPECT_EQ(pixelAt(observer, first, 25, 25), 0xFF0000u);
     EXPECT_EQ(pixelAt(observer, second, 25, 25), 0x0000FFu);

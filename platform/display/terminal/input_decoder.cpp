@@ -1,7 +1,8 @@
 // The terminal's input encodings, decoded; see input_decoder.h. Start reading at feed().
 #include "input_decoder.h"
 
-#include "text/code_page.h"
+#include "text/control_characters.h"
+#include "text/utf8.h"
 
 #include <algorithm>
 #include <charconv>
@@ -55,12 +56,10 @@ InputEvent characterKey(char32_t character, Modifiers modifiers) {
     }
     if (character >= U'0' && character <= U'9') virtualKey = static_cast<int>(character);
     if (character == U' ') virtualKey = VK_SPACE;
-    std::string text(1, codepage::fromUnicode(character));
-    // Ctrl with a letter types that letter's control character, as on the platform.
-    if (modifiers.control)
-        text = virtualKey >= 'A' && virtualKey <= 'Z' ? std::string(1, char(virtualKey - 'A' + 1))
-                                                      : std::string();
-    return keyEvent(virtualKey, std::move(text), modifiers);
+    // With Ctrl the terminal reports the key, not a character it typed: the core gives a
+    // letter its control character.
+    return keyEvent(virtualKey, modifiers.control ? std::string() : utf8::encode(character),
+                    modifiers);
 }
 
 // A C0 control byte or DEL as the key that sends it.
@@ -85,30 +84,11 @@ bool controlKey(unsigned char byte, Modifiers modifiers, std::vector<InputEvent>
     return byte < 0x20; // Ctrl with \ ] ^ _: no key of ours, dropped
 }
 
-// One UTF-8 character from the start of input: its length, 0 when unfinished, and -1 for a
-// byte that cannot start a valid one.
-int utf8Character(std::string_view input, char32_t& character) {
-    const auto lead = static_cast<unsigned char>(input[0]);
-    if (lead < 0xC2 || lead > 0xF4) return -1;
-    const int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-    if (input.size() < static_cast<std::size_t>(length)) {
-        for (std::size_t i = 1; i < input.size(); ++i)
-            if ((static_cast<unsigned char>(input[i]) & 0xC0) != 0x80) return -1;
-        return 0;
-    }
-    const std::optional<std::string> decoded = codepage::fromUtf8Strict(input.substr(0, length));
-    if (!decoded) return -1;
-    character = codepage::toUnicode(static_cast<unsigned char>((*decoded)[0]));
-    // Characters the code page lacks decode to '?'; keep them a '?' key.
-    if ((*decoded)[0] == '?') character = U'?';
-    return length;
-}
-
 // Plain input: a control byte, an ASCII or UTF-8 character. Answers the bytes used, 0 when
 // unfinished.
 std::size_t plainKey(std::string_view input, Modifiers modifiers, std::vector<InputEvent>& events) {
     const auto byte = static_cast<unsigned char>(input[0]);
-    if (byte < 0x20 || byte == 0x7F) {
+    if (isControlCharacter(byte)) {
         controlKey(byte, modifiers, events);
         return 1;
     }
@@ -116,12 +96,11 @@ std::size_t plainKey(std::string_view input, Modifiers modifiers, std::vector<In
         events.push_back(characterKey(byte, modifiers));
         return 1;
     }
-    char32_t character = 0;
-    const int length = utf8Character(input, character);
-    if (length < 0) return 1; // not UTF-8: dropped
-    if (length == 0) return 0;
-    events.push_back(characterKey(character, modifiers));
-    return static_cast<std::size_t>(length);
+    const utf8::Decoded first = utf8::decodeFirst(input);
+    if (first.status == utf8::Decoding::Malformed) return 1; // not UTF-8: dropped
+    if (first.status == utf8::Decoding::Unfinished) return 0;
+    events.push_back(characterKey(first.character, modifiers));
+    return first.length;
 }
 
 // The numbers of a control sequence's parameters: fields split by ';', parts by ':'.
@@ -225,10 +204,10 @@ void kittyKey(const Fields& fields, std::vector<InputEvent>& events) {
         // The text the key typed, as code points: this knows the keyboard layout.
         std::string text;
         for (const int point : fields[2])
-            if (point >= 32) text += codepage::fromUnicode(static_cast<char32_t>(point));
+            if (point >= 32) utf8::append(text, static_cast<char32_t>(point));
         event.text = text;
     } else if (shift && !modifiers.control && fieldAt(fields, 0, 1, 0) >= 32) {
-        event.text = std::string(1, codepage::fromUnicode(fieldAt(fields, 0, 1, 0)));
+        event.text = utf8::encode(static_cast<char32_t>(fieldAt(fields, 0, 1, 0)));
     } else if (shift && !modifiers.control && code >= 'a' && code <= 'z') {
         event.text = std::string(1, static_cast<char>(code - 32));
     }
@@ -402,7 +381,7 @@ void InputDecoder::endPaste(std::vector<InputEvent>& events) {
     inPaste_ = false;
     InputEvent event;
     event.kind = InputKind::Paste;
-    event.text = codepage::fromUtf8(paste_);
+    event.text = paste_;
     paste_.clear();
     events.push_back(std::move(event));
 }

@@ -2,8 +2,7 @@
 // xterm/VT encodings, the kitty keyboard protocol, SGR mouse reports (1006) and bracketed
 // paste (2004). Reads may split a sequence anywhere; garbage and over-long sequences are
 // dropped without harm. Nothing unfinished holds the input for ever: whoever feeds the
-// decoder gives up on what waits after a while (finishWaiting). Text comes out in the ANSI
-// code page.
+// decoder gives up on what waits after a while (finishWaiting). Text comes out as UTF-8.
 #pragma once
 
 #include <cstddef>
@@ -34,7 +33,7 @@ enum class Button { Left, Middle, Right, None };
 struct InputEvent {
     InputKind kind = InputKind::Key;
     int virtualKey = 0;
-    std::string text; // Key: what the press types; Paste: what was pasted (ANSI code page)
+    std::string text; // Key: what the press types; Paste: what was pasted (UTF-8)
     Modifiers modifiers;
     KeyAction action = KeyAction::Press;
     MouseAction mouseAction = MouseAction::Press;

@@ -1,7 +1,8 @@
 // See terminal_charset.h.
 #include "terminal_charset.h"
 
-#include "text/locale_code_page.h"
+#include "text/locale_name.h"
+#include "text/utf8.h"
 
 #include <cerrno>
 #include <clocale>
@@ -12,24 +13,6 @@ namespace {
 
 bool isUtf8Name(std::string_view codeset) {
     return codeset == "UTF-8" || codeset == "utf-8" || codeset == "UTF8" || codeset == "utf8";
-}
-
-void appendUtf8(std::string& out, char32_t character) {
-    if (character < 0x80) {
-        out += static_cast<char>(character);
-    } else if (character < 0x800) {
-        out += static_cast<char>(0xC0 | character >> 6);
-        out += static_cast<char>(0x80 | (character & 0x3F));
-    } else if (character < 0x10000) {
-        out += static_cast<char>(0xE0 | character >> 12);
-        out += static_cast<char>(0x80 | (character >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (character & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | character >> 18);
-        out += static_cast<char>(0x80 | (character >> 12 & 0x3F));
-        out += static_cast<char>(0x80 | (character >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (character & 0x3F));
-    }
 }
 
 // The ASCII that stands for the form's drawing characters where the set has no such glyphs;
@@ -91,7 +74,7 @@ TerminalCharset::~TerminalCharset() {
 
 void TerminalCharset::append(std::string& out, char32_t glyph) {
     if (isUtf8() || glyph < 0x80) {
-        appendUtf8(out, glyph);
+        utf8::append(out, glyph);
         return;
     }
     if (const char standIn = asciiStandIn(glyph)) {
@@ -100,9 +83,7 @@ void TerminalCharset::append(std::string& out, char32_t glyph) {
     }
     auto found = encoded_.find(glyph);
     if (found == encoded_.end()) {
-        std::string utf8;
-        appendUtf8(utf8, glyph);
-        found = encoded_.emplace(glyph, fromUtf8(utf8)).first;
+        found = encoded_.emplace(glyph, fromUtf8(utf8::encode(glyph))).first;
     }
     out += found->second;
 }
@@ -112,19 +93,10 @@ std::string TerminalCharset::fromUtf8(std::string_view utf8) {
     std::string out;
     iconv(toTerminal_, nullptr, nullptr, nullptr, nullptr);
     // A character it cannot hold is one '?' however many UTF-8 bytes it took.
-    std::size_t position = 0;
-    while (position < utf8.size()) {
-        std::size_t length = 1;
-        const auto lead = static_cast<unsigned char>(utf8[position]);
-        if (lead >= 0xF0)
-            length = 4;
-        else if (lead >= 0xE0)
-            length = 3;
-        else if (lead >= 0xC0)
-            length = 2;
-        length = std::min(length, utf8.size() - position);
-        convert(toTerminal_, utf8.substr(position, length), out, length, false, nullptr);
-        position += length;
+    while (!utf8.empty()) {
+        const std::size_t length = utf8::decodeFirst(utf8).length;
+        convert(toTerminal_, utf8.substr(0, length), out, length, false, nullptr);
+        utf8.remove_prefix(length);
     }
     return out;
 }
@@ -144,8 +116,8 @@ std::string localeCodeset() {
     // A locale named but not installed: the set its name spells out, as the code page follows
     // its language, rather than the C locale's ASCII, which would turn every letter the code
     // page holds into '?'.
-    const std::string name = codepage::localeOfEnvironment();
-    const std::string_view named = codepage::codesetOfLocale(name);
+    const std::string name = locale::ofEnvironment();
+    const std::string_view named = locale::codesetOf(name);
     return named.empty() ? "ASCII" : std::string(named);
 }
 

@@ -8,7 +8,8 @@
 #include "input_decoder.h"
 #include "screen_layout.h"
 #include "terminal_session.h"
-#include "text/code_page.h"
+#include "text/control_characters.h"
+#include "text/utf8.h"
 
 #include <cerrno>
 #include <chrono>
@@ -56,16 +57,14 @@ std::string base64(std::string_view bytes) {
     return out;
 }
 
-// Text for the terminal's title: UTF-8, with every control character left out.
-std::string printableUtf8(std::string_view codePageText) {
+// Text for the terminal's title, with every control character left out (C1's too: a
+// terminal would act on them).
+std::string printable(std::string_view utf8) {
     std::string printable;
-    for (const char character : codePageText) {
-        const auto byte = static_cast<unsigned char>(character);
-        const char32_t unicode = codepage::toUnicode(byte);
-        if (unicode >= 0x20 && unicode != 0x7F && (unicode < 0x80 || unicode >= 0xA0))
-            printable += character;
-    }
-    return codepage::toUtf8(printable);
+    for (const char32_t character : utf8::decode(utf8))
+        if (!isControlCharacter(character) && (character < 0x80 || character >= 0xA0))
+            utf8::append(printable, character);
+    return printable;
 }
 
 class TerminalDisplay;
@@ -83,8 +82,7 @@ public:
     void setTitle(const std::string& title) override;
     void setIcons(const IconImage*, const IconImage*) override {}
     void setVisible(bool visible) override;
-    void present(const PixelView&, const Rect&) override {}
-    void present(const CellGrid& grid) override;
+    void present(const Frame& frame) override;
 
 private:
     TerminalDisplay& display_;
@@ -133,9 +131,7 @@ public:
         showFrame(writer_.frame(screenFor(grid, columns_, rows_)));
     }
 
-    std::unique_ptr<TextMeasure> makeTextMeasure() const override {
-        return std::make_unique<CellMeasure>();
-    }
+    std::unique_ptr<Medium> makeMedium() const override { return std::make_unique<CellMedium>(); }
     int scale() const override { return 1; }
 
     bool nextEvent(DisplayEvent& event, Wait wait) override;
@@ -144,7 +140,7 @@ public:
     void setClipboardText(const std::string& text) override {
         clipboard_ = text;
         // OSC 52: the terminal puts the text on the system clipboard, where it lets us.
-        send("\x1b]52;c;" + base64(codepage::toUtf8(text)) + "\a");
+        send("\x1b]52;c;" + base64(text) + "\a");
     }
     std::string clipboardText(std::size_t = std::string::npos) override { return clipboard_; }
 
@@ -204,7 +200,7 @@ void TerminalDisplay::flush() {
 }
 
 void TerminalDisplay::showTitle() {
-    send("\x1b]2;" + writer_.charset().fromUtf8(printableUtf8(shown_->title())) + "\a");
+    send("\x1b]2;" + writer_.charset().fromUtf8(printable(shown_->title())) + "\a");
 }
 
 void TerminalDisplay::readSize() {
@@ -375,13 +371,17 @@ void TerminalDisplay::translate(const InputEvent& input) {
         queueKey(EventKind::KeyUp, input, "", false);
         return;
     }
+    // Ctrl+C interrupts, as it does any program in a shell; the core decides what that means.
+    const bool interrupt =
+        input.virtualKey == 'C' && input.modifiers.control && !input.modifiers.alt;
+    const EventKind press = interrupt ? EventKind::Interrupt : EventKind::KeyDown;
     if (kitty_ == Kitty::InForce) {
         keysDown_.insert(input.virtualKey);
-        queueKey(EventKind::KeyDown, input, input.text, input.action == KeyAction::Repeat);
+        queueKey(press, input, input.text, input.action == KeyAction::Repeat);
         return;
     }
     // Legacy encodings report presses only: the key goes down and comes straight back up.
-    queueKey(EventKind::KeyDown, input, input.text, false);
+    queueKey(press, input, input.text, false);
     queueKey(EventKind::KeyUp, input, "", false);
 }
 
@@ -399,8 +399,8 @@ void TerminalWindow::setVisible(bool visible) {
     if (visible) display_.shown(*this);
 }
 
-void TerminalWindow::present(const CellGrid& grid) {
-    display_.present(*this, grid);
+void TerminalWindow::present(const Frame& frame) {
+    if (frame.cells) display_.present(*this, *frame.cells);
 }
 
 bool TerminalDisplay::isKeyDown(int virtualKey) {

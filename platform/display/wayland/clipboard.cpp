@@ -1,8 +1,7 @@
 #include "clipboard.h"
 
 #include "display/file_wait.h"
-#include "display/utf8_prefix.h"
-#include "text/code_page.h"
+#include "text/utf8.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -21,8 +20,8 @@ constexpr const char* textTypes[] = {"text/plain;charset=utf-8", "UTF8_STRING", 
 
 } // namespace
 
-std::string codePageTextOfPaste(std::string_view bytes, bool cutShort) {
-    return codepage::fromUtf8(cutShort ? withoutCutCharacter(bytes) : bytes);
+std::string textOfPaste(std::string_view bytes, bool cutShort) {
+    return std::string(cutShort ? utf8::withoutCutCharacter(bytes) : bytes);
 }
 
 const wl_data_device_listener Clipboard::deviceListener = {
@@ -61,11 +60,10 @@ void Clipboard::attach(wl_seat* seat) {
 
 // ---- as the owner --------------------------------------------------------------------------
 
-void Clipboard::own(const std::string& codePageText, std::uint32_t serial) {
+void Clipboard::own(const std::string& utf8, std::uint32_t serial) {
     if (!device_) return;
     dropSource();
-    text_ = codePageText;
-    utf8_ = codepage::toUtf8(codePageText);
+    text_ = utf8;
     source_ = wl_data_device_manager_create_data_source(connection_.dataDeviceManager);
     wl_data_source_add_listener(source_, &sourceListener, this);
     for (const char* type : textTypes)
@@ -117,9 +115,9 @@ void Clipboard::serveReader(int descriptor) {
         std::find_if(readers_.begin(), readers_.end(),
                      [descriptor](const Reader& r) { return r.descriptor == descriptor; });
     if (found == readers_.end()) return;
-    while (found->written < utf8_.size()) {
+    while (found->written < text_.size()) {
         const ssize_t written =
-            write(descriptor, utf8_.data() + found->written, utf8_.size() - found->written);
+            write(descriptor, text_.data() + found->written, text_.size() - found->written);
         if (written < 0 && errno == EINTR) continue;
         if (written < 0 && errno == EAGAIN) return; // the reader is slow: more when it reads
         if (written <= 0) break;                    // the reader left (EPIPE)
@@ -204,7 +202,7 @@ std::string Clipboard::paste(std::size_t keepBytes,
     close(pipeEnds[0]);
     // An owner that stalled past the deadline gave nothing we can trust to be whole.
     if (!complete) return {};
-    return codePageTextOfPaste(bytes, cutShort);
+    return textOfPaste(bytes, cutShort);
 }
 
 } // namespace platform::wayland

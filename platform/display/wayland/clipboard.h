@@ -15,9 +15,9 @@
 
 namespace platform::wayland {
 
-// What a reader made of the bytes it took: code page text; `cutShort` when it stopped at what
+// What a reader made of the bytes it took, as UTF-8; `cutShort` when it stopped at what
 // it keeps, so the last character may be incomplete.
-std::string codePageTextOfPaste(std::string_view utf8, bool cutShort);
+std::string textOfPaste(std::string_view utf8, bool cutShort);
 
 class Clipboard {
 public:
@@ -30,7 +30,7 @@ public:
     void attach(wl_seat* seat);
 
     // serial: the last input event's, which the compositor wants as proof of a user's action.
-    void own(const std::string& codePageText, std::uint32_t serial);
+    void own(const std::string& utf8, std::uint32_t serial);
     bool owned() const { return source_ != nullptr; }
     const std::string& ownedText() const { return text_; }
 
@@ -74,8 +74,7 @@ private:
     std::unordered_map<wl_data_offer*, std::vector<std::string>> offers_;
     wl_data_offer* selection_ = nullptr;
     wl_data_source* source_ = nullptr;
-    std::string text_; // ours, in the code page
-    std::string utf8_; // ... as readers get it
+    std::string text_; // ours, UTF-8
     std::vector<Reader> readers_;
 };
 

@@ -143,7 +143,9 @@ void KeyboardFocus::queueKey(const KeyPress& press, EventKind kind, bool repeat)
     event.repeat = repeat;
     // The keys held now, while the compositor's events are read in order: the core takes
     // this key's messages later, when more of them may have come.
-    event.modifiers = ModifierKeys{isKeyDown(VK_SHIFT), isKeyDown(VK_CONTROL), isKeyDown(VK_MENU)};
+    // Ctrl as the keymap applied it too: a keyboard may set it without a key of its own.
+    event.modifiers = ModifierKeys{isKeyDown(VK_SHIFT), isKeyDown(VK_CONTROL) || press.control,
+                                   isKeyDown(VK_MENU)};
     if (kind == EventKind::KeyDown) event.text = press.text;
     display_.queue(std::move(event));
 }

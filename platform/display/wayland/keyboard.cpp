@@ -3,8 +3,6 @@
 #include "keyboard.h"
 
 #include "display/keysym_keys.h"
-#include "display/typed_text.h"
-#include "text/code_page.h"
 
 #include <clocale>
 #include <cstdlib>
@@ -103,12 +101,12 @@ KeyPress Keyboard::typed(xkb_keycode_t keycode, std::string_view utf8) const {
     KeyPress press;
     press.virtualKey = virtualKeyOf(keycode);
     if (!state_) return press;
-    const bool control =
+    press.control =
         xkb_state_mod_name_is_active(state_, XKB_MOD_NAME_CTRL, XKB_STATE_MODS_EFFECTIVE) > 0;
     press.alt =
         xkb_state_mod_name_is_active(state_, XKB_MOD_NAME_ALT, XKB_STATE_MODS_EFFECTIVE) > 0 ||
         press.virtualKey == VK_MENU;
-    press.text = typedText(press.virtualKey, control, codepage::fromUtf8(utf8));
+    press.text = utf8;
     return press;
 }
 

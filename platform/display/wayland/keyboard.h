@@ -15,7 +15,8 @@ namespace platform::wayland {
 
 struct KeyPress {
     int virtualKey = 0;
-    std::string text; // in the code page, as TranslateMessage makes it
+    std::string text; // UTF-8, as the keymap types it
+    bool control = false; // as the keymap's state has it, whatever keys are down
     bool alt = false;
 };
 

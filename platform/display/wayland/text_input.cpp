@@ -1,6 +1,5 @@
 #include "text_input.h"
 
-#include "text/code_page.h"
 
 namespace platform::wayland {
 
@@ -49,7 +48,7 @@ void TextInput::onDeleteSurrounding(void*, zwp_text_input_v3*, std::uint32_t, st
 void TextInput::onDone(void* data, zwp_text_input_v3*, std::uint32_t) {
     auto& textInput = *static_cast<TextInput*>(data);
     if (textInput.committed_.empty()) return;
-    textInput.typed_(codepage::fromUtf8(textInput.committed_));
+    textInput.typed_(textInput.committed_);
     textInput.committed_.clear();
 }
 

@@ -2,6 +2,7 @@
 #include "title_bar.h"
 
 #include "drawing/pixels/pixel_surface.h"
+#include "text/utf8.h"
 
 namespace platform::wayland {
 namespace {
@@ -53,7 +54,8 @@ void TitleBar::draw(const std::string& title, int width, DeviceScale scale, bool
         canvas.fillRect(whole, active ? activeBar : inactiveBar);
         const Rect titleArea{titleIndent, 0, width - height, height};
         const int top = (height - measure_.metrics().lineHeight) / 2;
-        canvas.drawText({title, {titleIndent, top}, titleArea}, titleColour);
+        const std::u32string characters = utf8::decode(title);
+        canvas.drawText({characters, {titleIndent, top}, titleArea}, titleColour);
         // The close button's cross, drawn as two thin bars of squares along its diagonals.
         const int left = width - height + crossInset;
         const int size = height - 2 * crossInset;

@@ -9,7 +9,7 @@
 #include "clipboard.h"
 #include "connection.h"
 #include "display/event_queue.h"
-#include "drawing/pixels/pixel_measure.h"
+#include "drawing/pixels/pixel_medium.h"
 #include "keyboard_focus.h"
 #include "pointer.h"
 #include "text_input.h"
@@ -27,8 +27,8 @@ public:
 
     std::unique_ptr<DisplayWindow> openWindow(HWND window,
                                               const TopLevelWindow& description) override;
-    std::unique_ptr<TextMeasure> makeTextMeasure() const override {
-        return std::make_unique<PixelMeasure>();
+    std::unique_ptr<Medium> makeMedium() const override {
+        return std::make_unique<PixelMedium>();
     }
     int scale() const override { return scale_; }
     DeviceScale paintScale() const override { return paintScale_; }

@@ -2,7 +2,6 @@
 // into a buffer the compositor does not hold and hands it over at the compositor's next frame.
 #include "wayland_window.h"
 
-#include "text/code_page.h"
 #include "wayland_backend.h"
 
 #include <algorithm>
@@ -56,7 +55,7 @@ void WaylandWindow::map() {
     xdg_surface_add_listener(shellSurface_, &shellSurfaceListener, this);
     toplevel_ = xdg_surface_get_toplevel(shellSurface_);
     xdg_toplevel_add_listener(toplevel_, &toplevelListener, this);
-    xdg_toplevel_set_title(toplevel_, codepage::toUtf8(title_).c_str());
+    xdg_toplevel_set_title(toplevel_, title_.c_str());
     xdg_toplevel_set_app_id(toplevel_, VELMORA_APPLICATION_ID);
     // Until the compositor says it draws them, the decorations are ours.
     wantsOwnBar_ = true;
@@ -91,7 +90,7 @@ void WaylandWindow::unmap() {
 
 void WaylandWindow::setTitle(const std::string& title) {
     title_ = title;
-    if (toplevel_) xdg_toplevel_set_title(toplevel_, codepage::toUtf8(title).c_str());
+    if (toplevel_) xdg_toplevel_set_title(toplevel_, title.c_str());
     drawTitleBar();
     connection_.flush();
 }
@@ -104,7 +103,8 @@ void WaylandWindow::setVisible(bool visible) {
     connection_.flush();
 }
 
-void WaylandWindow::present(const PixelView& surface, const Rect& damage) {
+void WaylandWindow::present(const Frame& frame) {
+    const PixelView& surface = frame.pixels;
     if (!toplevel_) return;
     if (!drawn_) drawn_ = pool_.acquire(surface.width, surface.height);
     if (!drawn_) {
@@ -118,7 +118,7 @@ void WaylandWindow::present(const PixelView& surface, const Rect& damage) {
     // anew.
     const int scaled = std::max(1, surface.width / std::max(1, width_));
     drawnScale_ = surface.width % scaled == 0 && surface.height % scaled == 0 ? scaled : 1;
-    damage_ = damage_.unite(damage);
+    damage_ = damage_.unite(frame.damage);
     commit();
 }
 

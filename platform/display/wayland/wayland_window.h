@@ -28,7 +28,7 @@ public:
     // The desktop shows the icon its entry names, found through the app_id.
     void setIcons(const IconImage*, const IconImage*) override {}
     void setVisible(bool visible) override;
-    void present(const PixelView& surface, const Rect& damage) override;
+    void present(const Frame& frame) override;
     void setCursor(CursorShape shape) override;
 
     // The window one of our surfaces belongs to (its client area or its title bar), or null.

@@ -2,10 +2,9 @@
 #include "web_display.h"
 
 #include "display/paste_limits.h"
-#include "display/typed_text.h"
 #include "drawing/surface.h"
 #include "page_bridge.h"
-#include "text/code_page.h"
+#include "text/utf8.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -21,15 +20,6 @@ MouseButton buttonOf(int domButton) {
     }
 }
 
-// The browser names the key pressed with Ctrl held by its own character ("c"); the platform
-// types the letter's control code.
-std::string codePageTextOf(const web::PageEvent& page) {
-    const bool control = (page.flags & web::pageControl) != 0;
-    if (control && page.virtualKey >= 'A' && page.virtualKey <= 'Z')
-        return std::string(1, static_cast<char>(page.virtualKey - 'A' + 1));
-    return codepage::fromUtf8(page.text);
-}
-
 DisplayEvent translate(const web::PageEvent& page, HWND window) {
     DisplayEvent event;
     event.window = window;
@@ -41,8 +31,11 @@ DisplayEvent translate(const web::PageEvent& page, HWND window) {
     case web::PageEventKind::KeyDown:
         event.kind = EventKind::KeyDown;
         event.repeat = (page.flags & web::pageRepeat) != 0;
-        event.text =
-            typedText(page.virtualKey, (page.flags & web::pageControl) != 0, codePageTextOf(page));
+        // With Ctrl the browser names the key by its own character ("c"); the core types the
+        // letter's control code, from the Ctrl the browser saw with the key.
+        event.modifiers = ModifierKeys{velmora_page_key_down(VK_SHIFT) != 0,
+                                       (page.flags & web::pageControl) != 0, event.alt};
+        event.text = page.text;
         break;
     case web::PageEventKind::KeyUp: event.kind = EventKind::KeyUp; break;
     case web::PageEventKind::MouseMove: event.kind = EventKind::MouseMove; break;
@@ -75,7 +68,7 @@ bool WebWindow::onPage() const {
 }
 
 void WebWindow::setTitle(const std::string& title) {
-    if (onPage()) velmora_page_set_title(codepage::toUtf8(title).c_str());
+    if (onPage()) velmora_page_set_title(title.c_str());
 }
 
 void WebWindow::setVisible(bool visible) {
@@ -83,9 +76,10 @@ void WebWindow::setVisible(bool visible) {
     velmora_page_show(description_.clientWidth, description_.clientHeight);
 }
 
-void WebWindow::present(const PixelView& surface, const Rect& damage) {
+void WebWindow::present(const Frame& frame) {
     if (!onPage()) return;
-    const Rect area = damage.intersect({0, 0, surface.width, surface.height});
+    const PixelView& surface = frame.pixels;
+    const Rect area = frame.damage.intersect({0, 0, surface.width, surface.height});
     if (area.empty()) return;
     velmora_page_present(surface.pixels, surface.width, surface.height, surface.stride, area.left,
                          area.top, area.right, area.bottom);
@@ -108,7 +102,7 @@ std::unique_ptr<DisplayWindow> WebDisplay::openWindow(HWND window,
     auto opened = std::make_unique<WebWindow>(window, *this, description);
     if (shown_) return opened;
     shown_ = opened.get();
-    velmora_page_set_title(codepage::toUtf8(description.title).c_str());
+    velmora_page_set_title(description.title.c_str());
     if (description.visible) velmora_page_show(description.clientWidth, description.clientHeight);
     return opened;
 }
@@ -144,7 +138,7 @@ bool WebDisplay::isKeyDown(int virtualKey) {
 }
 
 void WebDisplay::setClipboardText(const std::string& text) {
-    velmora_page_write_clipboard(codepage::toUtf8(text).c_str());
+    velmora_page_write_clipboard(text.c_str());
 }
 
 std::string WebDisplay::clipboardText(std::size_t maximumCharacters) {
@@ -152,9 +146,8 @@ std::string WebDisplay::clipboardText(std::size_t maximumCharacters) {
     char* utf8 = velmora_page_read_clipboard(
         static_cast<int>(std::min(maximumCharacters, largestPasteCharacters)));
     if (!utf8) return {};
-    std::string text = codepage::fromUtf8(utf8);
+    std::string text(utf8::firstCharacters(utf8, maximumCharacters));
     std::free(utf8);
-    if (text.size() > maximumCharacters) text.resize(maximumCharacters);
     return text;
 }
 

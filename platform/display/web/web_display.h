@@ -4,7 +4,7 @@
 #pragma once
 
 #include "display/display.h"
-#include "drawing/pixels/pixel_measure.h"
+#include "drawing/pixels/pixel_medium.h"
 
 #include <memory>
 
@@ -22,7 +22,7 @@ public:
     void setTitle(const std::string& title) override;
     void setIcons(const IconImage*, const IconImage*) override {}
     void setVisible(bool visible) override;
-    void present(const PixelView& surface, const Rect& damage) override;
+    void present(const Frame& frame) override;
     void setCursor(CursorShape shape) override;
     void setTextCaret(std::optional<Rect> caret) override;
 
@@ -39,8 +39,8 @@ class WebDisplay final : public DisplayBackend {
 public:
     std::unique_ptr<DisplayWindow> openWindow(HWND window,
                                               const TopLevelWindow& description) override;
-    std::unique_ptr<TextMeasure> makeTextMeasure() const override {
-        return std::make_unique<PixelMeasure>();
+    std::unique_ptr<Medium> makeMedium() const override {
+        return std::make_unique<PixelMedium>();
     }
     int scale() const override;
     bool nextEvent(DisplayEvent& event, Wait wait) override;

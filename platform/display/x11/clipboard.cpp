@@ -3,9 +3,8 @@
 // and comes in the same way. Every transfer is bounded in time and in what it keeps.
 #include "clipboard.h"
 
-#include "display/utf8_prefix.h"
 #include "latin1.h"
-#include "text/code_page.h"
+#include "text/utf8.h"
 
 #include <algorithm>
 #include <climits>
@@ -32,8 +31,8 @@ constexpr std::size_t largestOutgoingCount = 8;
 
 // ---- as the owner --------------------------------------------------------------------------
 
-void Clipboard::own(const std::string& codePageText, Time time) {
-    text_ = codePageText;
+void Clipboard::own(const std::string& utf8, Time time) {
+    text_ = utf8;
     XSetSelectionOwner(connection_.display, connection_.atom(ClipboardSelection),
                        connection_.helper, time);
     holding_ = owned();
@@ -60,9 +59,9 @@ bool Clipboard::store(const XSelectionRequestEvent& request, Atom property) {
     }
     std::string data;
     if (request.target == connection_.atom(Utf8String))
-        data = codepage::toUtf8(text_);
+        data = text_;
     else if (request.target == XA_STRING)
-        data = latin1FromCodePage(text_);
+        data = latin1FromUtf8(text_);
     else
         return false;
     if (data.size() > incrementalPartBytes(display)) {
@@ -199,13 +198,12 @@ void Clipboard::receivePart(IncomingText& incoming) const {
     if (part.length == 0) incoming.complete = true;
 }
 
-std::string Clipboard::codePageText(const IncomingText& incoming) const {
+std::string Clipboard::utf8Text(const IncomingText& incoming) const {
     std::string_view bytes = incoming.bytes;
     if (incoming.type == connection_.atom(Utf8String)) {
-        if (bytes.size() >= incoming.keep) bytes = withoutCutCharacter(bytes);
-        return codepage::fromUtf8(bytes);
+        return std::string(bytes.size() >= incoming.keep ? utf8::withoutCutCharacter(bytes) : bytes);
     }
-    if (incoming.type == XA_STRING) return codePageFromLatin1(bytes);
+    if (incoming.type == XA_STRING) return utf8FromLatin1(bytes);
     return {};
 }
 

@@ -29,7 +29,7 @@ class Clipboard {
 public:
     explicit Clipboard(const Connection& server) : connection_(server) {}
 
-    void own(const std::string& codePageText, Time time);
+    void own(const std::string& utf8, Time time);
     bool owned() const;
     const std::string& ownedText() const { return text_; }
     void answer(const XSelectionRequestEvent& request);
@@ -45,8 +45,8 @@ public:
     std::optional<IncomingText> receive(const XSelectionEvent& reply, std::size_t keep) const;
     bool isNextPart(const XEvent& event) const;
     void receivePart(IncomingText& incoming) const;
-    // The text in the ANSI code page; a character cut in two where the kept bytes end is left out.
-    std::string codePageText(const IncomingText& incoming) const;
+    // The text as UTF-8; a character cut in two where the kept bytes end is left out.
+    std::string utf8Text(const IncomingText& incoming) const;
 
 private:
     struct OutgoingTransfer {
@@ -72,7 +72,7 @@ private:
 
     const Connection& connection_;
     bool holding_ = false; // until the server tells us another client took the selection
-    std::string text_;     // ANSI code page
+    std::string text_;     // UTF-8
     std::vector<OutgoingTransfer> outgoing_;
 };
 

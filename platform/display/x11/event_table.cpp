@@ -1,7 +1,6 @@
 // The one place where X events become DisplayEvents: a table of handlers indexed by event
 // type, as st and dwm keep theirs. An event type without a handler, or an event for a window
 // that is not ours, is dropped.
-#include "display/typed_text.h"
 #include "x11_backend.h"
 
 #include "display/keysym_keys.h"
@@ -88,11 +87,9 @@ void X11Display::onKeyPress(XEvent& native) {
     event.virtualKey = key.keycode == 0 ? composingKey_ : virtualKeyOf(key);
     // Before the input method is open, a key that types nothing of its own (Escape, Tab, the
     // cursor keys) is not looked up as text: the lookup would have Xlib set up its locale, a
-    // few hundred kilobytes and millions of instructions, for a text typedText ignores.
+    // few hundred kilobytes and millions of instructions, for a text the core would ignore.
     const bool mayType = top->inputContext() || mayTypeText(key);
-    event.text =
-        typedText(event.virtualKey, (key.state & ControlMask) != 0,
-                  mayType ? InputMethod::typedBy(top->inputContext(), key) : std::string());
+    if (mayType) event.text = InputMethod::typedBy(top->inputContext(), key);
     // The state is from before this press, so Alt's own press carries no Mod1 yet.
     event.alt = (key.state & Mod1Mask) != 0 || event.virtualKey == VK_MENU;
     event.modifiers = modifiersOf(key.state);

@@ -1,10 +1,9 @@
 // Opening the input method needs a locale that Xlib supports: the environment's, or
 // C.UTF-8 when that is the bare C locale, whose compose table would know no dead keys.
-// Only LC_CTYPE is set; the layer's text is in the ANSI code page, converted from UTF-8.
+// Only LC_CTYPE is set; what keys type is looked up as UTF-8.
 #include "input_method.h"
 
 #include "latin1.h"
-#include "text/code_page.h"
 
 #include <clocale>
 #include <cstring>
@@ -63,7 +62,7 @@ std::string InputMethod::typedBy(XIC context, XKeyEvent& event) {
         const int length =
             XLookupString(&event, text.data(), static_cast<int>(text.size()), &keysym, nullptr);
         text.resize(static_cast<std::size_t>(length));
-        return codePageFromLatin1(text);
+        return utf8FromLatin1(text);
     }
     Status status = 0;
     int length = Xutf8LookupString(context, &event, text.data(), static_cast<int>(text.size()),
@@ -74,7 +73,7 @@ std::string InputMethod::typedBy(XIC context, XKeyEvent& event) {
     }
     if (status != XLookupChars && status != XLookupBoth) return {};
     text.resize(static_cast<std::size_t>(length));
-    return codepage::fromUtf8(text);
+    return text;
 }
 
 } // namespace platform::x11

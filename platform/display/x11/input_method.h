@@ -23,7 +23,7 @@ public:
     XIC createContext(::Display* display, Window window);
     static void destroyContext(XIC context);
 
-    // The text a key press types, in the ANSI code page ('?' for what it cannot hold).
+    // The text a key press types, UTF-8.
     static std::string typedBy(XIC context, XKeyEvent& event);
 
 private:

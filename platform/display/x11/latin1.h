@@ -1,5 +1,5 @@
 // ISO 8859-1, the encoding of X's STRING type (WM_NAME, the clipboard's plain-text target),
-// to and from the ANSI code page.
+// to and from UTF-8.
 #pragma once
 
 #include <string>
@@ -7,8 +7,9 @@
 
 namespace platform::x11 {
 
-// A character that Latin-1 cannot hold (the euro sign, say) becomes '?'.
-std::string latin1FromCodePage(std::string_view codePageText);
-std::string codePageFromLatin1(std::string_view latin1Text);
+// A character that Latin-1 cannot hold (the euro sign, say), or a malformed sequence, becomes
+// '?'.
+std::string latin1FromUtf8(std::string_view utf8);
+std::string utf8FromLatin1(std::string_view latin1Text);
 
 } // namespace platform::x11

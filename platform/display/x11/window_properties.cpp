@@ -4,7 +4,6 @@
 #include "window_properties.h"
 
 #include "latin1.h"
-#include "text/code_page.h"
 
 #include <cctype>
 #include <cerrno>
@@ -128,12 +127,11 @@ void setWindowManagerHints(const Connection& connection, Window window,
 }
 
 void setTitleProperties(const Connection& connection, Window window, std::string_view title) {
-    const std::string utf8 = codepage::toUtf8(title);
     XChangeProperty(connection.display, window, connection.atom(NetWmName),
                     connection.atom(Utf8String), 8, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(utf8.data()),
-                    static_cast<int>(utf8.size()));
-    const std::string latin1 = latin1FromCodePage(title);
+                    reinterpret_cast<const unsigned char*>(title.data()),
+                    static_cast<int>(title.size()));
+    const std::string latin1 = latin1FromUtf8(title);
     XChangeProperty(connection.display, window, XA_WM_NAME, XA_STRING, 8, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(latin1.data()),
                     static_cast<int>(latin1.size()));

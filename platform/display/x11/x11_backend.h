@@ -6,7 +6,7 @@
 #include "clipboard.h"
 #include "connection.h"
 #include "display/event_queue.h"
-#include "drawing/pixels/pixel_measure.h"
+#include "drawing/pixels/pixel_medium.h"
 #include "input_method.h"
 #include "keyboard.h"
 #include "x11_window.h"
@@ -27,8 +27,8 @@ public:
 
     std::unique_ptr<DisplayWindow> openWindow(HWND window,
                                               const TopLevelWindow& description) override;
-    std::unique_ptr<TextMeasure> makeTextMeasure() const override {
-        return std::make_unique<PixelMeasure>();
+    std::unique_ptr<Medium> makeMedium() const override {
+        return std::make_unique<PixelMedium>();
     }
     int scale() const override { return connection_->scale; }
     bool nextEvent(DisplayEvent& event, Wait wait) override;

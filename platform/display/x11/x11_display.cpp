@@ -165,7 +165,7 @@ std::string X11Display::clipboardText(std::size_t maximumCharacters) {
             if (!awaitEvent(&Clipboard::isNextPart, limits.deadline)) return {};
             clipboard_.receivePart(*incoming);
         }
-        return clipboard_.codePageText(*incoming);
+        return clipboard_.utf8Text(*incoming);
     }
     return {};
 }

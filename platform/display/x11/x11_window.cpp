@@ -62,8 +62,8 @@ void X11Window::setVisible(bool visible) {
     XFlush(connection_.display);
 }
 
-void X11Window::present(const PixelView& surface, const Rect& damage) {
-    putPixels(connection_, window_, surface, damage);
+void X11Window::present(const Frame& frame) {
+    putPixels(connection_, window_, frame.pixels, frame.damage);
 }
 
 Point X11Window::clientOriginOnScreen() {

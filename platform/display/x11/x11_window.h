@@ -20,7 +20,7 @@ public:
     void setTitle(const std::string& title) override;
     void setIcons(const IconImage* large, const IconImage* small) override;
     void setVisible(bool visible) override;
-    void present(const PixelView& surface, const Rect& damage) override;
+    void present(const Frame& frame) override;
     Point clientOriginOnScreen() override;
 
     Window id() const { return window_; }

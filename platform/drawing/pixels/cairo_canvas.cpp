@@ -199,13 +199,12 @@ void CairoCanvas::drawText(const TextLine& line, COLORREF color) {
     std::vector<cairo_glyph_t> glyphs;
     glyphs.reserve(line.text.size());
     double x = line.topLeft.x;
-    for (const char character : line.text) {
-        const auto byte = static_cast<unsigned char>(character);
+    for (const char32_t character : line.text) {
         // Glyphs wholly outside the bounds are skipped, so a 32767-character text costs
         // only what is visible.
-        if (x + font.advance(byte) >= bounds.left && x <= bounds.right)
-            glyphs.push_back({font.glyph(byte), onWholeDevicePixel(x, baseline), baseline});
-        x += font.advance(byte);
+        if (x + font.advance(character) >= bounds.left && x <= bounds.right)
+            glyphs.push_back({font.glyph(character), onWholeDevicePixel(x, baseline), baseline});
+        x += font.advance(character);
     }
     cairo_save(context_);
     wholePixelRectangle(bounds.left, bounds.top, bounds.right, bounds.bottom);

@@ -4,7 +4,7 @@
 // when the file is not there does fontconfig, through Cairo, find the font.
 #include "drawing/pixels/control_face.h"
 
-#include "text/code_page.h"
+#include "text/utf8.h"
 
 #include <cairo-ft.h>
 #include <cmath>
@@ -78,15 +78,11 @@ ControlFace::ControlFace()
     metrics_.lineHeight = metrics_.ascent + static_cast<int>(std::ceil(extents.descent));
 }
 
-const ControlFace::Glyph& ControlFace::glyphOf(unsigned char byte) const {
-    if (glyphsCodePage_ != codepage::activeCodePage()) {
-        glyphs_ = {};
-        glyphsCodePage_ = codepage::activeCodePage();
-    }
-    Glyph& entry = glyphs_[byte];
+const ControlFace::Glyph& ControlFace::glyphOf(char32_t character) const {
+    Glyph& entry = character < latin1Glyphs_.size() ? latin1Glyphs_[character] : otherGlyphs_[character];
     if (entry.looked) return entry;
     entry.looked = true;
-    const std::string utf8 = codepage::toUtf8(std::string(1, static_cast<char>(byte)));
+    const std::string utf8 = utf8::encode(character);
     cairo_glyph_t* glyphs = nullptr;
     int glyphCount = 0;
     const cairo_status_t status = cairo_scaled_font_text_to_glyphs(

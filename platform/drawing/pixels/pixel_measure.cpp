@@ -1,7 +1,9 @@
-// The control font's measure; see pixel_measure.h.
+// The control font's measure, and the medium it lays text out for; see pixel_measure.h and
+// pixel_medium.h.
 #include "drawing/pixels/pixel_measure.h"
 
 #include "drawing/pixels/control_face.h"
+#include "drawing/pixels/pixel_medium.h"
 #include "drawing/pixels/pixel_surface.h"
 
 namespace platform {
@@ -19,13 +21,13 @@ FontMetrics PixelMeasure::metrics() const {
     return face().metrics();
 }
 
-double PixelMeasure::advance(unsigned char codePageByte) const {
-    return face().advance(codePageByte);
+double PixelMeasure::advance(char32_t character) const {
+    return face().advance(character);
 }
 
-std::unique_ptr<Surface> PixelMeasure::makeSurface(DeviceScale scale, int logicalWidth,
-                                                   int logicalHeight) const {
-    return std::make_unique<PixelSurface>(logicalWidth, logicalHeight, scale, *this);
+std::unique_ptr<Surface> PixelMedium::makeSurface(DeviceScale scale, int logicalWidth,
+                                                  int logicalHeight) const {
+    return std::make_unique<PixelSurface>(logicalWidth, logicalHeight, scale, measure_);
 }
 
 } // namespace platform

@@ -4,6 +4,8 @@
 
 #include "drawing/text_measure.h"
 
+#include <memory>
+
 namespace platform {
 
 class ControlFace;
@@ -13,11 +15,8 @@ public:
     PixelMeasure();
     ~PixelMeasure() override;
 
-    Medium medium() const override { return Medium::Pixels; }
     FontMetrics metrics() const override;
-    double advance(unsigned char codePageByte) const override;
-    std::unique_ptr<Surface> makeSurface(DeviceScale scale, int logicalWidth,
-                                         int logicalHeight) const override;
+    double advance(char32_t character) const override;
 
     // The face pixels are drawn in, opened when first needed.
     const ControlFace& face() const;

@@ -56,7 +56,7 @@ void PixelSurface::present(SurfaceTarget& target) {
                       clamped(scale_.pixelsFloor(logical.top), height),
                       clamped(scale_.pixelsCeiling(logical.right), width),
                       clamped(scale_.pixelsCeiling(logical.bottom), height)};
-    if (!device.empty()) target.present(pixels(), device);
+    if (!device.empty()) target.present({.pixels = pixels(), .damage = device, .cells = nullptr});
 }
 
 } // namespace platform
