@@ -23,8 +23,8 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "see how well two names match")
 # The synopsis line comes from the summary above; this is the extended description.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Velmora reads two names and shows how well they match on a progress bar:
 type a name in each box, press the heart, and the bar fills to the score.
-It draws its form in an X11 window, or in the terminal when there is no X
-display.
+It draws its form in a Wayland or X11 window, or in the terminal when there
+is no display.
 
 The velmora-score command prints the same score for scripts, for two names
 given as arguments or for each pair of names read from standard input.")

@@ -90,7 +90,7 @@ ExitCode run(std::span<char*> arguments) {
     if (arguments.size() != 1) return runOperands(arguments);
     const std::string_view only = arguments[0];
     if (only == "--help" || only == "-h") return print(helpText());
-    if (only == "--version") return print(VELMORA_VERSION "\n");
+    if (only == "--version") return print("velmora-score " VELMORA_VERSION "\n");
     if (only == codePageOption) return usageError("--code-page needs a number");
     if (only.starts_with('-') && only != "-")
         return usageError("unknown option " + std::string(only));

@@ -140,7 +140,7 @@ TEST(VelmoraScoreCommand, AnswersHelpAndVersionOnStandardOutput) {
     EXPECT_EQ(help.exitCode, 0);
 
     const auto version = runVelmoraScore({.arguments = {"--version"}});
-    EXPECT_EQ(version.output, VELMORA_VERSION "\n");
+    EXPECT_EQ(version.output, "velmora-score " VELMORA_VERSION "\n");
     EXPECT_EQ(version.exitCode, 0);
 }
 
