@@ -3,18 +3,17 @@
 # program needs, `make test` everything the tests need too.
 # Installing: `make install` (PREFIX, default /usr/local; DESTDIR honoured), `make uninstall`,
 # and `make deb` for the Debian package in build/packages/. `make dist` makes the release
-# tarball, build/velmora-VERSION.tar.gz.
+# tarball, build/velmora-VERSION.tar.gz; `make release` every file of a release, in build/release/.
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 VERSION := $(shell cat VERSION)
 
 # Every group of tests that needs more than the build dependencies (cmake/VelmoraTestGroups.cmake):
 # `make test` installs what they need, so none is ever left out there.
-TEST_GROUPS := $(foreach group,XSERVER TMUX DBUS VALGRIND FUZZER WINDOWS WINE PACKAGING \
-                 WAYLAND POINTERS32 BROWSER,\
-                 -DVELMORA_TEST_$(group)=ON)
+TEST_GROUPS := -DVELMORA_TEST_ALL=ON
 
-.PHONY: run test program build windows sanitize clean install installable uninstall deb dist web
+.PHONY: run test program build windows sanitize clean install installable uninstall deb dist web \
+        release
 
 run: program
 	./build/velmora
@@ -39,8 +38,9 @@ sanitize:
 	cmake --build --preset sanitize -j $(JOBS)
 	ctest --preset sanitize -j $(JOBS)
 
+# Velmora.exe and its installer, Velmora-VERSION.msi, in build/windows/.
 windows:
-	@scripts/install-deps test
+	@scripts/install-deps windows
 	cmake --preset windows
 	cmake --build --preset windows -j $(JOBS)
 
@@ -58,8 +58,9 @@ web:
 installable: program
 	cmake --build --preset release -j $(JOBS) --target velmora-score velmora_installed_files
 
+# Stripped: the release preset's build carries debug information, which an install does not.
 install: installable
-	cmake --install build --prefix $(PREFIX)
+	cmake --install build --prefix $(PREFIX) --strip
 
 # Removes exactly the files that the last `make install` listed in build/install_manifest.txt.
 uninstall:
@@ -76,6 +77,13 @@ deb:
 
 dist:
 	scripts/make-dist build
+
+# The source tarball, the Windows installer and zip, the page's tarball, the Debian package and
+# their SHA256SUMS, all of the version in VERSION, in build/release/.
+release:
+	@scripts/install-deps release
+	$(MAKE) --no-print-directory windows web deb
+	scripts/make-release build build/release
 
 clean:
 	rm -rf build

@@ -1,8 +1,16 @@
-# The groups of tests that need more than the build dependencies, one option each. Unset, a
-# group is on when all it needs is found, and a group left out says so in one configure line;
-# `make test` turns every group on, and then whatever a group lacks stops the configure, so
-# that nothing there is ever skipped. What the rest of the suite needs is the build's own
-# dependencies (the compiler, Cairo, X11's libraries, GoogleTest, Google Benchmark, Python).
+# The groups of tests that need more than the build dependencies, one option each. Who decides
+# whether a group is built and run, first to last:
+# - VELMORA_TEST_ALL=ON (what `make test` gives): every group, and whatever one lacks stops the
+#   configure, so that nothing there is ever skipped;
+# - the group's own option, when given (-DVELMORA_TEST_WAYLAND=OFF);
+# - VELMORA_TEST_ALL=OFF: the group is left out (a packager's build of the program alone);
+# - otherwise the group is on when all it needs is found.
+# A group left out says so, with the reason, in one configure line and as a disabled test of
+# that name, which CTest's summary lists among the tests that did not run. What the rest of
+# the suite needs is the build's own dependencies (the compiler, Cairo, X11's libraries,
+# GoogleTest, Google Benchmark, Python).
+set(VELMORA_TEST_ALL "" CACHE STRING
+    "ON: every test group, required; OFF: only the groups switched on by name; empty: each group whose tools are found")
 
 # velmora_test_group(OPTION "WHAT" NEEDS...): each need a program on the PATH (or among the
 # helpers in /usr/libexec), python3:MODULE for a module of Debian's Python, file:PATH for a
@@ -43,23 +51,33 @@ function(velmora_test_group option what)
     endforeach()
     string(REPLACE ";" ", " missing "${missing}")
 
-    if(NOT DEFINED ${option})
-        if(missing)
-            set(default OFF)
-        else()
-            set(default ON)
-        endif()
-        set(${option} ${default} CACHE BOOL "Build and run the ${what}")
+    if(VELMORA_TEST_ALL)
+        set(enabled ON)
+    elseif(DEFINED CACHE{${option}})
+        set(enabled $CACHE{${option}})
+        set(reason "${option} is OFF")
+        set(why "switched off")
+    elseif(NOT VELMORA_TEST_ALL STREQUAL "")
+        set(enabled OFF)
+        set(why "VELMORA_TEST_ALL is OFF")
+        set(reason "${option}; ${why}")
+    elseif(missing)
+        set(enabled OFF)
+        set(why "lacking ${missing}")
+        set(reason "${option}; ${why}")
+    else()
+        set(enabled ON)
     endif()
-    if(${option} AND missing)
+    set(${option} ${enabled} PARENT_SCOPE)
+
+    if(enabled AND missing)
         message(FATAL_ERROR "${option} is on, but the ${what} need ${missing}: "
                             "scripts/install-deps test installs them")
-    elseif(NOT ${option})
-        if(missing)
-            message(STATUS "Left out: the ${what} (${option}; lacking ${missing})")
-        else()
-            message(STATUS "Left out: the ${what} (${option} is OFF)")
-        endif()
+    elseif(NOT enabled)
+        message(STATUS "Left out: the ${what} (${reason})")
+        set(name "${option} left out: ${why}")
+        add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} -E true)
+        set_tests_properties(${name} PROPERTIES DISABLED ON)
     endif()
 endfunction()
 
@@ -73,8 +91,9 @@ velmora_test_group(VELMORA_TEST_VALGRIND "whole-program tests under valgrind" va
 # One of the targets fuzzes the X11 display's event translation on a private X server.
 velmora_test_group(VELMORA_TEST_FUZZER "fuzz targets, built by clang with libFuzzer" clang++
                    VELMORA_TEST_XSERVER)
-velmora_test_group(VELMORA_TEST_WINDOWS "Windows program's cross build and its checks"
-                   i686-w64-mingw32-g++ python3:pefile)
+# The installer is written by wixl, its package code and times then set through libmsi.
+velmora_test_group(VELMORA_TEST_WINDOWS "Windows program's cross build, its installer and their checks"
+                   i686-w64-mingw32-g++ python3:pefile wixl python3:gi)
 velmora_test_group(VELMORA_TEST_WINE "tests of the Windows program under Wine" wine wineserver
                    VELMORA_TEST_WINDOWS VELMORA_TEST_XSERVER)
 velmora_test_group(VELMORA_TEST_PACKAGING "checks of the install, the Debian package and a packager's build"

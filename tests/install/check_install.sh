@@ -26,10 +26,17 @@ echo '[Desktop Entry]' >"$root$prefix/share/applications/other.desktop"
 snapshot() { (cd "$root" && find . | LC_ALL=C sort); }
 snapshot >"$work/before"
 
-DESTDIR=$root cmake --install "$build" --prefix "$prefix" >/dev/null
+# As `make install` installs: stripped, so no debug information and no compilers' names.
+DESTDIR=$root cmake --install "$build" --prefix "$prefix" --strip >/dev/null
 (cd "$root" && find . -type f -o -type l) | sed 's|^\./||' | grep -v '/other\.desktop$' |
   LC_ALL=C sort >"$work/installed"
 diff -u <(expected_files "$prefix") "$work/installed" || fail "the install holds other files"
+
+for binary in bin/velmora bin/velmora-score lib/velmora/displays/velmora-wayland.so \
+    lib/velmora/displays/velmora-x11.so; do
+  sections=$(readelf --section-headers --wide "$root$prefix/$binary")
+  ! grep -E '\.(debug_[a-z]+|comment|symtab) ' <<<"$sections" || fail "$binary is not stripped"
+done
 
 share=$root$prefix/share
 [ "$("$root$prefix/bin/velmora-score" Alice Bob)" = 1 ] || fail "installed velmora-score"

@@ -54,49 +54,77 @@ bare_run "$source_copy/scripts/packager-build" "$source_copy" "$build" -DBUILD_T
   -DVELMORA_TEST_VALGRIND=OFF -DVELMORA_TEST_POINTERS32=OFF -DVELMORA_TEST_BROWSER=OFF \
   >"$work/configure.log" 2>&1 ||
   { cat "$work/configure.log"; fail "the packager's configure"; }
-# Each group that the bare PATH leaves out says so in one line.
+# Each group that the bare PATH leaves out says so in one line, with what it lacks; each group
+# switched off by name says that.
 for group in XSERVER DBUS WINE WAYLAND; do
   [ "$(grep -c "Left out: .*(VELMORA_TEST_$group; lacking " "$work/configure.log")" = 1 ] ||
     { cat "$work/configure.log"; fail "no one line says that VELMORA_TEST_$group is left out"; }
 done
+for group in WINDOWS FUZZER PACKAGING VALGRIND POINTERS32 BROWSER; do
+  [ "$(grep -c "Left out: .*(VELMORA_TEST_$group is OFF)" "$work/configure.log")" = 1 ] ||
+    { cat "$work/configure.log"; fail "no one line says that VELMORA_TEST_$group is OFF"; }
+done
 grep -F -e "Left out:" "$work/configure.log"
+# One switch leaves every group out, each saying so.
+bare_run cmake -S "$source_copy" -B "$work/all-off" -DVELMORA_TEST_ALL=OFF \
+  >"$work/all-off.log" 2>&1 || { cat "$work/all-off.log"; fail "configure with VELMORA_TEST_ALL=OFF"; }
+groups=$(grep -c '^velmora_test_group(' "$source_copy/cmake/VelmoraTestGroups.cmake")
+[ "$(grep -c "Left out: .*; VELMORA_TEST_ALL is OFF)" "$work/all-off.log")" = "$groups" ] ||
+  { cat "$work/all-off.log"; fail "VELMORA_TEST_ALL=OFF left out other than all $groups groups"; }
 
 bare_run cmake --build "$build" -j "$jobs" >"$work/build.log" 2>&1 ||
   { tail -50 "$work/build.log"; fail "the packager's build"; }
 bare_run ctest --test-dir "$build" -j "$jobs" --output-on-failure >"$work/ctest.log" 2>&1 ||
   { cat "$work/ctest.log"; fail "the packager's tests"; }
 cat "$work/ctest.log"
+# The summary names each group left out, and why.
+grep -q "VELMORA_TEST_XSERVER left out: lacking Xvfb.*(Disabled)" "$work/ctest.log" ||
+  fail "the tests' summary does not name the groups left out"
 
 # --- the install under DESTDIR: the expected files, the programs and modules hardened in every way
 DESTDIR=$work/root cmake --install "$build" >/dev/null
 (cd "$work/root" && find . -type f -o -type l) | sed 's|^\./||' | LC_ALL=C sort >"$work/installed"
 diff -u <(expected_files /usr) "$work/installed" || fail "the install holds other files"
-# Debian 12's hardening=+all: PIE, stack protector, fortify, relro and bind-now, each a "yes".
-# Stack clash and control flow protection come with Debian 13's flags, not these: they are
-# shown, not required. velmora-score passes no buffer of a size known when compiling to any
-# libc function (its buffers are all on the heap), so fortify has no call to check there, and
-# hardening-check then answers "no, only unprotected functions found", the false alarm its
-# manual describes: for that answer, every compile must have had fortify on.
-every_compile_fortified() {
+# Every line of hardening-check a "yes": PIE, stack protector, fortify, relro, bind-now, stack
+# clash and control flow protection (the last two added to Debian 12's flags by packager-build).
+# Three answers are taken when every compile had the flag in question, as no flag of ours can
+# turn them into a yes:
+# - fortify's "only unprotected functions found", the false alarm its manual documents for a
+#   program that passes libc no buffer of a size known when compiling (velmora-score: its
+#   buffers are all on the heap);
+# - stack clash's "no instructions found": it looks for the probing loop of a frame of variable
+#   size, and a program without one has none to find;
+# - control flow's "not found": the mark it reads is the linker's, which the linker gives only
+#   when every object linked has it, and Debian 12's own start-up files (libc6-dev's Scrt1.o,
+#   crti.o and crtn.o) have none; the program's own code starts its functions with endbr64.
+# A display module is a shared library, position independent by being one.
+every_compile_has() {
   [ "$(grep -c '"command":' "$build/compile_commands.json")" = \
-    "$(grep '"command":' "$build/compile_commands.json" | grep -c -- '-D_FORTIFY_SOURCE=2')" ]
+    "$(grep '"command":' "$build/compile_commands.json" | grep -c -- "$1")" ]
 }
-# The display modules are shared libraries: position independent by being ones.
 for binary in bin/velmora bin/velmora-score lib/velmora/displays/velmora-wayland.so \
     lib/velmora/displays/velmora-x11.so; do
   program=$(basename "$binary")
-  hardening-check --nocfprotection --nofortify "$work/root/usr/$binary" \
-    >"$work/hardening" 2>&1 || { cat "$work/hardening"; fail "hardening-check $program"; }
+  hardening-check "$work/root/usr/$binary" >"$work/hardening" 2>&1 || true
   cat "$work/hardening"
-  features=("Stack protected" "Read-only relocations" "Immediate binding")
-  [[ $binary == bin/* ]] && features+=("Position Independent Executable")
-  for feature in "${features[@]}"; do
-    grep -q "^ $feature: yes" "$work/hardening" || fail "$program: $feature is not yes"
-  done
-  grep -q "^ Fortify Source functions: yes" "$work/hardening" ||
-    { [ $program = velmora-score ] && every_compile_fortified &&
-        grep -q "^ Fortify Source functions: no, only unprotected functions found" \
-          "$work/hardening"; } || fail "$program: fortify"
+  [ "$(grep -c '^ [A-Z].*: ' "$work/hardening")" = 7 ] || fail "$program: not seven answers"
+  while IFS= read -r line; do
+    case $line in
+      *": yes"*) ;;
+      " Position Independent Executable: no, regular shared library (ignored)")
+        [[ $binary == *.so ]] || fail "$program: $line" ;;
+      " Fortify Source functions: no, only unprotected functions found"*)
+        [ "$program" = velmora-score ] && every_compile_has -D_FORTIFY_SOURCE=2 ||
+          fail "$program: $line" ;;
+      " Stack clash protection: unknown, no -fstack-clash-protection instructions found")
+        every_compile_has -fstack-clash-protection || fail "$program: $line" ;;
+      " Control flow integrity: no, not found!")
+        every_compile_has -fcf-protection &&
+          [ "$(objdump --disassemble "$work/root/usr/$binary" | grep -c endbr64)" -gt 0 ] ||
+          fail "$program: $line" ;;
+      *) fail "$program:$line" ;;
+    esac
+  done < <(grep '^ [A-Z].*: ' "$work/hardening")
 done
 
 # --- its Debian package ---------------------------------------------------------------------
