@@ -4,6 +4,8 @@ into and clicked with xdotool, looked at from outside by form_check.exe in the s
 its bar measured in the X server's pixels, its exit code checked.
 
     velmora_wine_test.py VELMORA_EXE FORM_CHECK_EXE EXPECTED_FORM_TXT
+
+The installer's test imports Velmora from here to drive the installed program.
 """
 import ctypes
 import struct
@@ -14,7 +16,7 @@ import unittest
 from velmora_testing import (WaitedInVain, add_keys_to_layout, private_x_server,
                              program_environment, wait_for, xlib)
 
-VELMORA, FORM_CHECK, EXPECTED_FORM = sys.argv[1:4]
+VELMORA, FORM_CHECK, EXPECTED_FORM = sys.argv[1:4] if __name__ == "__main__" else (None,) * 3
 TITLE = "Velmora 2 - Quillbrook Development"
 # Where each control lies in the main window's client area, and the row through the bar.
 BAR_LEFT, BAR_RIGHT, BAR_ROW = 7, 468, 75
@@ -38,9 +40,10 @@ def read_text(path):
 class Velmora:
     """One running Velmora.exe, what form_check sees of it, and the end of it."""
 
-    def __init__(self, environment):
+    def __init__(self, environment, program=None, form_check=None):
         self.environment = environment
-        self.process = subprocess.Popen(["wine", VELMORA], env=environment,
+        self.form_check_program = form_check or FORM_CHECK
+        self.process = subprocess.Popen(["wine", program or VELMORA], env=environment,
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         # Asked again until it answers: a search can end empty-handed when a window it looks at
         # goes away meanwhile (Wine makes and drops windows of its own while it starts).
@@ -89,7 +92,7 @@ class Velmora:
         self.xdotool("key", "--delay", "40", *names)
 
     def form_check(self, what):
-        result = subprocess.run(["wine", FORM_CHECK, what], env=self.environment,
+        result = subprocess.run(["wine", self.form_check_program, what], env=self.environment,
                                 capture_output=True, timeout=60)
         return result.stdout.decode("latin-1").replace("\r", "").splitlines()
 
