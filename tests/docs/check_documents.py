@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """README, --help and the manual page held to the program: the displays velmora can use and the
 order it tries them in (as the program itself states them), the version (VERSION, NEWS, the
-changelog, both programs' --version, the manual pages, AppStream), and README's measured
-figures, which carry the date they were measured on and match what can be measured here.
+changelog, both programs' --version, the manual pages, AppStream), README's lists of the build
+dependencies (scripts/install-deps --list), and README's measured figures, which carry the date
+they were measured on and match what can be measured here.
 
     check_documents.py SOURCE_DIR VELMORA VELMORA_SCORE BUILD_DIR [WINDOWS_BUILD_DIR]
 """
@@ -150,6 +151,27 @@ class VersionTest(unittest.TestCase):
         with open(os.path.join(BUILD, "packaging", "be.quillbrook.velmora.metainfo.xml"),
                   encoding="utf-8") as metainfo:
             self.assertIn(f'<release version="{version}" date="{date}"/>', metainfo.read())
+
+
+class BuildDependenciesTest(unittest.TestCase):
+    """README's lists of what the build needs are what scripts/install-deps installs."""
+
+    def packages(self, purpose):
+        listed = subprocess.run([os.path.join(SOURCE, "scripts", "install-deps"), "--list",
+                                 purpose], capture_output=True, text=True, check=True).stdout
+        return set(listed.split())
+
+    def test_each_list_is_what_install_deps_installs(self):
+        section = source("README.md").split("### What the build needs", 1)[1].split("\n#", 1)[0]
+        lists = re.findall(r"^- [^(]*\(`([\w-]+)`(, beside the program's)?\): `([^`]+)`",
+                           collapsed(section.replace("\n- ", "\n\n- ")).replace(" - ", "\n- "),
+                           re.MULTILINE)
+        self.assertEqual([purpose for purpose, _, _ in lists],
+                         ["run", "test-build", "deb", "web", "windows"])
+        program = self.packages("run")
+        for purpose, beside_program, written in lists:
+            expected = self.packages(purpose) - (program if beside_program else set())
+            self.assertEqual(set(written.split()), expected, f"README's {purpose} list")
 
 
 def size_in_bytes(number, unit):
