@@ -163,8 +163,9 @@ class VelmoraOnWayland(unittest.TestCase):
         velmora.type("Zo", "-k", "dead_diaeresis", "-k", "e")
         velmora.wait_for_text(FIRST_BOX_TEXT, "Zoë in the first box")
         self.assertEqual(velmora.dark_pixels(SECOND_BOX_TEXT), 0)
-        # Tab to the second box; Shift+Tab back to the heart, which Tab order puts between.
-        velmora.type("-k", "Tab", "Anna", "-M", "shift", "-k", "Tab", "-m", "shift")
+        # Tab to the second box; Shift+Tab twice goes backwards, through the first box round
+        # to the heart, the last tab stop (Tab alone would leave the focus in the first box).
+        velmora.type("-k", "Tab", "Anna", "-M", "shift", "-k", "Tab", "-k", "Tab", "-m", "shift")
         velmora.wait_for_text(SECOND_BOX_TEXT, "Anna in the second box")
         velmora.type("-k", "space")
         velmora.wait_for_bar(78)
@@ -177,8 +178,8 @@ class VelmoraOnWayland(unittest.TestCase):
         self.addCleanup(input_method.close)
         input_method.commit_when_active("Zo\u00eb")
         velmora.wait_for_text(FIRST_BOX_TEXT, "Zoë from the input method")
-        velmora.type("-k", "Tab", "Anna", "-M", "shift", "-k", "Tab", "-m", "shift", "-k",
-                     "space")
+        velmora.type("-k", "Tab", "Anna", "-M", "shift", "-k", "Tab", "-k", "Tab", "-m", "shift",
+                     "-k", "space")
         velmora.wait_for_bar(78)
 
     def test_a_click_on_the_heart_scores(self):
@@ -243,7 +244,7 @@ class VelmoraOnWayland(unittest.TestCase):
                  evidence=self.paste)
         # The first box holds what wl-copy offered.
         velmora.type("-M", "ctrl", "-k", "a", "-m", "ctrl", "Anna",
-                     "-M", "shift", "-k", "Tab", "-m", "shift", "-k", "space")
+                     "-M", "shift", "-k", "Tab", "-k", "Tab", "-m", "shift", "-k", "space")
         velmora.wait_for_bar(78)
 
     def test_an_owner_that_stalls_or_leaves_costs_a_paste_not_the_program(self):
@@ -366,6 +367,12 @@ class VelmoraOnWayland(unittest.TestCase):
         # The button at the bar's right end closes it, as the compositor's close does.
         velmora.area = (moved[0], moved[1] + TITLE_BAR_HEIGHT, *CLIENT_SIZE)
         velmora.click((CLIENT_SIZE[0] - TITLE_BAR_HEIGHT // 2, -TITLE_BAR_HEIGHT // 2))
+        self.assertEqual(velmora.wait_for_exit(), 0, velmora.error_output())
+
+    def test_alt_f4_closes_it_with_alt_from_the_modifiers_alone(self):
+        # wtype sends Alt as the compositor's modifier state, with no key of its own.
+        velmora = self.start()
+        velmora.type("-M", "alt", "-k", "F4", "-m", "alt")
         self.assertEqual(velmora.wait_for_exit(), 0, velmora.error_output())
 
     def test_the_compositors_close_ends_it_with_zero(self):

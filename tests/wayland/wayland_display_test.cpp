@@ -64,6 +64,7 @@ xkb_symbols "test" {
 // The real modifiers' bits in the compositor's masks, in xkb's fixed order.
 constexpr std::uint32_t shiftMask = 1u << 0;
 constexpr std::uint32_t controlMask = 1u << 2;
+constexpr std::uint32_t altMask = 1u << 3; // Mod1
 
 struct PressCase {
     const char* name;
@@ -71,7 +72,8 @@ struct PressCase {
     std::uint32_t modifiers;
     Key key;
     int virtualKey;
-    std::string text; // UTF-8, as the keymap types it: the core makes it what TranslateMessage types
+    // UTF-8, as the keymap types it: the core makes it what TranslateMessage types.
+    std::string text;
 };
 
 TEST(WaylandKeyboard, KeysBecomeVirtualKeysAndTheTextTheKeymapTypes) {
@@ -80,9 +82,10 @@ TEST(WaylandKeyboard, KeysBecomeVirtualKeysAndTheTextTheKeymapTypes) {
         {"Shift gives the capital, the key stays", {}, shiftMask, LetterA, 'A', "A"},
         {"Ctrl+letter its control code", {}, controlMask, LetterA, 'A', "\x01"},
         {"a dead key types nothing", {}, 0, DeadDiaeresis, 0, ""},
-        {"... and the key after it the composed letter", {DeadDiaeresis}, 0, LetterE, 'E',
-         "\xC3\xAB"},
+        {"... and the next key the composed letter", {DeadDiaeresis}, 0, LetterE, 'E', "\xC3\xAB"},
         {"a letter with no virtual key still types", {}, 0, EAcute, 0, "\xC3\xA9"},
+        {"Alt+letter: the letter", {}, altMask, LetterA, 'A', "a"},
+        {"all three", {}, shiftMask | controlMask | altMask, Escape, VK_ESCAPE, "\x1B"},
         {"a capital on the first level is its letter's key", {}, 0, CapitalZ, 'Z', "Z"},
         {"Escape", {}, 0, Escape, VK_ESCAPE, "\x1B"},
         {"Enter", {}, 0, Return, VK_RETURN, "\r"},
@@ -99,8 +102,11 @@ TEST(WaylandKeyboard, KeysBecomeVirtualKeysAndTheTextTheKeymapTypes) {
         const KeyPress press = keyboard.press(each.key);
         EXPECT_EQ(press.virtualKey, each.virtualKey);
         EXPECT_EQ(press.text, each.text);
-        EXPECT_EQ(press.control, (each.modifiers & controlMask) != 0)
-            << "Ctrl from the keymap's state, whatever keys are down";
+        // The modifiers from the keymap's state, whatever keys are down: the compositor's
+        // modifiers event alone sets them, as an on-screen keyboard does.
+        EXPECT_EQ(press.shift, (each.modifiers & shiftMask) != 0);
+        EXPECT_EQ(press.control, (each.modifiers & controlMask) != 0);
+        EXPECT_EQ(press.alt, (each.modifiers & altMask) != 0);
     }
 }
 

@@ -143,9 +143,11 @@ void KeyboardFocus::queueKey(const KeyPress& press, EventKind kind, bool repeat)
     event.repeat = repeat;
     // The keys held now, while the compositor's events are read in order: the core takes
     // this key's messages later, when more of them may have come.
-    // Ctrl as the keymap applied it too: a keyboard may set it without a key of its own.
-    event.modifiers = ModifierKeys{isKeyDown(VK_SHIFT), isKeyDown(VK_CONTROL) || press.control,
-                                   isKeyDown(VK_MENU)};
+    // The modifiers as the keymap's state has them too: a keyboard may set them without a key
+    // of their own.
+    event.modifiers =
+        ModifierKeys{isKeyDown(VK_SHIFT) || press.shift, isKeyDown(VK_CONTROL) || press.control,
+                     isKeyDown(VK_MENU) || press.alt};
     if (kind == EventKind::KeyDown) event.text = press.text;
     display_.queue(std::move(event));
 }
@@ -175,7 +177,7 @@ void KeyboardFocus::onRepeatTimer() {
 
 // What the input method commits is typed by no key of its own.
 void KeyboardFocus::onCommittedText(std::string text) {
-    queueKey({0, std::move(text), false}, EventKind::KeyDown, false);
+    queueKey({.virtualKey = 0, .text = std::move(text)}, EventKind::KeyDown, false);
 }
 
 void KeyboardFocus::onModifiers(wl_keyboard*, std::uint32_t, std::uint32_t depressed,

@@ -101,11 +101,12 @@ KeyPress Keyboard::typed(xkb_keycode_t keycode, std::string_view utf8) const {
     KeyPress press;
     press.virtualKey = virtualKeyOf(keycode);
     if (!state_) return press;
-    press.control =
-        xkb_state_mod_name_is_active(state_, XKB_MOD_NAME_CTRL, XKB_STATE_MODS_EFFECTIVE) > 0;
-    press.alt =
-        xkb_state_mod_name_is_active(state_, XKB_MOD_NAME_ALT, XKB_STATE_MODS_EFFECTIVE) > 0 ||
-        press.virtualKey == VK_MENU;
+    const auto active = [this](const char* modifier) {
+        return xkb_state_mod_name_is_active(state_, modifier, XKB_STATE_MODS_EFFECTIVE) > 0;
+    };
+    press.shift = active(XKB_MOD_NAME_SHIFT);
+    press.control = active(XKB_MOD_NAME_CTRL);
+    press.alt = active(XKB_MOD_NAME_ALT) || press.virtualKey == VK_MENU;
     press.text = utf8;
     return press;
 }

@@ -16,7 +16,10 @@ namespace platform::wayland {
 struct KeyPress {
     int virtualKey = 0;
     std::string text; // UTF-8, as the keymap types it
-    bool control = false; // as the keymap's state has it, whatever keys are down
+    // The modifiers as the keymap's state has them, whatever keys are down: a keyboard (an
+    // on-screen one, a virtual one) may set them without a key of their own.
+    bool shift = false;
+    bool control = false;
     bool alt = false;
 };
 
