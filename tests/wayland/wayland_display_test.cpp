@@ -8,13 +8,17 @@
 #include "display/wayland/connection.h"
 #include "display/wayland/key_repeat.h"
 #include "display/wayland/keyboard.h"
+#include "display/wayland/keymap_file.h"
 #include "display/wayland/title_bar.h"
 #include "display/wayland/wayland_backend.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <string>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <vector>
 #include <windows.h>
 
@@ -81,6 +85,13 @@ TEST(WaylandKeyboard, KeysBecomeVirtualKeysAndTheTextTheKeymapTypes) {
         {"a letter", {}, 0, LetterA, 'A', "a"},
         {"Shift gives the capital, the key stays", {}, shiftMask, LetterA, 'A', "A"},
         {"Ctrl+letter its control code", {}, controlMask, LetterA, 'A', "\x01"},
+        {"Alt+letter: the letter", {}, altMask, LetterA, 'A', "a"},
+        {"every modifier at once",
+         {},
+         shiftMask | controlMask | altMask,
+         Escape,
+         VK_ESCAPE,
+         "\x1B"},
         {"a dead key types nothing", {}, 0, DeadDiaeresis, 0, ""},
         {"... and the next key the composed letter", {DeadDiaeresis}, 0, LetterE, 'E', "\xC3\xAB"},
         {"a letter with no virtual key still types", {}, 0, EAcute, 0, "\xC3\xA9"},
@@ -154,6 +165,72 @@ TEST(WaylandKeyboard, AKeymapThatIsNoneIsRefusedAndTheOneBeforeStays) {
         used.useKeymap(each.text);
         EXPECT_EQ(used.press(LetterA).text, "a");
     }
+}
+
+// What xkbcommon would say of a keymap it refuses stays unsaid: standard error is the
+// program's own.
+TEST(WaylandKeyboard, ARefusedKeymapSaysNothing) {
+    testing::internal::CaptureStderr();
+    {
+        Keyboard keyboard;
+        for (const char* text : {"xkb_keymap { this is not one }", "\xFF\x01{};\"", "x"})
+            EXPECT_FALSE(keyboard.useKeymap(text));
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+// The keys of a compositor whose keymap was refused: xkb's default layout, on the evdev codes
+// every compositor numbers keys by.
+TEST(WaylandKeyboard, TheDefaultKeymapHasEscapeAndTheLetters) {
+    constexpr xkb_keycode_t escape = 1 + 8; // KEY_ESC
+    constexpr xkb_keycode_t letterQ = 16 + 8;
+    Keyboard keyboard;
+    ASSERT_TRUE(keyboard.useDefaultKeymap());
+    EXPECT_EQ(keyboard.press(escape).virtualKey, VK_ESCAPE);
+    EXPECT_EQ(keyboard.press(letterQ).virtualKey, 'Q');
+}
+
+// A file of these bytes, as the compositor hands its keymap over: a memfd.
+int keymapFileOf(const std::string& bytes) {
+    const int file = memfd_create("keymap", MFD_CLOEXEC);
+    EXPECT_EQ(write(file, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    return file;
+}
+
+TEST(WaylandKeymapFile, IsReadOnlyAsFarAsTheFileReallyHoldsIt) {
+    using platform::wayland::largestKeymapBytes;
+    using platform::wayland::readKeymapFile;
+    const std::string withTerminator = keymap + '\0';
+    const std::string page(4096, 'k');
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::uint32_t announced;
+        std::optional<std::string> expected;
+    } cases[] = {
+        {"as compositors send it", withTerminator,
+         static_cast<std::uint32_t>(withTerminator.size()), withTerminator},
+        {"a file longer than announced: the announced part", withTerminator + "more",
+         static_cast<std::uint32_t>(withTerminator.size()), withTerminator},
+        {"an empty file announced as 64 KiB", "", 65536, std::nullopt},
+        {"a page without a NUL announced as 1 MiB", page, 1 << 20, std::nullopt},
+        {"one byte short", withTerminator, static_cast<std::uint32_t>(withTerminator.size() + 1),
+         std::nullopt},
+        {"announced as empty", withTerminator, 0, std::nullopt},
+        {"announced past the largest keymap", page, largestKeymapBytes + 1, std::nullopt},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        const int file = keymapFileOf(each.bytes);
+        EXPECT_EQ(readKeymapFile(file, each.announced), each.expected);
+        close(file);
+    }
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    ASSERT_EQ(write(pipeEnds[1], keymap.data(), 100), 100);
+    EXPECT_EQ(readKeymapFile(pipeEnds[0], 100), std::nullopt) << "a pipe";
+    close(pipeEnds[0]);
+    close(pipeEnds[1]);
 }
 
 TEST(WaylandKeyboard, WithoutAKeymapKeysAreNothing) {

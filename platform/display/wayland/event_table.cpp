@@ -3,11 +3,11 @@
 // was added for along as its data: the display, its keyboard or pointer, or a window), and the
 // events of the key repeat and the input method. An event we have no use for has a handler that
 // does nothing: libwayland calls every entry it has an event for.
+#include "keymap_file.h"
 #include "wayland_backend.h"
 
 #include <algorithm>
 #include <linux/input-event-codes.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 namespace platform::wayland {
@@ -34,9 +34,6 @@ std::optional<MouseButton> mouseButtonOf(std::uint32_t button) {
     default: return std::nullopt; // extra buttons mean nothing to the program
     }
 }
-
-// Keymaps are a few dozen kilobytes; a size past this is not one.
-constexpr std::uint32_t largestKeymapBytes = 16 << 20;
 
 } // namespace
 
@@ -108,15 +105,15 @@ void WaylandDisplay::onSeatName(wl_seat*, const char*) {}
 
 void KeyboardFocus::onKeymap(wl_keyboard*, std::uint32_t format, std::int32_t descriptor,
                              std::uint32_t size) {
-    if (format == WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1 && size > 0 && size <= largestKeymapBytes) {
-        void* text = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, descriptor, 0);
-        if (text != MAP_FAILED) {
-            // A keymap we cannot read leaves the one we had; keys stay what they were.
-            keyboard_.useKeymap({static_cast<const char*>(text), size});
-            munmap(text, size);
-        }
-    }
+    const std::optional<std::string> text = format == WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1
+                                                ? readKeymapFile(descriptor, size)
+                                                : std::nullopt;
     close(descriptor);
+    // A keymap we cannot use leaves the one we had; keys stay what they were. With none yet,
+    // the keys are xkb's default layout's rather than none at all, so that Escape still ends
+    // the program.
+    if (!(text && keyboard_.useKeymap(*text)) && !keyboard_.hasKeymap())
+        keyboard_.useDefaultKeymap();
 }
 
 // The keys already held when the keyboard comes to us send no press: they count as down for

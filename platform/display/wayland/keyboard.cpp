@@ -5,6 +5,7 @@
 #include "display/keysym_keys.h"
 
 #include <clocale>
+#include <cstdarg>
 #include <cstdlib>
 #include <windows.h>
 
@@ -30,10 +31,15 @@ std::string utf8OfKeysym(xkb_keysym_t keysym) {
     return length > 1 ? std::string(buffer, static_cast<std::size_t>(length - 1)) : std::string();
 }
 
+// What xkbcommon says of a keymap it refuses is for its developers: a compositor's bad
+// keymap is refused quietly, and the program goes on with another.
+void ignoreLibraryMessage(xkb_context*, xkb_log_level, const char*, va_list) {}
+
 } // namespace
 
 Keyboard::Keyboard() : context_(xkb_context_new(XKB_CONTEXT_NO_FLAGS)) {
     if (!context_) return;
+    xkb_context_set_log_fn(context_, ignoreLibraryMessage);
     composeTable_ =
         xkb_compose_table_new_from_locale(context_, composeLocale(), XKB_COMPOSE_COMPILE_NO_FLAGS);
     // The C locale has no compose file of its own; the UTF-8 one is what a user of it expects.
@@ -57,8 +63,16 @@ bool Keyboard::useKeymap(std::string_view text) {
     // The compositor's size counts the terminating NUL; a keymap has no other NUL in it.
     text = text.substr(0, text.find('\0'));
     if (text.empty()) return false;
-    xkb_keymap* parsed = xkb_keymap_new_from_buffer(
-        context_, text.data(), text.size(), XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS);
+    return take(xkb_keymap_new_from_buffer(context_, text.data(), text.size(),
+                                           XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS));
+}
+
+bool Keyboard::useDefaultKeymap() {
+    return context_ &&
+           take(xkb_keymap_new_from_names(context_, nullptr, XKB_KEYMAP_COMPILE_NO_FLAGS));
+}
+
+bool Keyboard::take(xkb_keymap* parsed) {
     if (!parsed) return false;
     xkb_state* fresh = xkb_state_new(parsed);
     if (!fresh) {

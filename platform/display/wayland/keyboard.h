@@ -33,6 +33,10 @@ public:
     // Takes a keymap in xkb's text form, as the compositor sends it (NUL-terminated or not);
     // answers false, keeping the keymap it had, when the text is not one.
     bool useKeymap(std::string_view text);
+    // Takes xkb's default keymap (its rules' default layout, or the one XKB_DEFAULT_LAYOUT
+    // names): the keys of a compositor whose keymap was refused. Answers false where xkb
+    // has no keymap data installed.
+    bool useDefaultKeymap();
     bool hasKeymap() const { return keymap_ != nullptr; }
     void updateModifiers(std::uint32_t depressed, std::uint32_t latched, std::uint32_t locked,
                          std::uint32_t group);
@@ -52,6 +56,9 @@ public:
 private:
     xkb_keysym_t firstLevelKeysym(xkb_keycode_t keycode) const;
     KeyPress typed(xkb_keycode_t keycode, std::string_view utf8) const;
+    // Replaces the keymap in use with a parsed one; false (and the parsed one dropped) when
+    // it has no state.
+    bool take(xkb_keymap* parsed);
 
     xkb_context* context_ = nullptr;
     xkb_keymap* keymap_ = nullptr;
