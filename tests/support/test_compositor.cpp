@@ -1,54 +1,24 @@
 // Each protocol object is a libwayland-server resource whose user data is the surface it
 // belongs to (the surface's own resource: the Surface). Requests we have no use for are
 // ignored rather than left empty, so that any client's request is served.
-#include "test_compositor.h"
+#include "test_compositor_state.h"
 
 #include <fractional-scale-v1-server-protocol.h>
 #include <viewporter-server-protocol.h>
-#include <wayland-server.h>
 #include <xdg-shell-server-protocol.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <stdexcept>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 namespace velmora::testing {
-namespace {
-
-// A request handler that does nothing, of whatever type the implementation table wants.
-template <typename Function>
-struct Ignore;
-template <typename... Arguments>
-struct Ignore<void (*)(Arguments...)> {
-    static void call(Arguments...) {}
-};
-template <typename Function>
-constexpr Function ignored = &Ignore<Function>::call;
-
-struct Surface {
-    TestCompositor::State* state = nullptr;
-    wl_resource* resource = nullptr;
-    wl_resource* pendingBuffer = nullptr;
-    bool bufferAttached = false;
-    int pendingScale = 1;
-    int scale = 1;
-    int pendingViewportWidth = -1;
-    int pendingViewportHeight = -1;
-    int viewportWidth = -1;
-    int viewportHeight = -1;
-    std::vector<wl_resource*> pendingFrames;
-    wl_resource* fractionalScale = nullptr;
-    wl_resource* viewport = nullptr;
-    wl_resource* shellSurface = nullptr;
-    wl_resource* toplevel = nullptr;
-    bool configureSent = false;
-    int geometryWidth = 0;
-    int geometryHeight = 0;
-};
 
 Surface* surfaceOf(wl_resource* resource) {
     return static_cast<Surface*>(wl_resource_get_user_data(resource));
@@ -58,19 +28,23 @@ void destroyResource(wl_client*, wl_resource* resource) {
     wl_resource_destroy(resource);
 }
 
-} // namespace
+void sendConfigure(Surface& surface) {
+    wl_array states;
+    wl_array_init(&states);
+    if (surface.state->activated)
+        *static_cast<std::uint32_t*>(wl_array_add(&states, sizeof(std::uint32_t))) =
+            XDG_TOPLEVEL_STATE_ACTIVATED;
+    xdg_toplevel_send_configure(surface.toplevel, surface.state->configuredWidth,
+                                surface.state->configuredHeight, &states);
+    wl_array_release(&states);
+    xdg_surface_send_configure(surface.shellSurface, surface.state->nextSerial());
+    surface.configureSent = true;
+}
 
-struct TestCompositor::State {
-    std::string directory;
-    std::string name = "wayland-test";
-    wl_display* display = nullptr;
-    std::vector<std::unique_ptr<Surface>> surfaces;
-    std::uint32_t preferredScale = 0;
-    bool refuseBuffers = false;
-    std::uint32_t serial = 0;
-    std::vector<CommittedPicture> pictures;
-    std::string title;
-};
+void TestCompositor::State::configureAll() {
+    for (const auto& surface : surfaces)
+        if (surface->toplevel && surface->shellSurface) sendConfigure(*surface);
+}
 
 namespace {
 
@@ -92,17 +66,6 @@ void setBufferScale(wl_client*, wl_resource* resource, std::int32_t scale) {
     surfaceOf(resource)->pendingScale = scale;
 }
 
-void configure(Surface& surface) {
-    wl_array states;
-    wl_array_init(&states);
-    *static_cast<std::uint32_t*>(wl_array_add(&states, sizeof(std::uint32_t))) =
-        XDG_TOPLEVEL_STATE_ACTIVATED;
-    xdg_toplevel_send_configure(surface.toplevel, 0, 0, &states);
-    wl_array_release(&states);
-    xdg_surface_send_configure(surface.shellSurface, ++surface.state->serial);
-    surface.configureSent = true;
-}
-
 // The buffer is read at once and given back: the client may draw into it again.
 void commit(wl_client*, wl_resource* resource) {
     Surface& surface = *surfaceOf(resource);
@@ -116,10 +79,10 @@ void commit(wl_client*, wl_resource* resource) {
     if (surface.bufferAttached && surface.pendingBuffer) {
         wl_shm_buffer* buffer = wl_shm_buffer_get(surface.pendingBuffer);
         if (buffer)
-            surface.state->pictures.push_back({wl_shm_buffer_get_width(buffer),
-                                               wl_shm_buffer_get_height(buffer), surface.scale,
-                                               surface.viewportWidth, surface.viewportHeight,
-                                               surface.geometryWidth, surface.geometryHeight});
+            surface.state->pictures.push_back(
+                {wl_shm_buffer_get_width(buffer), wl_shm_buffer_get_height(buffer), surface.scale,
+                 surface.viewportWidth, surface.viewportHeight, surface.geometryWidth,
+                 surface.geometryHeight, surface.subsurface != nullptr});
         wl_buffer_send_release(surface.pendingBuffer);
     }
     surface.bufferAttached = false;
@@ -129,7 +92,10 @@ void commit(wl_client*, wl_resource* resource) {
         wl_resource_destroy(callback);
     }
     surface.pendingFrames.clear();
-    if (surface.toplevel && !surface.configureSent) configure(surface);
+    if (surface.toplevel && !surface.configureSent) {
+        sendConfigure(surface);
+        focusKeyboard(*surface.state, surface.resource);
+    }
 }
 
 const struct wl_surface_interface surfaceImplementation = {
@@ -149,9 +115,10 @@ const struct wl_surface_interface surfaceImplementation = {
 // The objects that extend a surface outlive it harmlessly: they forget it.
 void forgetSurface(wl_resource* resource) {
     Surface* surface = surfaceOf(resource);
-    for (wl_resource* extension :
-         {surface->fractionalScale, surface->viewport, surface->shellSurface, surface->toplevel})
+    for (wl_resource* extension : {surface->fractionalScale, surface->viewport,
+                                   surface->shellSurface, surface->toplevel, surface->subsurface})
         if (extension) wl_resource_set_user_data(extension, nullptr);
+    if (surface->state->keyboardFocus == resource) focusKeyboard(*surface->state, nullptr);
     auto& surfaces = surface->state->surfaces;
     std::erase_if(surfaces, [surface](const auto& each) { return each.get() == surface; });
 }
@@ -328,13 +295,36 @@ const struct wp_fractional_scale_manager_v1_interface fractionalScaleManagerImpl
     .get_fractional_scale = getFractionalScale,
 };
 
-// ---- the globals ---------------------------------------------------------------------------
+// ---- wl_subcompositor ----------------------------------------------------------------------
 
-template <const wl_interface& Interface, const auto& Implementation>
-void bindGlobal(wl_client* client, void* data, std::uint32_t version, std::uint32_t id) {
-    wl_resource* resource = wl_resource_create(client, &Interface, static_cast<int>(version), id);
-    wl_resource_set_implementation(resource, &Implementation, data, nullptr);
+const struct wl_subsurface_interface subsurfaceImplementation = {
+    .destroy = destroyResource,
+    .set_position = ignored<decltype(wl_subsurface_interface::set_position)>,
+    .place_above = ignored<decltype(wl_subsurface_interface::place_above)>,
+    .place_below = ignored<decltype(wl_subsurface_interface::place_below)>,
+    .set_sync = ignored<decltype(wl_subsurface_interface::set_sync)>,
+    .set_desync = ignored<decltype(wl_subsurface_interface::set_desync)>,
+};
+
+void forgetSubsurface(wl_resource* resource) {
+    if (Surface* surface = surfaceOf(resource)) surface->subsurface = nullptr;
 }
+
+void getSubsurface(wl_client* client, wl_resource*, std::uint32_t id, wl_resource* surfaceResource,
+                   wl_resource*) {
+    Surface* surface = surfaceOf(surfaceResource);
+    wl_resource* subsurface = wl_resource_create(client, &wl_subsurface_interface, 1, id);
+    wl_resource_set_implementation(subsurface, &subsurfaceImplementation, surface,
+                                   forgetSubsurface);
+    surface->subsurface = subsurface;
+}
+
+const struct wl_subcompositor_interface subcompositorImplementation = {
+    .destroy = destroyResource,
+    .get_subsurface = getSubsurface,
+};
+
+// ---- the globals ---------------------------------------------------------------------------
 
 } // namespace
 
@@ -363,12 +353,76 @@ TestCompositor::TestCompositor() : state_(std::make_unique<State>()) {
     wl_global_create(
         state_->display, &wp_fractional_scale_manager_v1_interface, 1, state_.get(),
         bindGlobal<wp_fractional_scale_manager_v1_interface, fractionalScaleManagerImplementation>);
+    createInputGlobals(*state_);
+    // An owner's reader that leaves before taking the whole text must not end the test.
+    std::signal(SIGPIPE, SIG_IGN);
 }
 
 TestCompositor::~TestCompositor() {
+    if (state_->thread.joinable()) {
+        state_->run([this] { state_->stopping = true; });
+        state_->thread.join();
+    }
+    forgetOwnerPipes(*state_);
     wl_display_destroy_clients(state_->display);
     wl_display_destroy(state_->display);
     std::filesystem::remove_all(state_->directory);
+}
+
+TestCompositor::State::~State() {
+    if (keymapFile >= 0) close(keymapFile);
+    if (wakeup >= 0) close(wakeup);
+}
+
+void TestCompositor::State::run(const std::function<void()>& task) {
+    if (!thread.joinable() || std::this_thread::get_id() == thread.get_id()) {
+        task();
+        wl_display_flush_clients(display);
+        return;
+    }
+    std::promise<void> done;
+    {
+        const std::lock_guard lock(mutex);
+        tasks.push_back([&] {
+            task();
+            done.set_value();
+        });
+    }
+    const std::uint64_t one = 1;
+    if (write(wakeup, &one, sizeof one) != sizeof one) throw std::runtime_error("no wakeup");
+    done.get_future().get();
+}
+
+namespace {
+
+int runTasks(int descriptor, std::uint32_t, void* data) {
+    auto& state = *static_cast<TestCompositor::State*>(data);
+    std::uint64_t count = 0;
+    if (read(descriptor, &count, sizeof count) < 0) return 0;
+    std::deque<std::function<void()>> due;
+    {
+        const std::lock_guard lock(state.mutex);
+        due.swap(state.tasks);
+    }
+    for (const auto& task : due)
+        task();
+    wl_display_flush_clients(state.display);
+    return 0;
+}
+
+} // namespace
+
+void TestCompositor::serveInBackground() {
+    State& state = *state_;
+    state.wakeup = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    wl_event_loop* loop = wl_display_get_event_loop(state.display);
+    wl_event_loop_add_fd(loop, state.wakeup, WL_EVENT_READABLE, runTasks, &state);
+    state.thread = std::thread([&state, loop] {
+        while (!state.stopping) {
+            wl_display_flush_clients(state.display);
+            wl_event_loop_dispatch(loop, -1);
+        }
+    });
 }
 
 const std::string& TestCompositor::runtimeDirectory() const {
@@ -380,21 +434,38 @@ const std::string& TestCompositor::socketName() const {
 }
 
 void TestCompositor::setPreferredScale(std::uint32_t scale) {
-    state_->preferredScale = scale;
-    for (const auto& surface : state_->surfaces)
-        if (surface->fractionalScale)
-            wp_fractional_scale_v1_send_preferred_scale(surface->fractionalScale, scale);
-    wl_display_flush_clients(state_->display);
+    state_->run([&] {
+        state_->preferredScale = scale;
+        for (const auto& surface : state_->surfaces)
+            if (surface->fractionalScale)
+                wp_fractional_scale_v1_send_preferred_scale(surface->fractionalScale, scale);
+    });
 }
 
 void TestCompositor::refuseBuffers() {
-    state_->refuseBuffers = true;
+    state_->run([&] { state_->refuseBuffers = true; });
+}
+
+void TestCompositor::offerSubsurfaces() {
+    state_->run([&] {
+        wl_global_create(state_->display, &wl_subcompositor_interface, 1, state_.get(),
+                         bindGlobal<wl_subcompositor_interface, subcompositorImplementation>);
+    });
+}
+
+void TestCompositor::configure(int width, int height) {
+    state_->run([&] {
+        state_->configuredWidth = width;
+        state_->configuredHeight = height;
+        state_->configureAll();
+    });
 }
 
 bool TestCompositor::serveUntil(const std::function<bool()>& condition,
                                 std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     wl_event_loop* loop = wl_display_get_event_loop(state_->display);
+    if (state_->thread.joinable()) throw std::logic_error("served in the background already");
     while (!condition()) {
         if (std::chrono::steady_clock::now() >= deadline) return false;
         wl_display_flush_clients(state_->display);
@@ -406,12 +477,16 @@ bool TestCompositor::serveUntil(const std::function<bool()>& condition,
     return true;
 }
 
-const std::vector<CommittedPicture>& TestCompositor::pictures() const {
-    return state_->pictures;
+std::vector<CommittedPicture> TestCompositor::pictures() {
+    std::vector<CommittedPicture> pictures;
+    state_->run([&] { pictures = state_->pictures; });
+    return pictures;
 }
 
-const std::string& TestCompositor::title() const {
-    return state_->title;
+std::string TestCompositor::title() {
+    std::string title;
+    state_->run([&] { title = state_->title; });
+    return title;
 }
 
 } // namespace velmora::testing

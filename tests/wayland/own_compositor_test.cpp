@@ -2,17 +2,22 @@
 // compositors do not do: offer the fractional scale, where, told a preferred scale of 1.5,
 // velmora draws its buffer at round(logical size x 1.5) device pixels, shows it through the
 // viewport on the logical size with buffer scale 1, and draws again at each new preferred
-// scale; and report a protocol error, which ends velmora with one line and exit code 1.
+// scale; report a protocol error, which ends velmora with one line and exit code 1; hand over
+// a keymap that is no keymap, or a file shorter than it announces; and configure absurd sizes
+// while velmora draws its own title bar.
 #include "program_environment.h"
 #include "test_compositor.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <csignal>
+#include <fcntl.h>
 #include <string>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -126,6 +131,85 @@ TEST_F(OnOurCompositor, AProtocolErrorEndsItWithOneLineAndOne) {
     EXPECT_THAT(velmora.errorOutput(),
                 testing::MatchesRegex("velmora: the Wayland compositor reported a protocol "
                                       "error: wl_surface@[0-9]+, code 2\n"));
+}
+
+// A compositor may hand over a keymap that is not one, or a file that does not hold what it
+// announces (reading past a file's end through a mapping is SIGBUS): velmora goes on with
+// keys that work, Escape ends it, and it says nothing.
+void expectEscapeEndsItGivenTheKeymap(int file, std::uint32_t announced) {
+    constexpr std::uint32_t escape = 1; // evdev's KEY_ESC
+    TestCompositor compositor;
+    compositor.useKeymapFile(file, announced);
+    Velmora velmora(compositor);
+    ASSERT_TRUE(compositor.serveUntil([&] { return compositor.keyboardFocused(); }, timeout));
+    compositor.key(escape, true);
+    compositor.key(escape, false);
+    EXPECT_TRUE(compositor.serveUntil([&] { return !velmora.running(); }, timeout))
+        << "Escape did not end it";
+    EXPECT_EQ(velmora.exitCode(), 0);
+    EXPECT_EQ(velmora.errorOutput(), "");
+}
+
+TEST(OnACompositorOfOurs, AKeymapThatCannotBeUsedLeavesKeysThatWork) {
+    const std::string garbage = "xkb_keymap { \xFF\x01 not a keymap at all";
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::uint32_t announced;
+    } cases[] = {
+        {"an empty file announced as 64 KiB", "", 65536},
+        {"a page without a NUL announced as 1 MiB", std::string(4096, 'k'), 1 << 20},
+        {"garbage", garbage, static_cast<std::uint32_t>(garbage.size())},
+        {"empty", "", 0},
+        {"announced past any keymap's size", garbage, 64 << 20},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        const int file = memfd_create("keymap", MFD_CLOEXEC);
+        ASSERT_EQ(write(file, each.bytes.data(), each.bytes.size()),
+                  static_cast<ssize_t>(each.bytes.size()));
+        expectEscapeEndsItGivenTheKeymap(file, each.announced);
+    }
+    SCOPED_TRACE("a pipe");
+    int pipeEnds[2];
+    ASSERT_EQ(pipe2(pipeEnds, O_CLOEXEC), 0);
+    ASSERT_EQ(write(pipeEnds[1], garbage.data(), garbage.size()),
+              static_cast<ssize_t>(garbage.size()));
+    close(pipeEnds[1]);
+    expectEscapeEndsItGivenTheKeymap(pipeEnds[0], static_cast<std::uint32_t>(garbage.size()));
+}
+
+// Where the compositor draws no decorations, our title bar spans the client area as velmora
+// shows it, whatever size the compositor asked for: the program keeps its window within its
+// smallest and largest size.
+TEST_F(OnOurCompositor, OurTitleBarIsAsWideAsTheClientArea) {
+    compositor.offerSubsurfaces();
+    Velmora velmora(compositor);
+    const auto latest = [&](bool subsurface) {
+        const auto pictures = compositor.pictures();
+        const auto found =
+            std::find_if(pictures.rbegin(), pictures.rend(), [&](const CommittedPicture& each) {
+                return each.subsurface == subsurface;
+            });
+        return found == pictures.rend() ? CommittedPicture{} : *found;
+    };
+    // Without a preferred scale the buffers are drawn at 1 and shown through the viewport.
+    const auto barSpansTheClientArea = [&](int formerWidth) {
+        const CommittedPicture client = latest(false);
+        const CommittedPicture bar = latest(true);
+        return client.bufferWidth != formerWidth && bar.bufferWidth == client.bufferWidth &&
+               bar.viewportWidth == client.viewportWidth && bar.bufferHeight == 24;
+    };
+    ASSERT_TRUE(compositor.serveUntil([&] { return barSpansTheClientArea(0); }, timeout));
+    EXPECT_EQ(latest(false).bufferWidth, 469);
+    for (const auto& [width, height] : {std::pair{65535, 300}, std::pair{1, 40000}}) {
+        SCOPED_TRACE(width);
+        const int former = latest(false).bufferWidth;
+        compositor.configure(width, height);
+        EXPECT_TRUE(compositor.serveUntil([&] { return barSpansTheClientArea(former); }, timeout))
+            << "client " << latest(false).bufferWidth << ", bar " << latest(true).bufferWidth;
+        EXPECT_TRUE(velmora.running());
+    }
 }
 
 } // namespace

@@ -18,6 +18,8 @@ enum class TitleBarPart { Move, Close };
 class TitleBar {
 public:
     static constexpr int height = 24; // logical pixels
+    // The close button's square and as much again to drag the window by.
+    static constexpr int smallestWidth = 2 * height;
     // What a press at this point of a bar this wide does: the square at its right end closes.
     static TitleBarPart partAt(Point point, int width);
 

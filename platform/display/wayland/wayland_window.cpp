@@ -16,8 +16,8 @@ WaylandWindow::WaylandWindow(HWND handle, WaylandDisplay& display,
                              const TopLevelWindow& description)
     : DisplayWindow(handle), display_(display), connection_(display.connection()),
       title_(description.title), width_(boundedSide(description.clientWidth)),
-      height_(boundedSide(description.clientHeight)), resizable_(description.resizable),
-      pool_(connection_.shm) {
+      height_(boundedSide(description.clientHeight)), shownWidth_(width_), shownHeight_(height_),
+      resizable_(description.resizable), pool_(connection_.shm) {
     surface_ = wl_compositor_create_surface(connection_.compositor);
     wl_surface_add_listener(surface_, &surfaceListener, this);
     if (connection_.fractionalScaling()) {
@@ -118,8 +118,24 @@ void WaylandWindow::present(const Frame& frame) {
     // anew.
     const int scaled = std::max(1, surface.width / std::max(1, width_));
     drawnScale_ = surface.width % scaled == 0 && surface.height % scaled == 0 ? scaled : 1;
+    showSize(viewport_ ? logicalSideOf(surface.width) : surface.width / drawnScale_,
+             viewport_ ? logicalSideOf(surface.height) : surface.height / drawnScale_);
     damage_ = damage_.unite(frame.damage);
     commit();
+}
+
+int WaylandWindow::logicalSideOf(int pixels) const {
+    const int scale = display_.paintScale().in120ths;
+    return std::max(
+        1, static_cast<int>((std::int64_t{pixels} * DeviceScale::unit + scale / 2) / scale));
+}
+
+void WaylandWindow::showSize(int width, int height) {
+    if (width == shownWidth_ && height == shownHeight_) return;
+    shownWidth_ = width;
+    shownHeight_ = height;
+    setGeometry();
+    drawTitleBar();
 }
 
 void WaylandWindow::commit() {
@@ -129,7 +145,7 @@ void WaylandWindow::commit() {
         // The viewport shows the buffer, whatever its size, on the logical size: the scale
         // is the viewport's alone.
         wl_surface_set_buffer_scale(surface_, 1);
-        wp_viewport_set_destination(viewport_, width_, height_);
+        wp_viewport_set_destination(viewport_, shownWidth_, shownHeight_);
     } else {
         wl_surface_set_buffer_scale(surface_, drawnScale_);
     }
@@ -170,16 +186,17 @@ void WaylandWindow::decorate() {
 }
 
 void WaylandWindow::drawTitleBar() {
-    if (titleBar_) titleBar_->draw(title_, width_, display_.paintScale(), activated_);
+    if (titleBar_) titleBar_->draw(title_, titleBarWidth(), display_.paintScale(), activated_);
 }
 
 void WaylandWindow::setGeometry() {
     const int bar = titleBar_ ? TitleBar::height : 0;
-    xdg_surface_set_window_geometry(shellSurface_, 0, -bar, width_, height_ + bar);
+    const int width = titleBar_ ? titleBarWidth() : shownWidth_;
+    xdg_surface_set_window_geometry(shellSurface_, 0, -bar, width, shownHeight_ + bar);
     // A window the user cannot resize says so, and tiling compositors float it.
     if (!resizable_) {
-        xdg_toplevel_set_min_size(toplevel_, width_, height_ + bar);
-        xdg_toplevel_set_max_size(toplevel_, width_, height_ + bar);
+        xdg_toplevel_set_min_size(toplevel_, width, shownHeight_ + bar);
+        xdg_toplevel_set_max_size(toplevel_, width, shownHeight_ + bar);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "connection.h"
 #include "title_bar.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,7 +38,9 @@ public:
     bool isTitleBar(const wl_surface* surface) const;
     CursorShape cursor() const { return cursor_; }
     // What a press at this point of our title bar does.
-    TitleBarPart titleBarPartAt(Point point) const { return TitleBar::partAt(point, width_); }
+    TitleBarPart titleBarPartAt(Point point) const {
+        return TitleBar::partAt(point, titleBarWidth());
+    }
     // The compositor's move, started by a press on our title bar.
     void startMove(wl_seat* seat, std::uint32_t serial);
 
@@ -77,19 +80,31 @@ private:
     // Hands the drawn buffer over, unless the compositor has not shown the last one yet (its
     // frame callback is outstanding) or has not configured the window: then at its signal.
     void commit();
+    // A side of a buffer painted at the display's scale, in logical pixels.
+    int logicalSideOf(int pixels) const;
+    // The client area is shown at this size from now on: the window's bounds and our title
+    // bar follow it.
+    void showSize(int width, int height);
     // Shows or hides our own title bar as the compositor wants it, and draws it anew.
     void decorate();
     // The window's bounds for the compositor: the client area and our title bar.
     void setGeometry();
     void drawTitleBar();
+    // Our title bar spans the client area as shown, but never so narrow that its close button
+    // goes.
+    int titleBarWidth() const { return std::max(shownWidth_, TitleBar::smallestWidth); }
     // The window became the active one, or stopped being it: the keyboard follows.
     void setActivated(bool activated);
 
     WaylandDisplay& display_;
     Connection& connection_;
     std::string title_; // code page
-    int width_ = 0;     // logical pixels
+    int width_ = 0;     // logical pixels, as the compositor configured the window
     int height_ = 0;
+    // The client area as the last buffer shows it: what the program made of the configured
+    // size (it keeps a window within its smallest and largest size), in logical pixels.
+    int shownWidth_ = 0;
+    int shownHeight_ = 0;
     bool resizable_ = true;
     wl_surface* surface_ = nullptr;
     xdg_surface* shellSurface_ = nullptr;
