@@ -383,8 +383,10 @@ void TestCompositor::State::run(const std::function<void()>& task) {
     std::promise<void> done;
     {
         const std::lock_guard lock(mutex);
+        // What the task sent is on its way before the caller goes on.
         tasks.push_back([&] {
             task();
+            wl_display_flush_clients(display);
             done.set_value();
         });
     }
@@ -406,7 +408,6 @@ int runTasks(int descriptor, std::uint32_t, void* data) {
     }
     for (const auto& task : due)
         task();
-    wl_display_flush_clients(state.display);
     return 0;
 }
 

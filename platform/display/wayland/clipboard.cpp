@@ -155,17 +155,21 @@ void Clipboard::onSelection(void* data, wl_data_device*, wl_data_offer* offer) {
     if (clipboard.selection_ && clipboard.selection_ != offer)
         clipboard.forgetOffer(clipboard.selection_);
     clipboard.selection_ = offer;
+    ++clipboard.selections_;
 }
 
 void Clipboard::forgetOffer(wl_data_offer* offer) {
     if (offers_.erase(offer) == 0) return;
     wl_data_offer_destroy(offer);
     if (selection_ == offer) selection_ = nullptr;
+    if (stalled_ == offer) stalled_ = nullptr;
 }
 
 std::string Clipboard::paste(std::size_t keepBytes,
                              std::chrono::steady_clock::time_point deadline) {
-    if (!selection_) return {};
+    if (!selection_ || selection_ == stalled_) return {};
+    // Another selection may come while we wait: only the one asked is remembered as stalled.
+    const std::uint64_t asked = selections_;
     const std::vector<std::string>& types = offers_[selection_];
     const char* const* type =
         std::find_if(std::begin(textTypes), std::end(textTypes), [&](const char* wanted) {
@@ -201,7 +205,10 @@ std::string Clipboard::paste(std::size_t keepBytes,
     }
     close(pipeEnds[0]);
     // An owner that stalled past the deadline gave nothing we can trust to be whole.
-    if (!complete) return {};
+    if (!complete) {
+        if (selections_ == asked) stalled_ = selection_;
+        return {};
+    }
     return textOfPaste(bytes, cutShort);
 }
 

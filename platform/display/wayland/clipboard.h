@@ -34,8 +34,9 @@ public:
     bool owned() const { return source_ != nullptr; }
     const std::string& ownedText() const { return text_; }
 
-    // The selection's text in the code page, or nothing when there is none, it is not text,
-    // or its owner did not finish before the deadline.
+    // The selection's text, or nothing when there is none, it is not text, or its owner did
+    // not finish before the deadline. An owner that stalled once is not asked again until
+    // another selection comes: each paste would cost the whole deadline again.
     std::string paste(std::size_t keepBytes, std::chrono::steady_clock::time_point deadline);
 
     // Readers of our text waiting for more: their pipes, to wait on for writing.
@@ -73,6 +74,8 @@ private:
     // Offers announced and not yet destroyed, with the types each offers.
     std::unordered_map<wl_data_offer*, std::vector<std::string>> offers_;
     wl_data_offer* selection_ = nullptr;
+    wl_data_offer* stalled_ = nullptr; // the selection, when its owner did not finish
+    std::uint64_t selections_ = 0;     // how many have come, to tell one from the next
     wl_data_source* source_ = nullptr;
     std::string text_; // ours, UTF-8
     std::vector<Reader> readers_;
