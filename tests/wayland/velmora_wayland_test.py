@@ -27,6 +27,8 @@ HEART = (238, 33)
 # The inside of each box (x, y, width, height), where its text shows.
 FIRST_BOX_TEXT = (20, 28, 176, 12)
 SECOND_BOX_TEXT = (281, 28, 176, 12)
+# What an edit box takes, unless told otherwise: the form's boxes are not.
+BOX_LIMIT = 32767
 # More text-dark pixels than the caret has (one column of a line's height): the box has text.
 SOME_TEXT = 40
 BAR_ROW = 75
@@ -274,7 +276,7 @@ class VelmoraOnWayland(unittest.TestCase):
         velmora.type("-M", "ctrl", "-k", "v", "-k", "a", "-k", "c", "-m", "ctrl")
         copied = wait_for(lambda: self.paste() != text and self.paste(),
                           "the box's text on the clipboard", TIMEOUT)
-        self.assertTrue(0 < len(copied) < len(text) and text.startswith(copied), len(copied))
+        self.assertEqual(copied, text[:BOX_LIMIT])
 
     def wait_for_text_painted_at_2(self, velmora, area):
         """Waits until the first box, in the window's client area (x, y, width, height) on a
