@@ -118,16 +118,20 @@ void WaylandWindow::present(const Frame& frame) {
     // anew.
     const int scaled = std::max(1, surface.width / std::max(1, width_));
     drawnScale_ = surface.width % scaled == 0 && surface.height % scaled == 0 ? scaled : 1;
-    showSize(viewport_ ? logicalSideOf(surface.width) : surface.width / drawnScale_,
-             viewport_ ? logicalSideOf(surface.height) : surface.height / drawnScale_);
+    showSize(viewport_ ? logicalSideOf(surface.width, width_) : surface.width / drawnScale_,
+             viewport_ ? logicalSideOf(surface.height, height_) : surface.height / drawnScale_);
     damage_ = damage_.unite(frame.damage);
     commit();
 }
 
-int WaylandWindow::logicalSideOf(int pixels) const {
-    const int scale = display_.paintScale().in120ths;
+int WaylandWindow::logicalSideOf(int pixels, int configured) const {
+    const DeviceScale scale = display_.paintScale();
+    // Below a scale of 1 several sides paint the same number of pixels: the configured one,
+    // when it is one of them, is the side.
+    if (scale.pixels(configured) == pixels) return configured;
     return std::max(
-        1, static_cast<int>((std::int64_t{pixels} * DeviceScale::unit + scale / 2) / scale));
+        1, static_cast<int>((std::int64_t{pixels} * DeviceScale::unit + scale.in120ths / 2) /
+                            scale.in120ths));
 }
 
 void WaylandWindow::showSize(int width, int height) {

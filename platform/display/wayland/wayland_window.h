@@ -80,8 +80,9 @@ private:
     // Hands the drawn buffer over, unless the compositor has not shown the last one yet (its
     // frame callback is outstanding) or has not configured the window: then at its signal.
     void commit();
-    // A side of a buffer painted at the display's scale, in logical pixels.
-    int logicalSideOf(int pixels) const;
+    // A side of a buffer painted at the display's scale, in logical pixels, where the
+    // compositor configured this side.
+    int logicalSideOf(int pixels, int configured) const;
     // The client area is shown at this size from now on: the window's bounds and our title
     // bar follow it.
     void showSize(int width, int height);
