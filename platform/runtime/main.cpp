@@ -12,14 +12,13 @@
 #include "display/wayland_socket.h"
 #include "resources/module.h"
 #include "runtime/command_line.h"
+#include "runtime/display_choice.h"
 #include "runtime/termination.h"
 #include "text/code_page.h"
 #include "text/locale_code_page.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <iterator>
 #include <memory>
 #include <span>
 #include <string>
@@ -47,9 +46,6 @@ bool xDisplayNamed() {
 bool onATerminal() {
     return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
 }
-
-// Each `open` below answers the display, or null with a one-line reason in error; it sets
-// tryNext when nothing answered, so that the next display is tried when none was named.
 
 // The display of module velmora-NAME.so; serverAnswered is left as it is when the module
 // does not load.
@@ -81,67 +77,15 @@ std::unique_ptr<platform::DisplayBackend> openTerminal(std::string& error, bool&
     return platform::openTerminalDisplay(error);
 }
 
-// A display the program can show on: its name for VELMORA_DISPLAY, whether it is there to be
-// tried when none is named, and how it opens; for one that cannot open while it is not there,
-// even when named, why not.
-struct DisplayChoice {
-    std::string_view name;
-    bool (*present)();
-    std::unique_ptr<platform::DisplayBackend> (*open)(std::string& error, bool& tryNext);
-    const char* absentWhenNamed = nullptr;
-};
-
 // In the order they are tried: a Wayland window when a compositor answers (WAYLAND_DISPLAY,
 // or the default socket), else an X11 one when there is an X display, else the terminal the
 // program was started from. A display's module is loaded only to open it: with no socket
 // there is no compositor to ask.
-constexpr DisplayChoice displays[] = {
+constexpr platform::DisplayChoice displays[] = {
     {"wayland", platform::waylandSocketPresent, openWayland},
     {"x11", xDisplayNamed, openX11, "DISPLAY is not set: no X display to open"},
     {"terminal", onATerminal, openTerminal},
 };
-
-// "wayland, x11 or terminal"
-std::string displayNames() {
-    std::string names;
-    for (std::size_t i = 0; i < std::size(displays); ++i) {
-        if (i > 0) names += i + 1 == std::size(displays) ? " or " : ", ";
-        names += displays[i].name;
-    }
-    return names;
-}
-
-std::unique_ptr<platform::DisplayBackend> openNamed(std::string_view name, std::string& error) {
-    const auto* named =
-        std::find_if(std::begin(displays), std::end(displays),
-                     [name](const DisplayChoice& each) { return each.name == name; });
-    if (named == std::end(displays)) {
-        error = "VELMORA_DISPLAY is \"" + std::string(name) + "\"; it must be " + displayNames();
-        return nullptr;
-    }
-    if (named->absentWhenNamed && !named->present()) {
-        error = "VELMORA_DISPLAY is " + std::string(name) + ", but " + named->absentWhenNamed;
-        return nullptr;
-    }
-    bool tryNext = false;
-    return named->open(error, tryNext);
-}
-
-// VELMORA_DISPLAY names the display; otherwise the first of `displays` that is there and
-// answers, else nothing.
-std::unique_ptr<platform::DisplayBackend> chooseDisplay(std::string& error) {
-    if (const char* named = std::getenv("VELMORA_DISPLAY"); isSet(named))
-        return openNamed(named, error);
-    for (const DisplayChoice& each : displays) {
-        if (!each.present()) continue;
-        bool tryNext = false;
-        auto display = each.open(error, tryNext);
-        if (!tryNext) return display;
-    }
-    error = "no Wayland compositor, no X display (DISPLAY is not set), and standard input and "
-            "output are not a terminal";
-    return nullptr;
-}
 
 } // namespace
 
@@ -158,7 +102,11 @@ int main(int argc, char** argv) {
     }
     platform::codepage::useCodePage(codePage.codePage);
     std::string error;
-    auto display = chooseDisplay(error);
+    auto display = platform::chooseDisplay(
+        displays, std::getenv("VELMORA_DISPLAY"),
+        "no Wayland compositor, no X display (DISPLAY is not set), and standard input and "
+        "output are not a terminal",
+        error);
     if (!display) {
         std::fprintf(stderr, "velmora: %s\n", error.c_str());
         return 1;
