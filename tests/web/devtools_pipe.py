@@ -111,8 +111,9 @@ def headless_chromium(extra_arguments=()):
         shutil.rmtree(profile, ignore_errors=True)
 
 
-def open_page(browser, url):
-    """A new tab on url, attached; answers its Page once the document has loaded."""
+def open_page(browser, url, before_navigating=None):
+    """A new tab on url, attached; answers its Page once the document has loaded.
+    before_navigating(page), if given, runs on the blank tab first (to emulate a device)."""
     target = browser.send("Target.createTarget", {"url": "about:blank"})["targetId"]
     session = browser.send("Target.attachToTarget",
                            {"targetId": target, "flatten": True})["sessionId"]
@@ -121,5 +122,7 @@ def open_page(browser, url):
     page.send("Runtime.enable")
     # A headless tab is never the focused window: without this, focus and blur never fire.
     page.send("Emulation.setFocusEmulationEnabled", {"enabled": True})
+    if before_navigating:
+        before_navigating(page)
     page.send("Page.navigate", {"url": url})
     return page

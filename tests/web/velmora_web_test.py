@@ -23,6 +23,8 @@ FIRST_BOX = (16, 24, 196, 44)  # the first name box: left, top, right, bottom
 BAR_ROW = 75
 BAR_INNER_WIDTH = 459
 BOX_LIMIT = 32767  # an edit box's characters, before EM_LIMITTEXT
+PHONE = (360, 740)  # a phone's screen in CSS pixels, portrait
+PHONE_SCALE = 3
 SECONDS = 60  # generous: the machine is shared and a first WebAssembly compile is slow
 
 
@@ -179,12 +181,19 @@ def text_of_box(page, name):
         return box ? box.textContent : null; }})()""")
 
 
-def started(browser, url, clipboard=False):
+def as_phone(page, width=PHONE[0], height=PHONE[1]):
+    """The tab as a phone shows it: its screen, its scale, touch only."""
+    page.send("Emulation.setDeviceMetricsOverride", {
+        "width": width, "height": height, "deviceScaleFactor": PHONE_SCALE, "mobile": True})
+    page.send("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+
+
+def started(browser, url, clipboard=False, phone=False):
     if clipboard:
         browser.send("Browser.grantPermissions", {
             "origin": url.rstrip("/"),
             "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
-    page = open_page(browser, url)
+    page = open_page(browser, url, as_phone if phone else None)
     wait_for(lambda: page.evaluate("document.title") == TITLE, "the window's title as the "
              "page's", SECONDS, evidence=lambda: page.evaluate("document.title"))
     return page
@@ -390,6 +399,36 @@ class VelmoraPage(unittest.TestCase):
                          SECONDS, evidence=canvas.size)
             wait_for(lambda: canvas.shows(self.pictures["start"]), "the form at scale 1 again",
                      SECONDS, evidence=lambda: differences(canvas, self.pictures["start"]))
+
+    def test_phone_fits_the_form_at_device_pixels_portrait_and_landscape(self):
+        with served(PAGE) as url, headless_chromium() as browser:
+            page = started(browser, url, phone=True)
+            width, height, _ = self.pictures["start"]
+            # The canvas holds as many pixels as its box covers on the screen: the program
+            # painted the form at that scale, not the browser enlarged it.
+            layout = """(() => { const r = document.getElementById('velmora').getBoundingClientRect();
+                const c = document.getElementById('velmora');
+                return {left: r.left, right: r.right, width: r.width, height: r.height,
+                        canvas: [c.width, c.height], page: innerWidth,
+                        scroll: document.documentElement.scrollWidth,
+                        zoom: visualViewport.scale}; })()"""
+
+            def fits_at_device_pixels(turned):
+                seen = page.evaluate(layout)
+                drawn = seen["canvas"] == [round(seen["width"] * PHONE_SCALE),
+                                           round(seen["height"] * PHONE_SCALE)]
+                # Portrait is narrower than the form: it fits, never wider than the page, no
+                # sideways scroll, no zoom-out. Landscape has room: the form's own size.
+                placed = (seen["left"] >= 0 and seen["right"] <= seen["page"] and
+                          seen["scroll"] <= seen["page"] and seen["zoom"] == 1 and
+                          (seen["width"] == width if turned else seen["width"] < width))
+                return drawn and placed
+
+            for screen, turned in ((PHONE, False), (PHONE[::-1], True), (PHONE, False)):
+                as_phone(page, *screen)
+                wait_for(lambda: fits_at_device_pixels(turned), f"the form fitting {screen[0]} "
+                         f"x {screen[1]} at the device's pixels", SECONDS,
+                         evidence=lambda: page.evaluate(layout))
 
     def test_scale_2_draws_every_device_pixel(self):
         with served(PAGE) as url, headless_chromium(["--force-device-scale-factor=2"]) as browser:

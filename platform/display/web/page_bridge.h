@@ -57,8 +57,9 @@ void velmora_page_set_title(const char* title);
 // The page's language as a POSIX locale name ("pl_PL" for navigator.language "pl-PL"), into
 // a buffer of `size` bytes.
 void velmora_page_language(char* buffer, int size);
-// Integer device pixels per CSS pixel, at least 1.
-int velmora_page_scale();
+// The scale the page would have the window painted at, in 120ths of a device pixel per logical
+// pixel (DeviceScale): devicePixelRatio, times the zoom that fits the window to the page.
+int velmora_page_paint_scale();
 // Copies the damaged rectangle of 0xAARRGGBB pixels onto the canvas.
 void velmora_page_present(const std::uint32_t* pixels, int width, int height, int stride, int left,
                           int top, int right, int bottom);

@@ -22,8 +22,14 @@ mergeInto(LibraryManager.library, {
     field: null, // the input method's text field
     caretShown: false,
     context: null,
-    width: 0,
+    width: 0, // the window's client area, logical pixels
     height: 0,
+    // CSS pixels per logical pixel: 1, or less where the page is narrower than the window (a
+    // phone), so that the form fits; and the paint scale it makes, in 120ths of a device pixel
+    // per logical pixel (the layer's DeviceScale).
+    zoom: 1,
+    paintScale: 120,
+    caret: null, // {left, top, height} in logical pixels, while shown
 
     // Virtual keys by KeyboardEvent.code; letters and digits are computed.
     namedKeys: {
@@ -87,7 +93,45 @@ mergeInto(LibraryManager.library, {
 
     position: function(event) {
       const box = VelmoraPage.canvas.getBoundingClientRect();
-      return {x: Math.floor(event.clientX - box.left), y: Math.floor(event.clientY - box.top)};
+      const zoom = VelmoraPage.zoom;
+      return {x: Math.floor((event.clientX - box.left) / zoom),
+              y: Math.floor((event.clientY - box.top) / zoom)};
+    },
+
+    // On a touch screen (a phone, a tablet), sizes the canvas to the width the page has (its
+    // body's, less the padding), never wider than the window's own; a desktop browser shows
+    // the window at its own size. Chooses the paint scale that draws it at the device's pixels:
+    // the zoom is a whole number of 120ths of a device pixel, so that the canvas's CSS box
+    // covers exactly as many device pixels as the surface painted at that scale has.
+    // Answers whether the paint scale changed.
+    fit: function() {
+      const ratio = window.devicePixelRatio || 1;
+      const body = getComputedStyle(document.body);
+      const room = document.documentElement.clientWidth - parseFloat(body.paddingLeft) -
+                   parseFloat(body.paddingRight);
+      const touch = matchMedia('(pointer: coarse)').matches;
+      const wanted = touch && VelmoraPage.width > 0 ? Math.min(1, room / VelmoraPage.width) : 1;
+      const paintScale = Math.max(1, Math.floor(ratio * wanted * 120 + 1e-6));
+      VelmoraPage.zoom = paintScale / (120 * ratio);
+      const canvas = VelmoraPage.canvas;
+      canvas.style.width = VelmoraPage.width * VelmoraPage.zoom + 'px';
+      canvas.style.height = VelmoraPage.height * VelmoraPage.zoom + 'px';
+      VelmoraPage.placeField();
+      const changed = paintScale !== VelmoraPage.paintScale;
+      VelmoraPage.paintScale = paintScale;
+      return changed;
+    },
+
+    // The input method's field on the caret, where the zoom puts it.
+    placeField: function() {
+      const caret = VelmoraPage.caret;
+      if (!caret) return;
+      const zoom = VelmoraPage.zoom;
+      const field = VelmoraPage.field;
+      field.style.left = caret.left * zoom + 'px';
+      field.style.top = caret.top * zoom + 'px';
+      field.style.height = caret.height * zoom + 'px';
+      field.style.fontSize = caret.height * zoom + 'px';
     },
 
     onKey: function(event, down) {
@@ -130,14 +174,12 @@ mergeInto(LibraryManager.library, {
       return text.slice(0, end);
     },
 
-    // A change of devicePixelRatio is told to the program, which paints its window anew at
-    // the new scale. A zoom resizes the window in CSS pixels too; a move to a monitor of
-    // another resolution changes only the media query, which answers for the one ratio it
-    // names, so it is asked anew after each change.
-    ratioTold: 1,
+    // A change of the paint scale (a zoom, the window moved to another monitor, a phone
+    // turned) is told to the program, which paints its window anew at the new scale. A zoom
+    // or a turn resizes the page; a move to a monitor of another resolution changes only the
+    // media query, which answers for the one ratio it names, so it is asked anew each change.
     watchScale: function() {
-      VelmoraPage.ratioTold = window.devicePixelRatio || 1;
-      const query = matchMedia('(resolution: ' + VelmoraPage.ratioTold + 'dppx)');
+      const query = matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
       query.addEventListener('change', () => {
         VelmoraPage.tellScale();
         VelmoraPage.watchScale();
@@ -145,10 +187,7 @@ mergeInto(LibraryManager.library, {
     },
 
     tellScale: function() {
-      const ratio = window.devicePixelRatio || 1;
-      if (ratio === VelmoraPage.ratioTold) return;
-      VelmoraPage.ratioTold = ratio;
-      VelmoraPage.push(VelmoraPage.event('ScaleChanged'));
+      if (VelmoraPage.fit()) VelmoraPage.push(VelmoraPage.event('ScaleChanged'));
     },
 
     keyboard: function() {
@@ -225,8 +264,7 @@ mergeInto(LibraryManager.library, {
     const canvas = VelmoraPage.canvas;
     VelmoraPage.width = width;
     VelmoraPage.height = height;
-    canvas.style.width = width + 'px';
-    canvas.style.height = height + 'px';
+    VelmoraPage.fit();
     canvas.hidden = false;
     canvas.focus();
   },
@@ -239,8 +277,10 @@ mergeInto(LibraryManager.library, {
     stringToUTF8((navigator.language || 'C').replace('-', '_'), buffer, size);
   },
 
-  velmora_page_scale: function() {
-    return Math.max(1, Math.round(window.devicePixelRatio || 1));
+  velmora_page_paint_scale__deps: ['$VelmoraPage'],
+  velmora_page_paint_scale: function() {
+    VelmoraPage.fit();
+    return VelmoraPage.paintScale;
   },
 
   velmora_page_present__deps: ['$VelmoraPage'],
@@ -315,12 +355,9 @@ mergeInto(LibraryManager.library, {
 
   velmora_page_show_caret__deps: ['$VelmoraPage'],
   velmora_page_show_caret: function(left, top, height) {
-    const field = VelmoraPage.field;
-    field.style.left = left + 'px';
-    field.style.top = top + 'px';
-    field.style.height = height + 'px';
-    field.style.fontSize = height + 'px';
-    field.hidden = false;
+    VelmoraPage.caret = {left: left, top: top, height: height};
+    VelmoraPage.placeField();
+    VelmoraPage.field.hidden = false;
     VelmoraPage.caretShown = true;
     VelmoraPage.focusKeyboard();
   },
@@ -328,6 +365,7 @@ mergeInto(LibraryManager.library, {
   velmora_page_hide_caret__deps: ['$VelmoraPage'],
   velmora_page_hide_caret: function() {
     VelmoraPage.caretShown = false;
+    VelmoraPage.caret = null;
     VelmoraPage.focusKeyboard();
     VelmoraPage.field.hidden = true;
   },

@@ -113,13 +113,18 @@ void WebDisplay::closed(const WebWindow& window) {
     velmora_page_hide_caret();
 }
 
+int WebDisplay::scale() const {
+    return paintScale().wholeAbove();
+}
+
 // Never so large that the largest surface would cut the window on one side only: a window
 // too large for the scale is drawn at a smaller one, whole.
-int WebDisplay::scale() const {
+DeviceScale WebDisplay::paintScale() const {
     const TopLevelWindow* shown = shown_ ? &shown_->description() : nullptr;
     const int longestSide = shown ? std::max({1, shown->clientWidth, shown->clientHeight}) : 1;
-    const int fitting = std::clamp(largestSurfaceSide / longestSide, 1, largestScale);
-    return std::clamp(velmora_page_scale(), 1, fitting);
+    const int fitting = std::clamp(largestSurfaceSide * DeviceScale::unit / longestSide, 1,
+                                   largestScale * DeviceScale::unit);
+    return {std::clamp(velmora_page_paint_scale(), 1, fitting)};
 }
 
 bool WebDisplay::nextEvent(DisplayEvent& event, Wait wait) {

@@ -43,6 +43,7 @@ public:
         return std::make_unique<PixelMedium>();
     }
     int scale() const override;
+    DeviceScale paintScale() const override;
     bool nextEvent(DisplayEvent& event, Wait wait) override;
     bool isKeyDown(int virtualKey) override;
     void setClipboardText(const std::string& text) override;
