@@ -6,6 +6,7 @@ from the browser's accessibility tree, where the program mirrors its window tree
     velmora_web_test.py PAGE_FOLDER HEADLESS_PICTURES_PROGRAM
 """
 import base64
+import json
 import os
 import subprocess
 import sys
@@ -20,9 +21,11 @@ PAGE, PICTURES_PROGRAM = sys.argv[1], sys.argv[2]
 TITLE = "Velmora 2 - Quillbrook Development"
 HEART = (238, 33)  # the heart button, in the client area's logical pixels
 FIRST_BOX = (16, 24, 196, 44)  # the first name box: left, top, right, bottom
+SECOND_BOX = (277, 24, 457, 44)
 BAR_ROW = 75
 BAR_INNER_WIDTH = 459
 BOX_LIMIT = 32767  # an edit box's characters, before EM_LIMITTEXT
+HIGHLIGHT = bytes((0, 120, 215))  # a selection's background
 PHONE = (360, 740)  # a phone's screen in CSS pixels, portrait
 PHONE_SCALE = 3
 SECONDS = 60  # generous: the machine is shared and a first WebAssembly compile is slow
@@ -177,7 +180,8 @@ def focused_control(page):
 def text_of_box(page, name):
     """The text of the mirrored text box with this name, as the page holds it."""
     return page.evaluate(f"""(() => {{
-        const box = document.querySelector('#velmora-accessible [role=textbox][aria-label="{name}"]');
+        const box = Array.from(document.querySelectorAll('#velmora-accessible [role=textbox]'))
+            .find((each) => each.getAttribute('aria-label') === {json.dumps(name)});
         return box ? box.textContent : null; }})()""")
 
 
@@ -429,6 +433,108 @@ class VelmoraPage(unittest.TestCase):
                 wait_for(lambda: fits_at_device_pixels(turned), f"the form fitting {screen[0]} "
                          f"x {screen[1]} at the device's pixels", SECONDS,
                          evidence=lambda: page.evaluate(layout))
+
+    def test_phone_touch_and_on_screen_keyboard(self):
+        with served(PAGE) as url, headless_chromium() as browser:
+            page = started(browser, url, phone=True)
+            canvas = Canvas(page)
+            wait_for(lambda: text_of_box(page, "Your Name") == "", "the form on the page",
+                     SECONDS)
+
+            def touch(x, y, kind):
+                """A finger at the form's logical x, y, as the page shows it."""
+                left, top, zoom = page.evaluate(
+                    "(() => { const r = document.getElementById('velmora').getBoundingClientRect();"
+                    " return [r.left, r.top, r.width / VelmoraPage.width]; })()")
+                points = [{"x": left + (x + 0.5) * zoom, "y": top + (y + 0.5) * zoom}]
+                page.send("Input.dispatchTouchEvent", {
+                    "type": kind, "touchPoints": [] if kind == "touchEnd" else points})
+
+            def tap(x, y):
+                touch(x, y, "touchStart")
+                touch(x, y, "touchEnd")
+
+            def keyboard_field_focused():
+                return page.evaluate("document.activeElement.id") == "velmora-input"
+
+            def phone_key(command):
+                """What a phone's keyboard sends for a key: code 229 and the edit."""
+                for kind in ("rawKeyDown", "keyUp"):
+                    page.send("Input.dispatchKeyEvent", {
+                        "type": kind, "windowsVirtualKeyCode": 229, "key": "Unidentified",
+                        **({"commands": [command]} if kind == "rawKeyDown" else {})})
+
+            # A tap on the heart takes the keyboard's field away; a tap on the second box
+            # gives it back, inside the tap's own handler.
+            tap(*HEART)
+            wait_for(lambda: not keyboard_field_focused(), "the heart tapped: no keyboard",
+                     SECONDS, evidence=lambda: page.evaluate("document.activeElement.id"))
+            tap(330, 34)
+            wait_for(keyboard_field_focused, "the second box tapped: the keyboard's field",
+                     SECONDS, evidence=lambda: page.evaluate("document.activeElement.id"))
+            self.assertEqual(page.evaluate(
+                "(() => { const f = document.getElementById('velmora-input');"
+                " return [f.getAttribute('autocapitalize'), f.getAttribute('autocorrect'),"
+                " f.spellcheck]; })()"), ["off", "off", False], "no capitals or corrections")
+
+            # A committed name, a Backspace sent as an edit; a word being composed shown at
+            # the caret, underlined, until it is committed.
+            page.send("Input.insertText", {"text": "Lee Annx"})
+            phone_key("deleteBackward")
+            wait_for(lambda: text_of_box(page, "Partner's name") == "Lee Ann",
+                     "the name committed and one character taken back", SECONDS,
+                     evidence=lambda: text_of_box(page, "Partner's name"))
+            composing = """(() => { const f = document.getElementById('velmora-input');
+                const s = getComputedStyle(f);
+                return [f.value, s.opacity, s.color, f.getBoundingClientRect().width]; })()"""
+            page.send("Input.imeSetComposition",
+                      {"text": "a", "selectionStart": 1, "selectionEnd": 1})
+            wait_for(lambda: page.evaluate(composing)[:3] == ["a", "1", "rgb(0, 0, 0)"] and
+                     page.evaluate(composing)[3] > 2, "the word composed shown at the caret",
+                     SECONDS, evidence=lambda: page.evaluate(composing))
+            self.assertEqual(text_of_box(page, "Partner's name"), "Lee Ann",
+                             "nothing typed before the word is committed")
+            page.send("Input.insertText", {"text": "a"})
+            wait_for(lambda: text_of_box(page, "Partner's name") == "Lee Anna",
+                     "the composed word committed into the box", SECONDS,
+                     evidence=lambda: text_of_box(page, "Partner's name"))
+            self.assertEqual(page.evaluate(composing)[1], "0", "the field hidden again")
+
+            # A long press on "Lee" selects the word and the space after it, as a double
+            # click does; the keyboard's Backspace takes them away.
+            touch(288, 34, "touchStart")
+            wait_for(lambda: self.highlighted(canvas, SECOND_BOX) > 0,
+                     "a long press selecting a word",
+                     SECONDS)
+            touch(288, 34, "touchEnd")
+            phone_key("deleteBackward")
+            wait_for(lambda: text_of_box(page, "Partner's name") == "Anna",
+                     "the word selected and taken away", SECONDS,
+                     evidence=lambda: text_of_box(page, "Partner's name"))
+
+            # The first box, then the heart, tapped: the score as on the desktop.
+            tap(100, 34)
+            wait_for(keyboard_field_focused, "the first box tapped", SECONDS)
+            page.send("Input.insertText", {"text": "Zoë"})
+            tap(*HEART)
+            wait_for(lambda: ("progressbar", "", "78") in accessible(page),
+                     "the heart tapped: the score", SECONDS, evidence=lambda: accessible(page))
+            self.assertFalse(keyboard_field_focused(), "the heart has the focus, no keyboard")
+            self.assertEqual(page.evaluate("document.documentElement.scrollWidth"), PHONE[0])
+            self.assertEqual(page.evaluate("visualViewport.scale"), 1, "no zoom from the taps")
+
+    @staticmethod
+    def highlighted(canvas, box):
+        """How many pixels inside the box (logical left, top, right, bottom), within its
+        border (drawn in the highlight's colour while the box has the focus), are the
+        selection's highlight, at whatever scale the canvas is drawn."""
+        width = canvas.size()[0]
+        scale = width / canvas.page.evaluate("VelmoraPage.width")
+        inside = (box[0] + 3, box[1] + 3, box[2] - 3, box[3] - 3)
+        left, top, right, bottom = (round(side * scale) for side in inside)
+        rgb = canvas.rgb()
+        return sum(1 for y in range(top, bottom) for x in range(left, right)
+                   if rgb[3 * (y * width + x):3 * (y * width + x) + 3] == HIGHLIGHT)
 
     def test_scale_2_draws_every_device_pixel(self):
         with served(PAGE) as url, headless_chromium(["--force-device-scale-factor=2"]) as browser:

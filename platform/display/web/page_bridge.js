@@ -46,6 +46,9 @@ mergeInto(LibraryManager.library, {
     // program's (moving the focus, editing), not the browser's (scrolling, going back).
     programKeyList: [8, 9, 13, 27, 32, 33, 34, 35, 36, 37, 38, 39, 40, 45, 46],
     programKeys: null,
+    // The keys an input event's edit stands for.
+    editKeys: {deleteContentBackward: 8, deleteContentForward: 46, insertLineBreak: 13,
+               insertParagraph: 13},
 
     virtualKeyOf: function(event) {
       const code = event.code || '';
@@ -157,6 +160,65 @@ mergeInto(LibraryManager.library, {
         x: at.x, y: at.y, button: event.button, alt: event.altKey, control: event.ctrlKey}));
     },
 
+    // Touch, as a person means it: a tap is a click, handed over when the finger lifts (inside
+    // the lift's own handler, the only place where a phone shows its keyboard for the field the
+    // click focuses); a finger held still is a long press, the platform's double click, which
+    // selects a word; a finger that moves drags (selects) from where it went down. The browser
+    // makes no mouse events of its own for the touch (the press's default is prevented).
+    // {id, down: the client point, at: logical, last: logical, pressed, timer}
+    touch: null,
+    longPressMs: 500,
+    touchSlop: 8, // CSS pixels a finger may wander and still tap
+
+    pushMouse: function(kind, at) {
+      VelmoraPage.push(Object.assign(VelmoraPage.event(kind), {x: at.x, y: at.y}));
+    },
+
+    onTouchDown: function(event) {
+      if (event.pointerType !== 'touch' || !event.isPrimary) return;
+      event.preventDefault();
+      const touch = {id: event.pointerId, down: [event.clientX, event.clientY],
+                     at: VelmoraPage.position(event), pressed: false};
+      touch.last = touch.at;
+      touch.timer = setTimeout(() => {
+        touch.pressed = true;
+        const at = touch.at;
+        VelmoraPage.pushMouse('MouseMove', at);
+        for (const kind of ['ButtonDown', 'ButtonUp', 'ButtonDown']) VelmoraPage.pushMouse(kind, at);
+      }, VelmoraPage.longPressMs);
+      VelmoraPage.touch = touch;
+    },
+
+    onTouchMove: function(event) {
+      const touch = VelmoraPage.touch;
+      if (!touch || event.pointerId !== touch.id) return;
+      const wandered = Math.hypot(event.clientX - touch.down[0], event.clientY - touch.down[1]);
+      if (!touch.pressed && wandered <= VelmoraPage.touchSlop) return;
+      if (!touch.pressed) {
+        clearTimeout(touch.timer);
+        touch.pressed = true;
+        VelmoraPage.pushMouse('MouseMove', touch.at);
+        VelmoraPage.pushMouse('ButtonDown', touch.at);
+      }
+      touch.last = VelmoraPage.position(event);
+      VelmoraPage.pushMouse('MouseMove', touch.last);
+    },
+
+    onTouchUp: function(event, cancelled) {
+      const touch = VelmoraPage.touch;
+      if (!touch || event.pointerId !== touch.id) return;
+      clearTimeout(touch.timer);
+      VelmoraPage.touch = null;
+      if (!touch.pressed) {
+        if (cancelled) return;
+        VelmoraPage.pushMouse('MouseMove', touch.at);
+        VelmoraPage.pushMouse('ButtonDown', touch.at);
+      }
+      // Where the finger was last seen: a lifted finger has no place of its own.
+      VelmoraPage.pushMouse('ButtonUp', touch.last);
+      if (!cancelled) VelmoraPage.keyboard().focus({preventScroll: true});
+    },
+
     // Text the input method committed (or the browser typed without a key of its own): typed
     // by no key, a character at a time, as the Wayland display hands over its input method's.
     typeText: function(text) {
@@ -234,10 +296,22 @@ mergeInto(LibraryManager.library, {
           VelmoraPage.push(VelmoraPage.event('FocusLost'));
         });
       }
-      // The field only carries what is being composed: the program shows the text.
+      // The field only carries what is being composed: the program shows the text. While a
+      // word is composed (a phone's keyboard composes every word), the field shows it at the
+      // caret, underlined by the browser, until it is committed and typed into the box.
+      field.addEventListener('compositionstart', () => field.classList.add('composing'));
       field.addEventListener('compositionend', (event) => {
+        field.classList.remove('composing');
         VelmoraPage.typeText(event.data);
         field.value = '';
+      });
+      // A phone's keyboard sends no keys (key code 229) but the edits they would make.
+      field.addEventListener('beforeinput', (event) => {
+        const virtualKey = VelmoraPage.editKeys[event.inputType];
+        if (!virtualKey || event.isComposing) return;
+        event.preventDefault();
+        VelmoraPage.push(Object.assign(VelmoraPage.event('KeyDown'), {virtualKey: virtualKey}));
+        VelmoraPage.push(Object.assign(VelmoraPage.event('KeyUp'), {virtualKey: virtualKey}));
       });
       field.addEventListener('input', (event) => {
         if (event.isComposing) return;
@@ -253,6 +327,10 @@ mergeInto(LibraryManager.library, {
       window.addEventListener('mousemove', (event) => VelmoraPage.onMouse(event, 'MouseMove'));
       window.addEventListener('mouseup', (event) => VelmoraPage.onMouse(event, 'ButtonUp'));
       canvas.addEventListener('contextmenu', (event) => event.preventDefault());
+      canvas.addEventListener('pointerdown', (event) => VelmoraPage.onTouchDown(event));
+      canvas.addEventListener('pointermove', (event) => VelmoraPage.onTouchMove(event));
+      canvas.addEventListener('pointerup', (event) => VelmoraPage.onTouchUp(event, false));
+      canvas.addEventListener('pointercancel', (event) => VelmoraPage.onTouchUp(event, true));
       window.addEventListener('blur', () => VelmoraPage.releaseAll());
       window.addEventListener('resize', () => VelmoraPage.tellScale());
       VelmoraPage.watchScale();
