@@ -3,7 +3,8 @@
 // show: keys repeat at the compositor's rate after its delay, counted against the clock that
 // brackets each read of them; a key held while the window is away does not repeat on its
 // return; a paste is whole up to what the caller takes; an owner late past the paste's
-// deadline gives nothing while the keys go on; an owner that stalled is not asked again.
+// deadline gives nothing while the keys go on; an owner that stalled is not asked again; and
+// the modifiers a keyboard sends alone come with the keys.
 #include "display/wayland/wayland_display.h"
 #include "test_compositor.h"
 
@@ -176,6 +177,33 @@ TEST_F(DisplayOnOurCompositor, AKeyHeldWhileTheWindowIsAwayDoesNotRepeatOnItsRet
     compositor.key(KEY_A, true);
     waitFor([](const DisplayEvent& event) { return isKeyDown(event, 'A', true); },
             "a repeat of the key pressed anew");
+}
+
+// An on-screen keyboard (or wtype -M) sends its modifiers alone, with no key of their own.
+TEST_F(DisplayOnOurCompositor, ModifiersSentAloneComeWithTheKeys) {
+    const struct {
+        const char* name;
+        std::uint32_t mask; // the US keymap's real modifiers, in xkb's fixed order
+        platform::ModifierKeys expected;
+    } cases[] = {
+        {"none", 0, {false, false, false}},
+        {"Shift", 1u << 0, {true, false, false}},
+        {"Ctrl", 1u << 2, {false, true, false}},
+        {"Alt", 1u << 3, {false, false, true}},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        compositor.setModifiers(each.mask);
+        compositor.key(KEY_TAB, true);
+        compositor.key(KEY_TAB, false);
+        const DisplayEvent tab = waitFor(
+            [](const DisplayEvent& event) { return isKeyDown(event, VK_TAB, false); }, "Tab");
+        ASSERT_TRUE(tab.modifiers);
+        EXPECT_EQ(tab.modifiers->shift, each.expected.shift);
+        EXPECT_EQ(tab.modifiers->control, each.expected.control);
+        EXPECT_EQ(tab.modifiers->alt, each.expected.alt);
+        EXPECT_EQ(tab.alt, each.expected.alt) << "the key a system key";
+    }
 }
 
 std::string repeated(const std::string& piece, std::size_t times) {
