@@ -33,7 +33,10 @@ def start():
     pid, master = pty.fork()
     if pid == 0:
         fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", 24, 80, 0, 0))
-        environment = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
+        # Nothing of the caller's desktop: a compositor's socket or an X server there would
+        # draw Velmora in a window instead of on this pty.
+        desktop = ("DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "XDG_RUNTIME_DIR")
+        environment = {k: v for k, v in os.environ.items() if k not in desktop}
         environment["TERM"] = "xterm-256color"
         os.execve(program, [program], environment)
     return pid, master, began

@@ -61,7 +61,9 @@ def wayland_run(sway, program):
 
 def x11_run(build, display, program):
     environment = dict(os.environ, DISPLAY=display)
-    environment.pop("WAYLAND_DISPLAY", None)
+    # Without a Wayland socket to find, not even the default one in the runtime directory.
+    for variable in ("WAYLAND_DISPLAY", "WAYLAND_SOCKET", "XDG_RUNTIME_DIR"):
+        environment.pop(variable, None)
     line = subprocess.run([os.path.join(build, "bench", "x11_watch_start"), program],
                           env=environment, capture_output=True, text=True, check=True).stdout
     words = line.split()
