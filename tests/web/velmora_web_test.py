@@ -8,6 +8,7 @@ from the browser's accessibility tree, where the program mirrors its window tree
 import base64
 import json
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -535,6 +536,48 @@ class VelmoraPage(unittest.TestCase):
         rgb = canvas.rgb()
         return sum(1 for y in range(top, bottom) for x in range(left, right)
                    if rgb[3 * (y * width + x):3 * (y * width + x) + 3] == HIGHLIGHT)
+
+    def test_loading_line_then_the_form(self):
+        with served(PAGE) as url, headless_chromium() as browser:
+            # The program's download held back: the page says what Velmora is meanwhile.
+            page = open_page(browser, url, lambda tab: tab.send("Fetch.enable", {
+                "patterns": [{"urlPattern": "*velmora.wasm"}]}))
+            loading = """(() => { const l = document.getElementById('velmora-loading');
+                return l ? [l.hidden, l.innerText, !!l.querySelector('progress')] : [true]; })()"""
+            wait_for(lambda: page.evaluate(loading)[0] is False and
+                     "two names" in page.evaluate(loading)[1] and page.evaluate(loading)[2],
+                     "the loading line with its progress", SECONDS,
+                     evidence=lambda: page.evaluate(loading))
+            # (Each command reads the events that came before its answer.)
+            paused = wait_for(lambda: page.evaluate("1") and next((event["params"]["requestId"]
+                                            for event in browser.events
+                                            if event.get("method") == "Fetch.requestPaused"),
+                                           None), "the program's download held", SECONDS)
+            page.send("Fetch.continueRequest", {"requestId": paused})
+            wait_for(lambda: page.evaluate("document.title") == TITLE, "the program started",
+                     SECONDS)
+            self.assertTrue(page.evaluate(loading)[0], "the loading line gone with the form")
+
+    def test_cannot_start_says_why(self):
+        def cannot_start(page, why):
+            failed = """(() => { const f = document.getElementById('velmora-failed');
+                return f && !f.hidden ? f.innerText : null; })()"""
+            wait_for(lambda: why in (page.evaluate(failed) or ""), f"the page saying {why}",
+                     SECONDS, evidence=lambda: page.evaluate(failed))
+            self.assertIsNone(page.evaluate("document.getElementById('velmora-loading')"))
+
+        with headless_chromium() as browser:
+            cannot_start(open_page(browser, "file://" + os.path.abspath(PAGE) + "/index.html"),
+                         "opened as a file")
+        for missing, why in (("velmora.wasm", "program could not be downloaded"),
+                             ("velmora.js", "program could not be downloaded"),
+                             ("DejaVuSans.ttf", "font could not be downloaded")):
+            with tempfile.TemporaryDirectory(prefix="velmora-page-") as folder:
+                for name in os.listdir(PAGE):
+                    if name != missing:
+                        shutil.copy(os.path.join(PAGE, name), folder)
+                with served(folder) as url, headless_chromium() as browser:
+                    cannot_start(open_page(browser, url), why)
 
     def test_scale_2_draws_every_device_pixel(self):
         with served(PAGE) as url, headless_chromium(["--force-device-scale-factor=2"]) as browser:

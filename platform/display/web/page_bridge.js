@@ -343,6 +343,10 @@ mergeInto(LibraryManager.library, {
     VelmoraPage.width = width;
     VelmoraPage.height = height;
     VelmoraPage.fit();
+    // Gone, not hidden: a hidden section left behind moves where Tab from outside the form
+    // begins, and the form would then be reached a Tab later.
+    const loading = document.getElementById('velmora-loading');
+    if (loading) loading.remove();
     canvas.hidden = false;
     canvas.focus();
   },
