@@ -579,6 +579,23 @@ class VelmoraPage(unittest.TestCase):
                 with served(folder) as url, headless_chromium() as browser:
                     cannot_start(open_page(browser, url), why)
 
+    def test_installed_page_starts_with_the_server_gone(self):
+        with headless_chromium() as browser:
+            with served(PAGE) as url:
+                page = started(browser, url, phone=True)
+                manifest = page.send("Page.getAppManifest")
+                self.assertEqual(manifest.get("errors"), [], manifest)
+                self.assertIn('"display": "standalone"', manifest.get("data", ""))
+                wait_for(lambda: page.evaluate(
+                    "!!navigator.serviceWorker.controller &&"
+                    " navigator.serviceWorker.controller.state === 'activated'"),
+                    "the page's worker in charge", SECONDS)
+            page.send("Page.reload")
+            wait_for(lambda: page.evaluate("document.title") == TITLE and page.evaluate(
+                "document.getElementById('velmora').width > 0"),
+                "the form again, the server gone", SECONDS,
+                evidence=lambda: page.evaluate("document.title"))
+
     def test_scale_2_draws_every_device_pixel(self):
         with served(PAGE) as url, headless_chromium(["--force-device-scale-factor=2"]) as browser:
             page = started(browser, url)
