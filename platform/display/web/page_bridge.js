@@ -29,6 +29,7 @@ mergeInto(LibraryManager.library, {
     // per logical pixel (the layer's DeviceScale).
     zoom: 1,
     paintScale: 120,
+    fittedRatio: 0, // the devicePixelRatio the last fit() was made for
     caret: null, // {left, top, height} in logical pixels, while shown
 
     // Virtual keys by KeyboardEvent.code; letters and digits are computed.
@@ -109,6 +110,7 @@ mergeInto(LibraryManager.library, {
     // Answers whether the paint scale changed.
     fit: function() {
       const ratio = window.devicePixelRatio || 1;
+      VelmoraPage.fittedRatio = ratio;
       const body = getComputedStyle(document.body);
       const room = document.documentElement.clientWidth - parseFloat(body.paddingLeft) -
                    parseFloat(body.paddingRight);
@@ -361,7 +363,8 @@ mergeInto(LibraryManager.library, {
 
   velmora_page_paint_scale__deps: ['$VelmoraPage'],
   velmora_page_paint_scale: function() {
-    VelmoraPage.fit();
+    // The page's width is fitted as it changes (resize); a ratio may change unannounced.
+    if ((window.devicePixelRatio || 1) !== VelmoraPage.fittedRatio) VelmoraPage.fit();
     return VelmoraPage.paintScale;
   },
 
