@@ -54,11 +54,7 @@ def main():
         keys("Escape")
         launched.wait(timeout=60)
     finally:
-        if launched.poll() is None:
-            launched.kill()
-            launched.wait()
-        server.terminate()
-        server.wait()
+        soak.stop(launched, server)
 
 
 if __name__ == "__main__":

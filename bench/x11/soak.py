@@ -118,6 +118,16 @@ def one_batch(chooser, window):
     return command, actions + len(keys)
 
 
+def stop(launched, server):
+    """Ends the program if it is still running, then the X server; the last xclip that owns the
+    clipboard ends with the server."""
+    if launched.poll() is None:
+        launched.kill()
+        launched.wait()
+    server.terminate()
+    server.wait()
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", default="build")
@@ -167,12 +177,7 @@ def main():
         subprocess.run(["xdotool", "key", "Escape"], env=env)
         print(f"exit code {launched.wait(timeout=60)}", flush=True)
     finally:
-        if launched.poll() is None:
-            launched.kill()
-            launched.wait()
-        # The last xclip that owns the clipboard ends with the server.
-        server.terminate()
-        server.wait()
+        stop(launched, server)
 
 
 if __name__ == "__main__":
