@@ -363,6 +363,8 @@ TestCompositor::~TestCompositor() {
         state_->run([this] { state_->stopping = true; });
         state_->thread.join();
     }
+    // The loop frees no source still in it when the display goes.
+    if (state_->wakeupSource) wl_event_source_remove(state_->wakeupSource);
     forgetOwnerPipes(*state_);
     wl_display_destroy_clients(state_->display);
     wl_display_destroy(state_->display);
@@ -417,7 +419,8 @@ void TestCompositor::serveInBackground() {
     State& state = *state_;
     state.wakeup = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     wl_event_loop* loop = wl_display_get_event_loop(state.display);
-    wl_event_loop_add_fd(loop, state.wakeup, WL_EVENT_READABLE, runTasks, &state);
+    state.wakeupSource =
+        wl_event_loop_add_fd(loop, state.wakeup, WL_EVENT_READABLE, runTasks, &state);
     state.thread = std::thread([&state, loop] {
         while (!state.stopping) {
             wl_display_flush_clients(state.display);

@@ -87,8 +87,9 @@ struct TestCompositor::State {
 
     // Serving on a thread of its own: calls from the test's thread wait for it to run them.
     std::thread thread;
-    bool stopping = false; // only the thread's own tasks touch it
-    int wakeup = -1;       // an eventfd
+    bool stopping = false;                   // only the thread's own tasks touch it
+    int wakeup = -1;                         // an eventfd
+    wl_event_source* wakeupSource = nullptr; // the loop's watch on it, removed before the loop
     std::mutex mutex;
     std::deque<std::function<void()>> tasks;
 
