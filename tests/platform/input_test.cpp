@@ -98,6 +98,12 @@ TEST_F(LayerTest, TextCrossesTheDisplaySeamAsUtf8) {
     HWND window = createTopLevel();
     SetWindowTextA(window, "\xC7\xEE\xFF"); // "Zoya" in Cyrillic
     EXPECT_EQ(win32testing::shownTitle(window), "\xD0\x97\xD0\xBE\xD1\x8F");
+    // The title a window is made with takes the other way to the display.
+    HWND titled =
+        CreateWindowExA(0, "Recording", "\xC7\xEE\xFF", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                        CW_USEDEFAULT, CW_USEDEFAULT, 200, 100, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(win32testing::shownTitle(titled), "\xD0\x97\xD0\xBE\xD1\x8F");
+    DestroyWindow(titled);
     HWND edit = CreateWindowExA(0, "Edit", "", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 0, 0, 200,
                                 20, window, nullptr, nullptr, nullptr);
     SetFocus(edit);
@@ -142,7 +148,7 @@ TEST_F(LayerTest, AnInterruptIsEscapeOrTheCopyOfASelection) {
         for (const Delivered& entry : pumpAll())
             seen.emplace_back(entry.message, entry.wParam);
         EXPECT_EQ(seen, (std::vector<std::pair<UINT, WPARAM>>{{WM_KEYDOWN, each.key},
-                                                               {WM_CHAR, each.character}}));
+                                                              {WM_CHAR, each.character}}));
     }
     EXPECT_EQ(platform::display().clipboardText(), "Zo") << "the selection was copied";
 }
